@@ -1,0 +1,33 @@
+# Install rules, the exported CMake package and the pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(QUENDORAK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quendorak)
+
+install(TARGETS Quendorak EXPORT QuendorakTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES
+    ${PROJECT_SOURCE_DIR}/include/quendorak/quendorak.h
+    ${PROJECT_BINARY_DIR}/include/quendorak/quendorak_export.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quendorak)
+install(EXPORT QuendorakTargets NAMESPACE Quendorak:: DESTINATION ${QUENDORAK_CMAKE_DIR})
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QuendorakConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/QuendorakConfig.cmake
+    INSTALL_DESTINATION ${QUENDORAK_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuendorakConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES
+    ${PROJECT_BINARY_DIR}/QuendorakConfig.cmake
+    ${PROJECT_BINARY_DIR}/QuendorakConfigVersion.cmake
+    DESTINATION ${QUENDORAK_CMAKE_DIR})
+
+# The .pc file finds its prefix from its own place, so a staged or relocated
+# install works as well as one in the configured prefix.
+set(QUENDORAK_PC_QT Qt${QT_MAJOR}Core)
+file(RELATIVE_PATH QUENDORAK_PC_PREFIX
+    /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/quendorak.pc.in ${PROJECT_BINARY_DIR}/quendorak.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quendorak.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

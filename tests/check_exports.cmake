@@ -1,0 +1,23 @@
+# Fails unless every defined dynamic symbol of LIBRARY belongs to
+# myQuendorakClass (its mangled names hold "16myQuendorakClass").
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(ours 0)
+foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+        continue()
+    endif()
+    if(line MATCHES "16myQuendorakClass")
+        math(EXPR ours "${ours} + 1")
+    else()
+        message(SEND_ERROR "unexpected exported symbol: ${line}")
+    endif()
+endforeach()
+if(ours EQUAL 0)
+    message(FATAL_ERROR "myQuendorakClass is not exported")
+endif()
+message(STATUS "exports: ${symbols}")
