@@ -61,10 +61,10 @@ constexpr std::size_t blockSize = 8192;
 // One rule over one text: every match, left to right without overlap, is
 // replaced, and the search resumes after the matched pattern. Writes the
 // result to `out` and returns true, or returns false when nothing matched.
-bool applyRule(std::u16string_view in, std::size_t rule, std::u16string &out)
+bool applyRule(FindExact find, std::u16string_view in, std::size_t rule, std::u16string &out)
 {
     const std::u16string_view pattern = wide.pattern(rule);
-    std::size_t at = findExact(in, pattern, 0);
+    std::size_t at = find(in, pattern, 0);
     if (at == std::u16string_view::npos)
         return false;
     const std::u16string_view replacement = wide.replacement(rule);
@@ -74,7 +74,7 @@ bool applyRule(std::u16string_view in, std::size_t rule, std::u16string &out)
         out.append(in.data() + done, at - done);
         out.append(replacement);
         done = at + pattern.size();
-        at = findExact(in, pattern, done);
+        at = find(in, pattern, done);
     } while (at != std::u16string_view::npos);
     out.append(in.data() + done, in.size() - done);
     return true;
@@ -96,7 +96,7 @@ public:
         bool changed = false;
         for (std::size_t rule = 0; rule < rules.size(); ++rule) {
             std::u16string &out = cur.data() == m_a.data() ? m_b : m_a;
-            if (applyRule(cur, rule, out)) {
+            if (applyRule(m_find, cur, rule, out)) {
                 cur = out;
                 changed = true;
             }
@@ -132,6 +132,7 @@ private:
     QString m_result;
     bool m_started = false;
     std::u16string m_a, m_b;
+    const FindExact m_find = exactSearch();
 };
 
 } // namespace

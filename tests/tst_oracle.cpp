@@ -1,0 +1,144 @@
+// The engine against the plain chain of QString::replace calls, on many
+// generated texts, around block edges and on a few large texts.
+#include "reference_chain.h"
+#include "testutil.h"
+#include "textgen.h"
+
+#include <QTest>
+
+namespace {
+
+bool agrees(const QString &input)
+{
+    QString a = input, b = input;
+    return myQuendorakClass::conversion(a) == reference::conversion(b) && a == b;
+}
+
+// Shrinks a failing input while it still fails, so the report is short.
+QString minimised(QString input)
+{
+    for (int chunk = input.size() / 2; chunk >= 1; chunk /= 2) {
+        for (int at = 0; at + chunk <= input.size();) {
+            QString shorter = input;
+            shorter.remove(at, chunk);
+            if (!agrees(shorter))
+                input = shorter;
+            else
+                at += chunk;
+        }
+    }
+    return input;
+}
+
+// Printable form of a text: runs of one character are counted, and the
+// report is cut at 2000 characters.
+QString escaped(const QString &s)
+{
+    QString out;
+    for (int i = 0; i < s.size() && out.size() < 2000;) {
+        int run = 1;
+        while (i + run < s.size() && s.at(i + run) == s.at(i))
+            ++run;
+        const QChar c = s.at(i);
+        const QString one = c.unicode() >= 0x20 && c.unicode() < 0x7F
+            ? QString(c)
+            : QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        out += run > 8 ? QStringLiteral("{%1 x%2}").arg(one).arg(run) : one.repeated(run);
+        i += run;
+    }
+    return out.size() < 2000 ? out : out + QStringLiteral("...");
+}
+
+void check(const QString &input)
+{
+    if (!agrees(input))
+        QFAIL(qPrintable(QStringLiteral("engine and chain differ on \"%1\"").arg(escaped(minimised(input)))));
+}
+
+} // namespace
+
+class TestOracle : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void testGenerated_data();
+    void testGenerated();
+    void testBlockEdges_data();
+    void testBlockEdges();
+    void testLarge();
+};
+
+void TestOracle::testGenerated_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("maxPieces");
+
+    QTest::newRow("short") << 1u << 60000 << 12;
+    QTest::newRow("medium") << 2u << 35000 << 60;
+    QTest::newRow("long") << 3u << 5000 << 400;
+}
+
+void TestOracle::testGenerated()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, texts);
+    QFETCH(int, maxPieces);
+
+    TextGenerator gen(seed);
+    for (int i = 0; i < texts; ++i)
+        check(gen.text(maxPieces));
+}
+
+// Patterns just before, across and after the places where the engine may
+// cut the text (after a line feed near multiples of 4096 characters), lines
+// longer than a block, and texts with no line feed at all.
+void TestOracle::testBlockEdges_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("4096") << 4096;
+    QTest::newRow("8192") << 8192;
+    QTest::newRow("16384") << 16384;
+}
+
+void TestOracle::testBlockEdges()
+{
+    QFETCH(int, base);
+    TextGenerator gen(base);
+    const QStringList around = {QStringLiteral("GDebut"), QStringLiteral("[%GDouble]"), QStringLiteral("GAffich[sinon]"),
+                                QStringLiteral("GAttend"), QStringLiteral("[rouge]"), QStringLiteral("GFin")};
+    for (int offset = -24; offset <= 24; ++offset) {
+        for (const QString &p : around) {
+            const int length = base + offset;
+            // A pattern at the end of a line that ends near the edge, and one
+            // starting the next line.
+            check(TextGenerator::filler(length - int(p.size()) - 1) + p + QLatin1Char('\n') + p + QLatin1Char('\n'));
+            // The pattern itself straddling the edge, on one long line.
+            check(TextGenerator::filler(length - int(p.size()) / 2) + p + TextGenerator::filler(50));
+            // Many short lines, then the pattern near the edge.
+            check((TextGenerator::filler(9) + QLatin1Char('\n')).repeated(length / 10) + gen.text(8) + p + gen.text(8));
+        }
+        // A line feed exactly at the edge, with a line longer than a block after it.
+        check(TextGenerator::filler(base + offset - 1) + QLatin1Char('\n') + gen.text(30)
+              + TextGenerator::filler(3 * base) + QStringLiteral("GPause\n[si]"));
+    }
+    // No line feed at all, patterns all along.
+    QString noBreak;
+    while (noBreak.size() < 5 * base)
+        noBreak += gen.text(20).remove(QLatin1Char('\n'));
+    check(noBreak);
+}
+
+void TestOracle::testLarge()
+{
+    TextGenerator gen(7);
+    for (int round = 0; round < 3; ++round) {
+        QString text;
+        while (text.size() < 600000)
+            text += gen.text(40);
+        check(text);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestOracle)
+#include "tst_oracle.moc"
