@@ -1,0 +1,68 @@
+#include "convert.h"
+
+#include <quendorak/quendorak.h>
+
+namespace {
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+}
+
+bool allLineBreaksCrlf(QStringView text)
+{
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))
+                return false; // a lone CR
+            any = true;
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            return false; // a lone LF
+        }
+    }
+    return any;
+}
+
+QString withCrlf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 16);
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r'))) {
+            out.append(text.constData() + done, i - done);
+            out.append(QLatin1Char('\r'));
+            done = i;
+        }
+    }
+    out.append(text.constData() + done, text.size() - done);
+    return out;
+}
+
+Converted convertBytes(const QByteArray &input, const Codec &codec)
+{
+    Converted result;
+    // A UTF-8 byte-order mark stays first in the output, above any header
+    // line the conversion puts on top.
+    const bool bom = codec.isUtf8() && input.startsWith(utf8Bom);
+    Codec::Decoded decoded = codec.decode(bom ? input.mid(utf8Bom.size()) : input);
+    if (!decoded.ok) {
+        result.error = QStringLiteral("not valid %1 at line %2, column %3")
+                           .arg(codec.displayName())
+                           .arg(decoded.line)
+                           .arg(decoded.column);
+        if (codec.isUtf8())
+            result.error += QStringLiteral("; try --encoding windows-1252");
+        return result;
+    }
+    QString text = std::move(decoded.text);
+    result.diagnostics = findDiagnostics(text);
+    const bool crlf = allLineBreaksCrlf(text);
+    myQuendorakClass::conversion(text);
+    if (crlf)
+        text = withCrlf(text);
+    result.output = codec.encode(text);
+    if (bom)
+        result.output.prepend(utf8Bom);
+    return result;
+}

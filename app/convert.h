@@ -1,0 +1,24 @@
+// One input's bytes to the C text's bytes: decoding, diagnostics, the
+// library's conversion, line breaks and byte-order mark, encoding.
+#pragma once
+
+#include "codec.h"
+#include "diagnostics.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct Converted {
+    QByteArray output;
+    QList<Diagnostic> diagnostics;
+    QString error; // empty on success, else why nothing was produced
+};
+
+Converted convertBytes(const QByteArray &input, const Codec &codec);
+
+// True when the text has line breaks and every one of them is CRLF.
+bool allLineBreaksCrlf(QStringView text);
+
+// Every line feed not already preceded by a carriage return gets one.
+QString withCrlf(const QString &text);
