@@ -27,15 +27,16 @@ QString withCrlf(const QString &text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 16 + 16);
+    const QStringView view(text);
     qsizetype done = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r'))) {
-            out.append(text.constData() + done, i - done);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (view[i] == QLatin1Char('\n') && (i == 0 || view[i - 1] != QLatin1Char('\r'))) {
+            out.append(view.mid(done, i - done));
             out.append(QLatin1Char('\r'));
             done = i;
         }
     }
-    out.append(text.constData() + done, text.size() - done);
+    out.append(view.mid(done));
     return out;
 }
 
