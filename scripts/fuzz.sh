@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each for SECONDS (default 60),
+# seeded from the examples and the test fixtures. Fails on any crash or
+# mismatch. Findings are kept in build-fuzz/corpus-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
+
+seeds=(examples/*.txt tests/fixtures/*.txt)
+mkdir -p build-fuzz/corpus-conversion build-fuzz/corpus-host
+for f in "${seeds[@]}"; do
+    base=$(basename "$f")
+    cp "$f" "build-fuzz/corpus-host/$base"
+    iconv -f utf-8 -t utf-16le "$f" > "build-fuzz/corpus-conversion/$base"
+done
+
+for target in conversion host; do
+    echo "fuzzing $target for ${seconds}s"
+    (cd build-fuzz && ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+        "corpus-$target" 2>&1 | tail -n 12)
+done
