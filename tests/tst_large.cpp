@@ -18,6 +18,7 @@
 #endif
 #endif
 
+#ifndef QUENDORAK_UNDER_SANITIZER
 namespace {
 long peakKilobytes()
 {
@@ -26,6 +27,7 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 } // namespace
+#endif
 
 class TestLarge : public QObject
 {
