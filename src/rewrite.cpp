@@ -5,15 +5,16 @@
 
 #include <string>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace quendorak {
 namespace {
 
-// The rules as UTF-16, laid out at compile time in one character array.
-struct WideRule {
-    std::size_t patternAt, patternSize, replacementAt, replacementSize;
-};
-
-constexpr std::size_t wideChars()
+// The rules' patterns and replacements in code units of type Char, laid out
+// at compile time in one array.
+constexpr std::size_t ruleChars()
 {
     std::size_t n = 0;
     for (const Rule &r : rules)
@@ -21,53 +22,61 @@ constexpr std::size_t wideChars()
     return n;
 }
 
-struct WideRules {
-    char16_t chars[wideChars()] {};
-    WideRule rule[rules.size()] {};
+template<typename Char>
+struct RuleTexts {
+    struct Span {
+        std::size_t at, size;
+    };
+    Char chars[ruleChars()] {};
+    Span pattern[rules.size()] {};
+    Span replacement[rules.size()] {};
 
-    std::u16string_view pattern(std::size_t i) const { return {chars + rule[i].patternAt, rule[i].patternSize}; }
-    std::u16string_view replacement(std::size_t i) const
+    constexpr RuleTexts()
     {
-        return {chars + rule[i].replacementAt, rule[i].replacementSize};
+        std::size_t at = 0;
+        auto put = [&](std::string_view s, Span &span) {
+            span.at = at;
+            for (char c : s)
+                chars[at++] = Char(c);
+            span.size = at - span.at;
+        };
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            const Rule &r = rules[i];
+            const char marker[1] = {keywordMarker};
+            put(r.kind == RuleKind::Keyword ? std::string_view(marker, 1) : std::string_view(), pattern[i]);
+            const std::size_t markerSize = pattern[i].size;
+            put(r.word, pattern[i]);
+            pattern[i].at -= markerSize;
+            pattern[i].size += markerSize;
+            put(r.replacement, replacement[i]);
+        }
+    }
+    std::basic_string_view<Char> patternOf(std::size_t i) const { return {chars + pattern[i].at, pattern[i].size}; }
+    std::basic_string_view<Char> replacementOf(std::size_t i) const
+    {
+        return {chars + replacement[i].at, replacement[i].size};
     }
 };
 
-constexpr WideRules widenRules()
-{
-    WideRules w {};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        const Rule &r = rules[i];
-        w.rule[i].patternAt = at;
-        if (r.kind == RuleKind::Keyword)
-            w.chars[at++] = char16_t(keywordMarker);
-        for (char c : r.word)
-            w.chars[at++] = char16_t(c);
-        w.rule[i].patternSize = at - w.rule[i].patternAt;
-        w.rule[i].replacementAt = at;
-        for (char c : r.replacement)
-            w.chars[at++] = char16_t(c);
-        w.rule[i].replacementSize = r.replacement.size();
-    }
-    return w;
-}
+template<typename Char>
+static constexpr RuleTexts<Char> ruleTexts {};
 
-static constexpr WideRules wide = widenRules();
-
-// Characters per block. Two scratch buffers of about this size stay in the
-// CPU's fast caches while all 57 passes run over them.
+// Characters per block. The scratch buffers of one block stay in the CPU's
+// fast caches while all 57 passes run over them.
 constexpr std::size_t blockSize = 8192;
 
 // One rule over one text: every match, left to right without overlap, is
 // replaced, and the search resumes after the matched pattern. Writes the
 // result to `out` and returns true, or returns false when nothing matched.
-bool applyRule(FindExact find, std::u16string_view in, std::size_t rule, std::u16string &out)
+template<typename Char>
+bool applyRule(FindExact<Char> find, std::basic_string_view<Char> in, std::size_t rule,
+               std::basic_string<Char> &out)
 {
-    const std::u16string_view pattern = wide.pattern(rule);
+    const std::basic_string_view<Char> pattern = ruleTexts<Char>.patternOf(rule);
     std::size_t at = find(in, pattern, 0);
-    if (at == std::u16string_view::npos)
+    if (at == std::basic_string_view<Char>::npos)
         return false;
-    const std::u16string_view replacement = wide.replacement(rule);
+    const std::basic_string_view<Char> replacement = ruleTexts<Char>.replacementOf(rule);
     out.clear();
     std::size_t done = 0;
     do {
@@ -75,41 +84,88 @@ bool applyRule(FindExact find, std::u16string_view in, std::size_t rule, std::u1
         out.append(replacement);
         done = at + pattern.size();
         at = find(in, pattern, done);
-    } while (at != std::u16string_view::npos);
+    } while (at != std::basic_string_view<Char>::npos);
     out.append(in.data() + done, in.size() - done);
     return true;
 }
 
-// The block-wise sweep. Holds the two scratch buffers a block ping-pongs
+// All rules, in step order, over one block. Returns the block's final text,
+// which is `in` itself when no rule matched, else one of the two buffers.
+template<typename Char>
+std::basic_string_view<Char> applyAllRules(FindExact<Char> find, std::basic_string_view<Char> in,
+                                           std::basic_string<Char> &a, std::basic_string<Char> &b)
+{
+    std::basic_string_view<Char> cur = in;
+    for (std::size_t rule = 0; rule < rules.size(); ++rule) {
+        std::basic_string<Char> &out = cur.data() == a.data() ? b : a;
+        if (applyRule(find, cur, rule, out))
+            cur = out;
+    }
+    return cur;
+}
+
+// Narrows a block to bytes when every code unit fits in one, which halves
+// the work of every pass. Returns false (and `out` is unspecified) when a
+// code unit above U+00FF is found.
+bool narrowed(std::u16string_view in, std::string &out)
+{
+    out.resize(in.size());
+    const char16_t *src = in.data();
+    char *dst = &out[0];
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128i high = _mm_setzero_si128();
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    for (; i + 16 <= in.size(); i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
+        high = _mm_or_si128(high, _mm_and_si128(_mm_or_si128(a, b), highByte));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(a, b));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    char16_t rest = 0;
+    for (; i < in.size(); ++i) {
+        rest |= src[i];
+        dst[i] = char(src[i]);
+    }
+    return rest <= 0xFF;
+}
+
+// The block-wise sweep. Holds the scratch buffers a block ping-pongs
 // between, and the result, which is begun only once something changes.
 class Sweep
 {
 public:
     explicit Sweep(const QString &text) : m_text(text) {}
 
-    // Runs all rules over one block of the text (or the head line) and
-    // appends the outcome. `offset` is where the block starts in the text
-    // (ignored for a block that is not part of the text).
-    void block(std::u16string_view in, std::size_t offset, bool partOfText)
+    // Runs all rules over one block and appends the outcome. `offset` is
+    // where the block starts in the text, or npos for the head line.
+    void block(std::u16string_view in, std::size_t offset)
     {
-        std::u16string_view cur = in;
-        bool changed = false;
-        for (std::size_t rule = 0; rule < rules.size(); ++rule) {
-            std::u16string &out = cur.data() == m_a.data() ? m_b : m_a;
-            if (applyRule(m_find, cur, rule, out)) {
-                cur = out;
-                changed = true;
+        if (narrowed(in, m_narrow)) {
+            const std::string_view out = applyAllRules<char>(m_find8, m_narrow, m_a8, m_b8);
+            if (out.data() != m_narrow.data() || offset == npos) {
+                begin(offset);
+                m_result.append(QLatin1String(out.data(), qsizetype(out.size())));
+            } else if (m_started) {
+                append(in);
             }
+            return;
         }
-        if (changed || !partOfText) {
+        const std::u16string_view out = applyAllRules<char16_t>(m_find16, in, m_a16, m_b16);
+        if (out.data() != in.data() || offset == npos) {
             begin(offset);
-            append(cur);
+            append(out);
         } else if (m_started) {
-            append(cur);
+            append(in);
         }
     }
 
     QString finish() const { return m_started ? m_result : m_text; }
+
+    static constexpr std::size_t npos = std::size_t(-1);
 
 private:
     // The first change: the result takes the unchanged text before it.
@@ -120,7 +176,8 @@ private:
         m_started = true;
         const std::size_t n = std::size_t(m_text.size());
         m_result.reserve(qsizetype(n + n / 8 + 256));
-        append({reinterpret_cast<const char16_t *>(m_text.constData()), offset});
+        if (offset != npos)
+            append({reinterpret_cast<const char16_t *>(m_text.constData()), offset});
     }
 
     void append(std::u16string_view s)
@@ -131,8 +188,10 @@ private:
     const QString &m_text;
     QString m_result;
     bool m_started = false;
-    std::u16string m_a, m_b;
-    const FindExact m_find = exactSearch();
+    std::string m_narrow, m_a8, m_b8;
+    std::u16string m_a16, m_b16;
+    const FindExact<char> m_find8 = exactSearch<char>();
+    const FindExact<char16_t> m_find16 = exactSearch<char16_t>();
 };
 
 } // namespace
@@ -141,7 +200,7 @@ QString applyRules(std::u16string_view head, const QString &text)
 {
     Sweep sweep(text);
     if (!head.empty())
-        sweep.block(head, 0, false);
+        sweep.block(head, Sweep::npos);
 
     // Why blocks give the same result as whole-text passes: no pattern holds
     // a line feed and no rule removes one, so no match ever spans a line
@@ -167,7 +226,7 @@ QString applyRules(std::u16string_view head, const QString &text)
                 end = cut;
             }
         }
-        sweep.block({s + start, end - start}, start, true);
+        sweep.block({s + start, end - start}, start);
         start = end;
     }
     return sweep.finish();

@@ -4,19 +4,164 @@
 #include <emmintrin.h>
 #define QUENDORAK_SSE2 1
 #endif
+#if defined(QUENDORAK_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+#define QUENDORAK_AVX2 1
+#endif
+
+#include <cstdint>
 
 namespace quendorak {
 namespace {
 
-constexpr std::size_t npos = std::u16string_view::npos;
+constexpr std::size_t npos = std::size_t(-1);
 
-inline bool equalAt(const char16_t *s, const char16_t *p, std::size_t m)
+template<typename Char>
+inline bool equalAt(const Char *s, const Char *p, std::size_t m)
 {
     for (std::size_t j = 0; j < m; ++j)
         if (s[j] != p[j])
             return false;
     return true;
 }
+
+inline unsigned lowestBit(std::uint64_t mask)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return unsigned(__builtin_ctzll(mask));
+#else
+    unsigned bit = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++bit;
+    }
+    return bit;
+#endif
+}
+
+// The plain loop, for short texts, tails and CPUs without vectors.
+template<typename Char>
+std::size_t findPlain(const Char *s, std::size_t from, std::size_t end, const Char *p, std::size_t m)
+{
+    for (std::size_t i = from; i < end; ++i)
+        if (s[i] == p[0] && s[i + m - 1] == p[m - 1] && equalAt(s + i, p, m))
+            return i;
+    return npos;
+}
+
+// Walks the candidate starts in `mask` (one bit per byte of the compared
+// vectors, so sizeof(Char) bits per start) and returns the first that is a
+// full match, or npos.
+template<typename Char>
+inline std::size_t firstMatch(std::uint64_t mask, std::size_t base, const Char *s, const Char *p, std::size_t m)
+{
+    while (mask) {
+        const std::size_t at = base + lowestBit(mask) / sizeof(Char);
+        if (equalAt(s + at, p, m))
+            return at;
+        for (std::size_t k = 0; k < sizeof(Char); ++k)
+            mask &= mask - 1;
+    }
+    return npos;
+}
+
+#ifdef QUENDORAK_SSE2
+template<typename Char>
+inline __m128i splat128(Char c)
+{
+    if constexpr (sizeof(Char) == 1)
+        return _mm_set1_epi8(char(c));
+    else
+        return _mm_set1_epi16(short(c));
+}
+
+template<typename Char>
+inline __m128i equal128(__m128i a, __m128i b)
+{
+    if constexpr (sizeof(Char) == 1)
+        return _mm_cmpeq_epi8(a, b);
+    else
+        return _mm_cmpeq_epi16(a, b);
+}
+
+// Two vectors of candidate starts from `s` whose first and last characters
+// both equal the pattern's; a bit per byte.
+template<typename Char>
+inline std::uint64_t candidates128(const Char *s, std::size_t lastOffset, __m128i first, __m128i last)
+{
+    auto load = [](const Char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    constexpr std::size_t step = 16 / sizeof(Char);
+    const __m128i lo = _mm_and_si128(equal128<Char>(load(s), first), equal128<Char>(load(s + lastOffset), last));
+    const __m128i hi = _mm_and_si128(equal128<Char>(load(s + step), first),
+                                     equal128<Char>(load(s + step + lastOffset), last));
+    if (_mm_movemask_epi8(_mm_or_si128(lo, hi)) == 0)
+        return 0;
+    return std::uint64_t(unsigned(_mm_movemask_epi8(lo))) | (std::uint64_t(unsigned(_mm_movemask_epi8(hi))) << 16);
+}
+#endif
+
+#ifdef QUENDORAK_AVX2
+// The bytes of the 32 at `at` that equal those of `c`, as a mask.
+template<typename Char>
+__attribute__((target("avx2"))) inline unsigned equalMask256(const Char *at, __m256i c)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+    if constexpr (sizeof(Char) == 1)
+        return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c)));
+    else
+        return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(v, c)));
+}
+
+template<typename Char>
+__attribute__((target("avx2"))) inline std::uint64_t candidates256(const Char *s, std::size_t lastOffset,
+                                                                   __m256i first, __m256i last)
+{
+    constexpr std::size_t step = 32 / sizeof(Char);
+    const unsigned lo = equalMask256(s, first) & equalMask256(s + lastOffset, last);
+    const unsigned hi = equalMask256(s + step, first) & equalMask256(s + step + lastOffset, last);
+    return std::uint64_t(lo) | (std::uint64_t(hi) << 32);
+}
+
+// 64 bytes of candidate starts per round; the last round overlaps the one
+// before it instead of falling back to the plain loop.
+template<typename Char>
+__attribute__((target("avx2"))) std::size_t findExactAvx2(std::basic_string_view<Char> text,
+                                                          std::basic_string_view<Char> pattern, std::size_t from)
+{
+    constexpr std::size_t round = 64 / sizeof(Char);
+    const std::size_t n = text.size(), m = pattern.size();
+    if (from > n || n - from < m)
+        return npos;
+    const Char *s = text.data();
+    const Char *p = pattern.data();
+    const std::size_t end = n - m + 1; // one past the last possible start
+    if (end - from < round)
+        return findPlain(s, from, end, p, m);
+    __m256i first, last;
+    if constexpr (sizeof(Char) == 1) {
+        first = _mm256_set1_epi8(char(p[0]));
+        last = _mm256_set1_epi8(char(p[m - 1]));
+    } else {
+        first = _mm256_set1_epi16(short(p[0]));
+        last = _mm256_set1_epi16(short(p[m - 1]));
+    }
+    for (std::size_t i = from;; i += round) {
+        std::uint64_t mask;
+        if (i + round <= end) {
+            mask = candidates256(s + i, m - 1, first, last);
+        } else if (i < end) {
+            const std::size_t j = end - round; // starts before i are ruled out
+            mask = candidates256(s + j, m - 1, first, last) & (~std::uint64_t(0) << ((i - j) * sizeof(Char)));
+            i = j;
+        } else {
+            return npos;
+        }
+        const std::size_t at = firstMatch(mask, i, s, p, m);
+        if (at != npos)
+            return at;
+    }
+}
+#endif
 
 // Qt's case folding, restricted to what can meet an ASCII word: ASCII
 // letters, and the two non-ASCII characters that fold onto ASCII letters.
@@ -39,153 +184,47 @@ inline bool foldedEqualAt(const char16_t *s, const char16_t *lowered, std::size_
     return true;
 }
 
-#ifdef QUENDORAK_SSE2
-inline unsigned lowestBit(unsigned mask)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    return unsigned(__builtin_ctz(mask));
-#else
-    unsigned bit = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++bit;
-    }
-    return bit;
-#endif
-}
-
-// Eight candidate starts at once: a bit pair per start whose first and last
-// characters both pass the filter. `caseBit` is 0x20 for a folded ASCII
-// letter (so both cases pass) and 0 for an exact comparison.
-inline unsigned candidates(const char16_t *s, std::size_t lastOffset, __m128i first,
-                           __m128i last, __m128i firstCase, __m128i lastCase)
-{
-    const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), firstCase);
-    const __m128i b = _mm_or_si128(
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + lastOffset)), lastCase);
-    return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
-}
-#endif
-
 } // namespace
 
-namespace {
-
-#if defined(QUENDORAK_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define QUENDORAK_AVX2 1
-#include <immintrin.h>
-
-// Candidate bits (two per start) for the 32 starts from `s`: first and last
-// characters both equal.
-__attribute__((target("avx2"))) inline unsigned long long avx2Candidates(const char16_t *s,
-                                                                         std::size_t lastOffset,
-                                                                         __m256i first, __m256i last)
+template<typename Char>
+std::size_t findExact(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from)
 {
-    const char16_t *t = s + lastOffset;
-    const __m256i lo = _mm256_and_si256(
-        _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s)), first),
-        _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(t)), last));
-    const __m256i hi = _mm256_and_si256(
-        _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + 16)), first),
-        _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(t + 16)), last));
-    const __m256i any = _mm256_or_si256(lo, hi);
-    if (_mm256_testz_si256(any, any))
-        return 0;
-    return unsigned(_mm256_movemask_epi8(lo))
-        | (static_cast<unsigned long long>(unsigned(_mm256_movemask_epi8(hi))) << 32);
-}
-
-// The same search as findExact, 32 candidate starts per round. The last
-// round overlaps the one before it rather than falling back to a plain loop.
-__attribute__((target("avx2"))) std::size_t findExactAvx2(std::u16string_view text,
-                                                          std::u16string_view pattern, std::size_t from)
-{
-    const std::size_t n = text.size();
-    const std::size_t m = pattern.size();
+    const std::size_t n = text.size(), m = pattern.size();
     if (from > n || n - from < m)
         return npos;
-    const char16_t *s = text.data();
-    const char16_t *p = pattern.data();
+    const Char *s = text.data();
+    const Char *p = pattern.data();
     const std::size_t end = n - m + 1;
-    if (end - from < 32)
-        return findExact(text, pattern, from);
-    const __m256i first = _mm256_set1_epi16(short(p[0]));
-    const __m256i last = _mm256_set1_epi16(short(p[m - 1]));
     std::size_t i = from;
-    for (;;) {
-        unsigned long long mask;
-        if (i + 32 <= end) {
-            mask = avx2Candidates(s + i, m - 1, first, last);
-        } else if (i < end) {
-            const std::size_t j = end - 32; // overlaps starts already ruled out
-            mask = avx2Candidates(s + j, m - 1, first, last) & (~0ull << (2 * (i - j)));
-            i = j;
-        } else {
-            return npos;
-        }
-        while (mask) {
-            const std::size_t at = i + std::size_t(__builtin_ctzll(mask)) / 2;
-            if (equalAt(s + at, p, m))
-                return at;
-            mask &= mask - 1;
-            mask &= mask - 1;
-        }
-        i += 32;
+#ifdef QUENDORAK_SSE2
+    // 32 bytes of candidate starts per round, filtered on the pattern's
+    // first and last characters; only survivors are compared in full.
+    constexpr std::size_t round = 32 / sizeof(Char);
+    const __m128i first = splat128(p[0]);
+    const __m128i last = splat128(p[m - 1]);
+    for (; i + round <= end; i += round) {
+        const std::size_t at = firstMatch(candidates128(s + i, m - 1, first, last), i, s, p, m);
+        if (at != npos)
+            return at;
     }
-}
 #endif
+    return findPlain(s, i, end, p, m);
+}
 
-} // namespace
-
-FindExact exactSearch()
+template<typename Char>
+FindExact<Char> exactSearch()
 {
 #ifdef QUENDORAK_AVX2
     if (__builtin_cpu_supports("avx2"))
-        return &findExactAvx2;
+        return &findExactAvx2<Char>;
 #endif
-    return &findExact;
+    return &findExact<Char>;
 }
 
-std::size_t findExact(std::u16string_view text, std::u16string_view pattern, std::size_t from)
-{
-    const std::size_t n = text.size();
-    const std::size_t m = pattern.size();
-    if (from > n || n - from < m)
-        return npos;
-    const char16_t *s = text.data();
-    const char16_t *p = pattern.data();
-    const std::size_t end = n - m + 1; // one past the last possible start
-    std::size_t i = from;
-#ifdef QUENDORAK_SSE2
-    // Sixteen candidate starts per round, filtered on the pattern's first
-    // and last characters; only the survivors are compared in full.
-    const __m128i first = _mm_set1_epi16(short(p[0]));
-    const __m128i last = _mm_set1_epi16(short(p[m - 1]));
-    const char16_t *t = s + m - 1;
-    for (; i + 16 <= end; i += 16) {
-        const __m128i lo = _mm_and_si128(
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), first),
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i)), last));
-        const __m128i hi = _mm_and_si128(
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8)), first),
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 8)), last));
-        if (_mm_movemask_epi8(_mm_or_si128(lo, hi)) == 0)
-            continue;
-        unsigned mask = unsigned(_mm_movemask_epi8(lo)) | (unsigned(_mm_movemask_epi8(hi)) << 16);
-        while (mask) {
-            const std::size_t at = i + lowestBit(mask) / 2;
-            if (equalAt(s + at, p, m))
-                return at;
-            mask &= mask - 1;
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i < end; ++i)
-        if (s[i] == p[0] && s[i + m - 1] == p[m - 1] && equalAt(s + i, p, m))
-            return i;
-    return npos;
-}
+template std::size_t findExact<char>(std::string_view, std::string_view, std::size_t);
+template std::size_t findExact<char16_t>(std::u16string_view, std::u16string_view, std::size_t);
+template FindExact<char> exactSearch<char>();
+template FindExact<char16_t> exactSearch<char16_t>();
 
 bool containsFolded(std::u16string_view text, std::string_view word)
 {
@@ -217,7 +256,9 @@ bool containsFolded(std::u16string_view text, std::string_view word)
         const __m128i firstCase = _mm_set1_epi16(caseBit(f));
         const __m128i lastCase = _mm_set1_epi16(caseBit(l));
         for (; i + 8 <= end; i += 8) {
-            unsigned mask = candidates(s + i, m - 1, first, last, firstCase, lastCase);
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), firstCase);
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1)), lastCase);
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
             while (mask) {
                 if (foldedEqualAt(s + i + lowestBit(mask) / 2, lowered, m))
                     return true;

@@ -1,4 +1,4 @@
-// Search primitives over UTF-16 text, used by the probe and the rewrite engine.
+// Search primitives over text, used by the probe and the rewrite engine.
 #pragma once
 
 #include <cstddef>
@@ -7,12 +7,16 @@
 namespace quendorak {
 
 // Position of the first exact occurrence of `pattern` in `text` at or after
-// `from`, or npos. `pattern` is never empty.
-std::size_t findExact(std::u16string_view text, std::u16string_view pattern, std::size_t from);
+// `from`, or npos. `pattern` is never empty. `Char` is char16_t for UTF-16
+// text, or char for text whose code units all fit in a byte (Latin-1).
+template<typename Char>
+std::size_t findExact(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from);
 
 // The fastest form of findExact this CPU runs (the same answers).
-using FindExact = std::size_t (*)(std::u16string_view, std::u16string_view, std::size_t);
-FindExact exactSearch();
+template<typename Char>
+using FindExact = std::size_t (*)(std::basic_string_view<Char>, std::basic_string_view<Char>, std::size_t);
+template<typename Char>
+FindExact<Char> exactSearch();
 
 // Whether `text` holds the ASCII `word` compared with Qt's case folding, the
 // answer of QString::indexOf(word, 0, Qt::CaseInsensitive) >= 0.
