@@ -4,6 +4,7 @@
 #include "search.h"
 
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -89,19 +90,71 @@ bool applyRule(FindExact<Char> find, std::basic_string_view<Char> in, std::size_
     return true;
 }
 
-// All rules, in step order, over one block. Returns the block's final text,
-// which is `in` itself when no rule matched, else one of the two buffers.
+// The same rule applied to a text held in a scratch buffer, rewritten in
+// place: only what follows the first match moves. A rule whose replacement
+// is no longer than its pattern compacts the text towards the front, which
+// never overtakes the search; a longer one first notes every match, then
+// moves the pieces from the back.
+template<typename Char>
+void applyRuleInPlace(FindExact<Char> find, std::basic_string<Char> &text, std::size_t rule,
+                      std::vector<std::size_t> &hits)
+{
+    constexpr std::size_t none = std::basic_string_view<Char>::npos;
+    const std::basic_string_view<Char> pattern = ruleTexts<Char>.patternOf(rule);
+    const std::basic_string_view<Char> replacement = ruleTexts<Char>.replacementOf(rule);
+    const std::size_t n = text.size(), m = pattern.size(), r = replacement.size();
+    const std::basic_string_view<Char> view(text.data(), n);
+    std::size_t at = find(view, pattern, 0);
+    if (at == none)
+        return;
+    Char *d = &text[0];
+    if (r <= m) {
+        std::size_t write = at, read = at;
+        do {
+            std::char_traits<Char>::move(d + write, d + read, at - read);
+            write += at - read;
+            std::char_traits<Char>::copy(d + write, replacement.data(), r);
+            write += r;
+            read = at + m;
+            at = find(view, pattern, read);
+        } while (at != none);
+        std::char_traits<Char>::move(d + write, d + read, n - read);
+        text.resize(write + n - read);
+        return;
+    }
+    hits.clear();
+    do {
+        hits.push_back(at);
+        at = find(view, pattern, at + m);
+    } while (at != none);
+    text.resize(n + hits.size() * (r - m));
+    d = &text[0];
+    std::size_t readEnd = n, writeEnd = text.size();
+    for (std::size_t k = hits.size(); k-- > 0;) {
+        const std::size_t piece = readEnd - (hits[k] + m);
+        writeEnd -= piece;
+        std::char_traits<Char>::move(d + writeEnd, d + hits[k] + m, piece);
+        writeEnd -= r;
+        std::char_traits<Char>::copy(d + writeEnd, replacement.data(), r);
+        readEnd = hits[k];
+    }
+}
+
+// All rules, in step order, over one block. Returns the block's final text:
+// `in` itself when no rule matched, else the scratch buffer `work`, which
+// the first matching rule fills and the later ones rewrite in place.
 template<typename Char>
 std::basic_string_view<Char> applyAllRules(FindExact<Char> find, std::basic_string_view<Char> in,
-                                           std::basic_string<Char> &a, std::basic_string<Char> &b)
+                                           std::basic_string<Char> &work, std::vector<std::size_t> &hits)
 {
-    std::basic_string_view<Char> cur = in;
-    for (std::size_t rule = 0; rule < rules.size(); ++rule) {
-        std::basic_string<Char> &out = cur.data() == a.data() ? b : a;
-        if (applyRule(find, cur, rule, out))
-            cur = out;
-    }
-    return cur;
+    std::size_t rule = 0;
+    while (rule < rules.size() && !applyRule(find, in, rule, work))
+        ++rule;
+    if (rule == rules.size())
+        return in;
+    while (++rule < rules.size())
+        applyRuleInPlace(find, work, rule, hits);
+    return work;
 }
 
 // Narrows a block to bytes when every code unit fits in one, which halves
@@ -133,8 +186,8 @@ bool narrowed(std::u16string_view in, std::string &out)
     return rest <= 0xFF;
 }
 
-// The block-wise sweep. Holds the scratch buffers a block ping-pongs
-// between, and the result, which is begun only once something changes.
+// The block-wise sweep. Holds the scratch buffers a block is rewritten in,
+// and the result, which is begun only once something changes.
 class Sweep
 {
 public:
@@ -145,7 +198,7 @@ public:
     void block(std::u16string_view in, std::size_t offset)
     {
         if (narrowed(in, m_narrow)) {
-            const std::string_view out = applyAllRules<char>(m_find8, m_narrow, m_a8, m_b8);
+            const std::string_view out = applyAllRules<char>(m_find8, m_narrow, m_work8, m_hits);
             if (out.data() != m_narrow.data() || offset == npos) {
                 begin(offset);
                 m_result.append(QLatin1String(out.data(), qsizetype(out.size())));
@@ -154,7 +207,7 @@ public:
             }
             return;
         }
-        const std::u16string_view out = applyAllRules<char16_t>(m_find16, in, m_a16, m_b16);
+        const std::u16string_view out = applyAllRules<char16_t>(m_find16, in, m_work16, m_hits);
         if (out.data() != in.data() || offset == npos) {
             begin(offset);
             append(out);
@@ -188,8 +241,9 @@ private:
     const QString &m_text;
     QString m_result;
     bool m_started = false;
-    std::string m_narrow, m_a8, m_b8;
-    std::u16string m_a16, m_b16;
+    std::string m_narrow, m_work8;
+    std::u16string m_work16;
+    std::vector<std::size_t> m_hits;
     const FindExact<char> m_find8 = exactSearch<char>();
     const FindExact<char16_t> m_find16 = exactSearch<char16_t>();
 };

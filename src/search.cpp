@@ -101,25 +101,30 @@ inline std::uint64_t candidates128(const Char *s, std::size_t lastOffset, __m128
 #endif
 
 #ifdef QUENDORAK_AVX2
-// The bytes of the 32 at `at` that equal those of `c`, as a mask.
+// The code units at `at` that equal `c`: all ones where equal.
 template<typename Char>
-__attribute__((target("avx2"))) inline unsigned equalMask256(const Char *at, __m256i c)
+__attribute__((target("avx2"))) inline __m256i equal256(const Char *at, __m256i c)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
     if constexpr (sizeof(Char) == 1)
-        return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c)));
+        return _mm256_cmpeq_epi8(v, c);
     else
-        return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(v, c)));
+        return _mm256_cmpeq_epi16(v, c);
 }
 
+// Two vectors of candidate starts from `s`; a bit per byte. The masks are
+// combined as vectors and leave them only when some start passed.
 template<typename Char>
 __attribute__((target("avx2"))) inline std::uint64_t candidates256(const Char *s, std::size_t lastOffset,
                                                                    __m256i first, __m256i last)
 {
     constexpr std::size_t step = 32 / sizeof(Char);
-    const unsigned lo = equalMask256(s, first) & equalMask256(s + lastOffset, last);
-    const unsigned hi = equalMask256(s + step, first) & equalMask256(s + step + lastOffset, last);
-    return std::uint64_t(lo) | (std::uint64_t(hi) << 32);
+    const __m256i lo = _mm256_and_si256(equal256(s, first), equal256(s + lastOffset, last));
+    const __m256i hi = _mm256_and_si256(equal256(s + step, first), equal256(s + step + lastOffset, last));
+    const __m256i any = _mm256_or_si256(lo, hi);
+    if (_mm256_testz_si256(any, any))
+        return 0;
+    return std::uint64_t(unsigned(_mm256_movemask_epi8(lo))) | (std::uint64_t(unsigned(_mm256_movemask_epi8(hi))) << 32);
 }
 
 // 64 bytes of candidate starts per round; the last round overlaps the one
