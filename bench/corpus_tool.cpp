@@ -83,6 +83,8 @@ int script(const std::string &tool)
     return 0;
 }
 
+// Reads through a memory map and writes in pieces, so that the process
+// holds little besides the library's input and output texts.
 int convert(const char *in, const char *out)
 {
     QFile input(QString::fromLocal8Bit(in));
@@ -90,15 +92,36 @@ int convert(const char *in, const char *out)
         std::fprintf(stderr, "%s: %s\n", in, qPrintable(input.errorString()));
         return 1;
     }
-    QString text = QString::fromUtf8(input.readAll()); // the bytes are freed here
+    const qint64 size = input.size();
+    const uchar *bytes = size > 0 ? input.map(0, size) : nullptr;
+    if (size > 0 && !bytes) {
+        std::fprintf(stderr, "%s: %s\n", in, qPrintable(input.errorString()));
+        return 1;
+    }
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    input.unmap(const_cast<uchar *>(bytes));
+    input.close();
+
     QElapsedTimer timer;
     timer.start();
     myQuendorakClass::conversion(text);
     const qint64 ms = timer.elapsed();
+
     QFile output(QString::fromLocal8Bit(out));
-    if (!output.open(QIODevice::WriteOnly) || output.write(text.toUtf8()) < 0) {
+    if (!output.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "%s: %s\n", out, qPrintable(output.errorString()));
         return 1;
+    }
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = qMin(piece, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+            --n; // keep a surrogate pair together
+        if (output.write(QStringView(text).mid(at, n).toUtf8()) < 0) {
+            std::fprintf(stderr, "%s: %s\n", out, qPrintable(output.errorString()));
+            return 1;
+        }
+        at += n;
     }
     std::fprintf(stderr, "converted %lld characters in %lld ms\n", (long long)text.size(), (long long)ms);
     return 0;

@@ -14,15 +14,21 @@ trap 'rm -rf "$work"' EXIT
 "$tool" generate $((64 * 1024 * 1024)) "$work/corpus.txt"
 for t in sed perl python; do "$tool" script "$t" > "$work/rules.$t"; done
 
-seconds() { # runs "$@" once, prints its wall time in seconds
-    local start end
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { print e - s }'
+seconds() { # runs "$@" three times, prints the best wall time in seconds
+    local start end best=""
+    for _ in 1 2 3; do
+        start=$(date +%s.%N)
+        "$@"
+        end=$(date +%s.%N)
+        best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; print (b == "" || t < b) ? t : b }')
+    done
+    echo "$best"
 }
 
 lib=$(seconds "$tool" convert "$work/corpus.txt" "$work/out.lib" 2>/dev/null)
+# The conversion alone, as the library itself reports it (best of three).
+conv=$(for _ in 1 2 3; do "$tool" convert "$work/corpus.txt" "$work/out.lib" 2>&1 >/dev/null; done |
+    awk '/converted/ { ms = $(NF - 1); if (best == "" || ms < best) best = ms } END { print best / 1000 }')
 sed_t=$(seconds sh -c "sed -f '$work/rules.sed' '$work/corpus.txt' > '$work/out.sed'")
 perl_t=$(seconds sh -c "perl '$work/rules.perl' < '$work/corpus.txt' > '$work/out.perl'")
 py_t=$(seconds sh -c "python3 '$work/rules.python' < '$work/corpus.txt' > '$work/out.python'")
@@ -36,11 +42,13 @@ peak_kb=$(/usr/bin/time -v "$tool" convert "$work/corpus.txt" "$work/out.lib" 2>
 chars=$(python3 -c "import sys; print(len(open(sys.argv[1], encoding='utf-8').read()))" "$work/corpus.txt")
 out_chars=$(python3 -c "import sys; print(len(open(sys.argv[1], encoding='utf-8').read()))" "$work/out.lib")
 
-printf '%-22s %10s %10s\n' "64 MB corpus" "seconds" "× library"
+printf '%-28s %8s %16s %16s\n' "64 MB corpus, whole process" "seconds" "x library" "x conversion"
 for row in "library:$lib" "GNU sed:$sed_t" "perl:$perl_t" "python3:$py_t"; do
     name="${row%%:*}" t="${row#*:}"
-    printf '%-22s %10.2f %10.1f\n' "$name" "$t" "$(awk -v t="$t" -v l="$lib" 'BEGIN { print t / l }')"
+    printf '%-28s %8.2f %16.1f %16.1f\n' "$name" "$t" "$(awk -v t="$t" -v l="$lib" 'BEGIN { print t / l }')" \
+        "$(awk -v t="$t" -v c="$conv" 'BEGIN { print t / c }')"
 done
+printf 'library conversion alone (no reading, decoding, encoding or writing): %.2f s\n' "$conv"
 awk -v p="$peak_kb" -v i="$chars" -v o="$out_chars" 'BEGIN {
     printf "library peak memory: %.0f MB; input + output as UTF-16: %.0f MB (ratio %.2f)\n",
         p / 1024, (i + o) * 2 / 1048576, p * 1024 / ((i + o) * 2) }'
