@@ -40,13 +40,16 @@ QString withCrlf(const QString &text)
     return out;
 }
 
-Converted convertBytes(const QByteArray &input, const Codec &codec)
+Converted convertBytes(QByteArray input, const Codec &codec)
 {
     Converted result;
     // A UTF-8 byte-order mark stays first in the output, above any header
     // line the conversion puts on top.
     const bool bom = codec.isUtf8() && input.startsWith(utf8Bom);
-    Codec::Decoded decoded = codec.decode(bom ? input.mid(utf8Bom.size()) : input);
+    if (bom)
+        input.remove(0, utf8Bom.size());
+    Codec::Decoded decoded = codec.decode(input);
+    input = QByteArray();
     if (!decoded.ok) {
         result.error = QStringLiteral("not valid %1 at line %2, column %3")
                            .arg(codec.displayName())

@@ -15,7 +15,8 @@ struct Converted {
     QString error; // empty on success, else why nothing was produced
 };
 
-Converted convertBytes(const QByteArray &input, const Codec &codec);
+// Takes the bytes by value so that they can be released once decoded.
+Converted convertBytes(QByteArray input, const Codec &codec);
 
 // True when the text has line breaks and every one of them is CRLF.
 bool allLineBreaksCrlf(QStringView text);

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -65,7 +66,7 @@ bool sameFile(const QString &input, const QString &output)
     return !in.isEmpty() && !dir.isEmpty() && in == dir + QLatin1Char('/') + out.fileName();
 }
 
-Outcome run(const Job &job, const Codec &codec, bool strict, bool quiet)
+Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
 {
     Outcome outcome;
     auto fail = [&](const QString &why) {
@@ -96,13 +97,7 @@ Outcome run(const Job &job, const Codec &codec, bool strict, bool quiet)
             return fail(QStringLiteral("cannot read: %1").arg(in.errorString()));
     }
 
-    Converted converted;
-    try {
-        converted = convertBytes(bytes, codec);
-    } catch (const std::bad_alloc &) {
-        return fail(QStringLiteral("out of memory"));
-    }
-    bytes.clear();
+    Converted converted = convertBytes(std::move(bytes), codec);
     if (!converted.error.isEmpty())
         return fail(converted.error);
 
@@ -126,6 +121,20 @@ Outcome run(const Job &job, const Codec &codec, bool strict, bool quiet)
         outcome.messages << QStringLiteral("%1: cannot write: %2").arg(job.output, out.errorString());
     }
     return outcome;
+}
+
+// One input, with running out of memory reported as that input's failure:
+// nothing is written for it, and the other inputs go on.
+Outcome run(const Job &job, const Codec &codec, bool strict, bool quiet)
+{
+    try {
+        return convertOne(job, codec, strict, quiet);
+    } catch (const std::bad_alloc &) {
+        Outcome outcome;
+        outcome.ok = false;
+        outcome.messages << QStringLiteral("%1: out of memory").arg(job.name());
+        return outcome;
+    }
 }
 
 // A one-line count of finished inputs on a terminal's standard error.

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void testRefusals();
     void testFailedInputLeavesOthers();
     void testStrictAndWarnings();
+    void testOutOfMemory();
     void testExamplesHaveNoWarnings();
 
 private:
@@ -292,6 +293,28 @@ void TestCli::testStrictAndWarnings()
     QCOMPARE(strict.code, 1);
     QVERIFY(strict.err.contains("2 warnings with --strict; nothing written"));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("w.c"))));
+}
+
+// Under an address-space limit, the input whose expansion cannot fit fails
+// with "out of memory" and nothing written; the other one is converted.
+void TestCli::testOutOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("address-space limits do not work under sanitizers");
+#else
+    writeFile(path(QStringLiteral("big.txt")), QByteArray("GDebut\n").repeated(4000000)); // 28 MB, ~0.8 GB of C
+    writeFile(path(QStringLiteral("small.txt")), "GPause\n");
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -v 600000 && exec \"$0\" \"$@\""),
+                                     QStringLiteral(QUENDORAK_BIN), QStringLiteral("-j"), QStringLiteral("1"),
+                                     QStringLiteral("-d"), path(QStringLiteral("out")), path(QStringLiteral("big.txt")),
+                                     path(QStringLiteral("small.txt"))});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(p.readAllStandardError(), path(QStringLiteral("big.txt")).toLocal8Bit() + ": out of memory\n");
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("out/big.c"))));
+    QCOMPARE(readAll(path(QStringLiteral("out/small.c"))), QByteArray("getch();\n"));
+#endif
 }
 
 void TestCli::testExamplesHaveNoWarnings()
