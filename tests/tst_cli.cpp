@@ -1,5 +1,7 @@
 // The quendorak binary, run as a user would: inputs and outputs, exit codes,
 // encodings, line breaks, diagnostics and refusals.
+#include "sanitizer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -299,7 +301,7 @@ void TestCli::testStrictAndWarnings()
 // with "out of memory" and nothing written; the other one is converted.
 void TestCli::testOutOfMemory()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef QUENDORAK_UNDER_SANITIZER
     QSKIP("address-space limits do not work under sanitizers");
 #else
     writeFile(path(QStringLiteral("big.txt")), QByteArray("GDebut\n").repeated(4000000)); // 28 MB, ~0.8 GB of C

@@ -2,6 +2,7 @@
 // untouched texts, any UTF-16, concurrent calls, and failure leaving the
 // caller's text as it was.
 #include "reference_chain.h"
+#include "sanitizer.h"
 #include "testutil.h"
 
 #include <QTest>
@@ -14,13 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUENDORAK_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QUENDORAK_UNDER_SANITIZER 1
-#endif
-#endif
 
 class TestInterface : public QObject
 {

@@ -2,6 +2,7 @@
 // with no line feed, made only of patterns, or only of marked "Debut".
 #include "corpus.h"
 #include "reference_chain.h"
+#include "sanitizer.h"
 #include "testutil.h"
 
 #include <QTest>
@@ -10,13 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUENDORAK_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUENDORAK_UNDER_SANITIZER 1
-#endif
-#endif
 
 #ifndef QUENDORAK_UNDER_SANITIZER
 namespace {
