@@ -35,21 +35,18 @@ struct RuleTexts {
     constexpr RuleTexts()
     {
         std::size_t at = 0;
-        auto put = [&](std::string_view s, Span &span) {
-            span.at = at;
-            for (char c : s)
-                chars[at++] = Char(c);
-            span.size = at - span.at;
-        };
         for (std::size_t i = 0; i < rules.size(); ++i) {
             const Rule &r = rules[i];
-            const char marker[1] = {keywordMarker};
-            put(r.kind == RuleKind::Keyword ? std::string_view(marker, 1) : std::string_view(), pattern[i]);
-            const std::size_t markerSize = pattern[i].size;
-            put(r.word, pattern[i]);
-            pattern[i].at -= markerSize;
-            pattern[i].size += markerSize;
-            put(r.replacement, replacement[i]);
+            pattern[i].at = at;
+            if (r.kind == RuleKind::Keyword)
+                chars[at++] = Char(keywordMarker);
+            for (char c : r.word)
+                chars[at++] = Char(c);
+            pattern[i].size = at - pattern[i].at;
+            replacement[i].at = at;
+            for (char c : r.replacement)
+                chars[at++] = Char(c);
+            replacement[i].size = at - replacement[i].at;
         }
     }
     std::basic_string_view<Char> patternOf(std::size_t i) const { return {chars + pattern[i].at, pattern[i].size}; }
