@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void testFailedInputLeavesOthers();
     void testStrictAndWarnings();
     void testOutOfMemory();
+    void testProgressOnTerminal();
     void testExamplesHaveNoWarnings();
 
 private:
@@ -317,6 +319,28 @@ void TestCli::testOutOfMemory()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("out/big.c"))));
     QCOMPARE(readAll(path(QStringLiteral("out/small.c"))), QByteArray("getch();\n"));
 #endif
+}
+
+// With standard error on a terminal (script(1) gives it one), several
+// inputs show a count that is cleared at the end.
+void TestCli::testProgressOnTerminal()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) is not installed");
+    QStringList command {QStringLiteral(QUENDORAK_BIN), QStringLiteral("-d"), path(QStringLiteral("out"))};
+    for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+        writeFile(path(QString::fromLatin1(name)), program);
+        command << path(QString::fromLatin1(name));
+    }
+    QProcess p;
+    p.start(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
+                                       command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray screen = p.readAllStandardOutput();
+    QVERIFY2(screen.contains("\r[3/3] converting"), screen.constData());
+    QVERIFY(screen.endsWith("\r\033[K"));
+    QCOMPARE(readAll(path(QStringLiteral("out/c.c"))), converted);
 }
 
 void TestCli::testExamplesHaveNoWarnings()
