@@ -40,7 +40,7 @@ QString withCrlf(const QString &text)
     return out;
 }
 
-Converted convertBytes(QByteArray input, const Codec &codec)
+Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose)
 {
     Converted result;
     // A UTF-8 byte-order mark stays first in the output, above any header
@@ -60,7 +60,8 @@ Converted convertBytes(QByteArray input, const Codec &codec)
         return result;
     }
     QString text = std::move(decoded.text);
-    result.diagnostics = findDiagnostics(text);
+    if (diagnose)
+        result.diagnostics = findDiagnostics(text);
     const bool crlf = allLineBreaksCrlf(text);
     myQuendorakClass::conversion(text);
     if (crlf)

@@ -11,12 +11,12 @@
 
 struct Converted {
     QByteArray output;
-    QList<Diagnostic> diagnostics;
+    Diagnostics diagnostics; // none looked for when not asked
     QString error; // empty on success, else why nothing was produced
 };
 
 // Takes the bytes by value so that they can be released once decoded.
-Converted convertBytes(QByteArray input, const Codec &codec);
+Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose = true);
 
 // True when the text has line breaks and every one of them is CRLF.
 bool allLineBreaksCrlf(QStringView text);

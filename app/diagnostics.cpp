@@ -3,50 +3,82 @@
 #include "rules.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 using quendorak::RuleKind;
 
+// Words compared here are short: bracketed text of at most 40 characters,
+// keywords of at most 17 letters plus two.
+constexpr std::size_t longestCompared = 48;
+
+inline char lower(char c)
+{
+    return char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+}
+
 // The number of single-character edits (insert, delete, substitute, swap
-// two neighbours) between two lower-cased ASCII words.
-int editDistance(const std::vector<char> &a, std::string_view b)
+// two neighbours) between a lower-cased word and a vocabulary word.
+int editDistance(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size(), m = b.size();
-    std::vector<int> prev2(m + 1), prev(m + 1), cur(m + 1);
+    int rows[3][longestCompared + 1];
+    int *prev2 = rows[0], *prev = rows[1], *cur = rows[2];
     for (std::size_t j = 0; j <= m; ++j)
         prev[j] = int(j);
     for (std::size_t i = 1; i <= n; ++i) {
         cur[0] = int(i);
         for (std::size_t j = 1; j <= m; ++j) {
-            const char bj = char(b[j - 1] >= 'A' && b[j - 1] <= 'Z' ? b[j - 1] + 32 : b[j - 1]);
-            const int cost = a[i - 1] == bj ? 0 : 1;
+            const int cost = a[i - 1] == lower(b[j - 1]) ? 0 : 1;
             cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-            if (i > 1 && j > 1) {
-                const char bj1 = char(b[j - 2] >= 'A' && b[j - 2] <= 'Z' ? b[j - 2] + 32 : b[j - 2]);
-                if (a[i - 1] == bj1 && a[i - 2] == bj)
-                    cur[j] = std::min(cur[j], prev2[j - 2] + 1);
-            }
+            if (i > 1 && j > 1 && a[i - 1] == lower(b[j - 2]) && a[i - 2] == lower(b[j - 1]))
+                cur[j] = std::min(cur[j], prev2[j - 2] + 1);
         }
-        std::swap(prev2, prev);
-        std::swap(prev, cur);
+        int *oldest = prev2;
+        prev2 = prev;
+        prev = cur;
+        cur = oldest;
     }
     return prev[m];
 }
 
-// How far a word may be from a vocabulary word of `letters` letters and
-// still be taken for a misspelling of it.
-int allowedEdits(std::size_t letters)
+// A vocabulary word, and how many edits away a word may be and still be
+// taken for a misspelling of it: none for three letters or fewer, one up to
+// six, two beyond.
+struct VocabularyWord {
+    std::string_view text;
+    int allowed;
+};
+
+VocabularyWord vocabularyWord(std::string_view text)
 {
-    return letters <= 3 ? 0 : letters <= 6 ? 1 : 2;
+    const auto letters = std::count_if(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    return {text, letters <= 3 ? 0 : letters <= 6 ? 1 : 2};
 }
 
-std::size_t letterCount(std::string_view word)
+// The closest vocabulary word to `typed` (lower-cased, spaces removed) within
+// its allowance, or an empty view. Equal but for letter case and spaces is
+// always a match.
+std::string_view closest(std::string_view typed, const std::vector<VocabularyWord> &words)
 {
-    return std::size_t(std::count_if(word.begin(), word.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    }));
+    std::string_view best;
+    int bestDistance = 1 << 20;
+    for (const VocabularyWord &word : words) {
+        const int lengthGap = int(typed.size()) - int(word.text.size());
+        if (std::abs(lengthGap) > word.allowed || typed.size() > longestCompared)
+            continue;
+        const int d = editDistance(typed, word.text);
+        if (d <= word.allowed && d < bestDistance) {
+            best = word.text;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool isAsciiLetter(QChar c)
@@ -69,40 +101,13 @@ bool startsWith(QStringView text, qsizetype at, std::string_view word)
     return true;
 }
 
-// The closest vocabulary word to `typed` (lower-cased), or an empty view.
-// `compact` is `typed` without spaces; a word equal to a vocabulary word but
-// for letter case and spaces is always a match.
-template<typename Words>
-std::string_view closest(const std::vector<char> &compact, const Words &words)
+// The rule table's words of one kind; markers without their brackets.
+std::vector<VocabularyWord> vocabulary(RuleKind kind)
 {
-    std::string_view best;
-    int bestDistance = 1 << 20;
-    for (std::string_view word : words) {
-        const int d = editDistance(compact, word);
-        const int allowed = d == 0 ? 0 : allowedEdits(letterCount(word));
-        if (d <= allowed && d < bestDistance) {
-            best = word;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-std::vector<std::string_view> markerInners()
-{
-    std::vector<std::string_view> inner;
+    std::vector<VocabularyWord> words;
     for (const quendorak::Rule &r : quendorak::rules)
-        if (r.kind == RuleKind::Marker)
-            inner.push_back(r.word.substr(1, r.word.size() - 2));
-    return inner;
-}
-
-std::vector<std::string_view> keywordWords()
-{
-    std::vector<std::string_view> words;
-    for (const quendorak::Rule &r : quendorak::rules)
-        if (r.kind == RuleKind::Keyword)
-            words.push_back(r.word);
+        if (r.kind == kind)
+            words.push_back(vocabularyWord(kind == RuleKind::Marker ? r.word.substr(1, r.word.size() - 2) : r.word));
     return words;
 }
 
@@ -115,30 +120,40 @@ constexpr qsizetype longestBracketed = 40;
 
 } // namespace
 
-QList<Diagnostic> findDiagnostics(QStringView text)
+Diagnostics findDiagnostics(QStringView text, qsizetype keep)
 {
-    const std::vector<std::string_view> markers = markerInners();
-    const std::vector<std::string_view> keywords = keywordWords();
+    const std::vector<VocabularyWord> markers = vocabulary(RuleKind::Marker);
+    const std::vector<VocabularyWord> keywords = vocabulary(RuleKind::Keyword);
     std::size_t longestKeyword = 0;
-    for (std::string_view k : keywords)
-        longestKeyword = std::max(longestKeyword, k.size());
-
-    QList<Diagnostic> found;
-    qsizetype line = 1, lineStart = 0;
-    auto report = [&](qsizetype at, const QString &message) {
-        qsizetype column = 1;
-        for (qsizetype i = lineStart; i < at; ++i)
-            if (!text[i].isLowSurrogate())
-                ++column;
-        found.append({line, column, message});
+    for (const VocabularyWord &k : keywords)
+        longestKeyword = std::max(longestKeyword, k.text.size());
+    auto startsWithKeyword = [&](qsizetype at) {
+        for (const VocabularyWord &k : keywords)
+            if (startsWith(text, at, k.text))
+                return true;
+        return false;
     };
 
-    std::vector<char> compact;
+    Diagnostics found;
+    // Columns count characters from the line's start; they are advanced
+    // from the previous report so that a long line stays linear.
+    qsizetype line = 1, counted = 0, column = 1;
+    auto report = [&](qsizetype at, auto message) {
+        if (found.total++ >= keep)
+            return;
+        for (; counted < at; ++counted)
+            if (!text[counted].isLowSurrogate())
+                ++column;
+        found.kept.append({line, column, message()});
+    };
+
+    std::string typed;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\n')) {
             ++line;
-            lineStart = i + 1;
+            counted = i + 1;
+            column = 1;
             continue;
         }
 
@@ -158,21 +173,22 @@ QList<Diagnostic> findDiagnostics(QStringView text)
             const QStringView bracketed = text.mid(i, close - i + 1);
             // A real marker, or one a keyword inside completes ("[%GDouble]").
             bool fine = false;
-            for (std::string_view m : markers)
-                fine = fine || (bracketed.size() == qsizetype(m.size()) + 2 && startsWith(text, i + 1, m));
+            for (const VocabularyWord &m : markers)
+                fine = fine || (bracketed.size() == qsizetype(m.text.size()) + 2 && startsWith(text, i + 1, m.text));
             for (qsizetype j = i + 1; j < close && !fine; ++j)
-                for (std::string_view k : keywords)
-                    fine = fine || (text[j] == QLatin1Char(quendorak::keywordMarker) && startsWith(text, j + 1, k));
+                fine = text[j] == QLatin1Char(quendorak::keywordMarker) && startsWithKeyword(j + 1);
             if (fine)
                 continue;
-            compact.clear();
+            typed.clear();
             for (QChar k : text.mid(i + 1, close - i - 1))
                 if (k != QLatin1Char(' '))
-                    compact.push_back(char(k.toLower().unicode()));
-            const std::string_view match = closest(compact, markers);
+                    typed.push_back(lower(char(k.unicode())));
+            const std::string_view match = closest(typed, markers);
             if (!match.empty())
-                report(i, QStringLiteral("unknown marker '%1' left as is; did you mean '[%2]'?")
-                              .arg(bracketed.toString(), latin1(match)));
+                report(i, [&] {
+                    return QStringLiteral("unknown marker '%1' left as is; did you mean '[%2]'?")
+                        .arg(bracketed.toString(), latin1(match));
+                });
             continue;
         }
 
@@ -181,24 +197,23 @@ QList<Diagnostic> findDiagnostics(QStringView text)
             && (i == 0 || !isIdentifierChar(text[i - 1]))) {
             // The marker and a capitalised word: fine when it starts with a
             // real keyword (the rules rewrite it), else compared with them.
-            bool known = false;
-            for (std::string_view k : keywords)
-                known = known || startsWith(text, i + 1, k);
             qsizetype end = i + 1;
             bool lettersOnly = true;
             while (end < text.size() && isIdentifierChar(text[end])) {
                 lettersOnly = lettersOnly && isAsciiLetter(text[end]);
                 ++end;
             }
-            if (known || !lettersOnly || std::size_t(end - i - 1) > longestKeyword + 2)
+            if (!lettersOnly || std::size_t(end - i - 1) > longestKeyword + 2 || startsWithKeyword(i + 1))
                 continue;
-            compact.clear();
+            typed.clear();
             for (QChar k : text.mid(i + 1, end - i - 1))
-                compact.push_back(char(k.toLower().unicode()));
-            const std::string_view match = closest(compact, keywords);
+                typed.push_back(lower(char(k.unicode())));
+            const std::string_view match = closest(typed, keywords);
             if (!match.empty())
-                report(i, QStringLiteral("unknown keyword '%1' left as is; did you mean '%2'?")
-                              .arg(text.mid(i, end - i).toString(), QLatin1Char(quendorak::keywordMarker) + latin1(match)));
+                report(i, [&] {
+                    return QStringLiteral("unknown keyword '%1' left as is; did you mean '%2'?")
+                        .arg(text.mid(i, end - i).toString(), QLatin1Char(quendorak::keywordMarker) + latin1(match));
+                });
         }
     }
     return found;

@@ -12,4 +12,10 @@ struct Diagnostic {
     QString message;                // "unknown marker '[Si]' left as is; did you mean '[si]'?"
 };
 
-QList<Diagnostic> findDiagnostics(QStringView text);
+struct Diagnostics {
+    QList<Diagnostic> kept; // the first ones, in text order
+    qsizetype total = 0;    // all of them, kept or not
+};
+
+// Finds every misspelling in `text`, keeping the first `keep` in full.
+Diagnostics findDiagnostics(QStringView text, qsizetype keep = 1000);

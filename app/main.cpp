@@ -36,7 +36,7 @@ struct Job {
 struct Outcome {
     bool ok = true;
     QStringList messages; // already formatted, in order
-    int warnings = 0;
+    qsizetype warnings = 0;
     QByteArray toStdout;
 };
 
@@ -97,14 +97,19 @@ Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
             return fail(QStringLiteral("cannot read: %1").arg(in.errorString()));
     }
 
-    Converted converted = convertBytes(std::move(bytes), codec);
+    // Quiet and not strict: no one will see or count the warnings.
+    Converted converted = convertBytes(std::move(bytes), codec, strict || !quiet);
     if (!converted.error.isEmpty())
         return fail(converted.error);
 
-    outcome.warnings = int(converted.diagnostics.size());
-    if (!quiet)
-        for (const Diagnostic &d : converted.diagnostics)
+    const Diagnostics &found = converted.diagnostics;
+    outcome.warnings = found.total;
+    if (!quiet) {
+        for (const Diagnostic &d : found.kept)
             outcome.messages << QStringLiteral("%1:%2:%3: warning: %4").arg(job.name()).arg(d.line).arg(d.column).arg(d.message);
+        if (found.total > found.kept.size())
+            outcome.messages << QStringLiteral("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.kept.size());
+    }
     if (strict && outcome.warnings > 0)
         return fail(QStringLiteral("%1 with --strict; nothing written")
                         .arg(outcome.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(outcome.warnings)));
@@ -276,7 +281,8 @@ int main(int argc, char **argv)
         progress.clear();
     }
 
-    int status = Success, warnings = 0;
+    int status = Success;
+    qsizetype warnings = 0;
     for (const Outcome &o : outcomes) {
         if (!o.toStdout.isEmpty()) {
             std::fwrite(o.toStdout.constData(), 1, std::size_t(o.toStdout.size()), stdout);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Converted c = convertBytes(bytes, *codec);
         if (c.error.isEmpty() == false && !c.output.isEmpty())
             std::abort(); // a failure must produce nothing
-        for (const Diagnostic &d : c.diagnostics)
+        for (const Diagnostic &d : c.diagnostics.kept)
             if (d.line < 1 || d.column < 1)
                 std::abort();
     }

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void testSilent_data();
     void testSilent();
     void testPositions();
+    void testKeepsTheFirstOnly();
 };
 
 void TestDiagnostics::testWarns_data()
@@ -46,7 +47,7 @@ void TestDiagnostics::testWarns()
 {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    const QList<Diagnostic> found = findDiagnostics(text);
+    const QList<Diagnostic> found = findDiagnostics(text).kept;
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().message, message);
 }
@@ -67,7 +68,7 @@ void TestDiagnostics::testSilent_data()
 void TestDiagnostics::testSilent()
 {
     QFETCH(QString, text);
-    const QList<Diagnostic> found = findDiagnostics(text);
+    const QList<Diagnostic> found = findDiagnostics(text).kept;
     if (!found.isEmpty())
         QFAIL(qPrintable(found.first().message));
 }
@@ -76,12 +77,20 @@ void TestDiagnostics::testPositions()
 {
     // Columns count characters: the accented letter and the emoji are one each.
     const QString text = QStringLiteral("GDebut\n  /* \u00E9\U0001F600 */ [Rouge]\r\n\tGPAUSE\n");
-    const QList<Diagnostic> found = findDiagnostics(text);
+    const QList<Diagnostic> found = findDiagnostics(text).kept;
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[0].line, 2);
     QCOMPARE(found[0].column, 12);
     QCOMPARE(found[1].line, 3);
     QCOMPARE(found[1].column, 2);
+}
+
+void TestDiagnostics::testKeepsTheFirstOnly()
+{
+    const Diagnostics found = findDiagnostics(QStringLiteral("[Si] [SI] [sI] [ si ] [si ]\n[Et]"), 3);
+    QCOMPARE(found.total, 6);
+    QCOMPARE(found.kept.size(), 3);
+    QCOMPARE(found.kept[2].column, 11);
 }
 
 QTEST_APPLESS_MAIN(TestDiagnostics)
