@@ -189,6 +189,36 @@ inline bool foldedEqualAt(const char16_t *s, const char16_t *lowered, std::size_
     return true;
 }
 
+// The case-folded filter on the first and last characters, 16 starts per
+// round; `caseBit` vectors hold 0x20 where the letter is folded by setting
+// that bit. Advances `i` over what it has ruled out.
+#ifdef QUENDORAK_AVX2
+__attribute__((target("avx2"))) bool foldedScanAvx2(const char16_t *s, std::size_t end, std::size_t m,
+                                                    const char16_t *lowered, short firstCase, short lastCase,
+                                                    std::size_t &i)
+{
+    const __m256i first = _mm256_set1_epi16(short(lowered[0]));
+    const __m256i last = _mm256_set1_epi16(short(lowered[m - 1]));
+    const __m256i fc = _mm256_set1_epi16(firstCase);
+    const __m256i lc = _mm256_set1_epi16(lastCase);
+    for (; i + 16 <= end; i += 16) {
+        const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i)), fc);
+        const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + m - 1)), lc);
+        const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last));
+        if (_mm256_testz_si256(hit, hit))
+            continue;
+        std::uint64_t mask = unsigned(_mm256_movemask_epi8(hit));
+        while (mask) {
+            if (foldedEqualAt(s + i + lowestBit(mask) / 2, lowered, m))
+                return true;
+            mask &= mask - 1;
+            mask &= mask - 1;
+        }
+    }
+    return false;
+}
+#endif
+
 } // namespace
 
 template<typename Char>
@@ -256,6 +286,10 @@ bool containsFolded(std::u16string_view text, std::string_view word)
     const char16_t f = lowered[0];
     const char16_t l = lowered[m - 1];
     if (filterable(f) && filterable(l)) {
+#ifdef QUENDORAK_AVX2
+        if (__builtin_cpu_supports("avx2") && foldedScanAvx2(s, end, m, lowered, caseBit(f), caseBit(l), i))
+            return true;
+#endif
         const __m128i first = _mm_set1_epi16(short(f));
         const __m128i last = _mm_set1_epi16(short(l));
         const __m128i firstCase = _mm_set1_epi16(caseBit(f));
