@@ -66,6 +66,11 @@ bool sameFile(const QString &input, const QString &output)
     return !in.isEmpty() && !dir.isEmpty() && in == dir + QLatin1Char('/') + out.fileName();
 }
 
+QString warningCount(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(n);
+}
+
 Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
 {
     Outcome outcome;
@@ -111,8 +116,7 @@ Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
             outcome.messages << QStringLiteral("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.kept.size());
     }
     if (strict && outcome.warnings > 0)
-        return fail(QStringLiteral("%1 with --strict; nothing written")
-                        .arg(outcome.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(outcome.warnings)));
+        return fail(QStringLiteral("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
 
     if (job.output.isEmpty()) {
         outcome.toStdout = std::move(converted.output);
@@ -299,6 +303,6 @@ int main(int argc, char **argv)
             status = Failure;
     }
     if (warnings > 0 && !beQuiet)
-        printErr(warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(warnings));
+        printErr(warningCount(warnings));
     return status;
 }
