@@ -49,6 +49,15 @@ std::size_t findPlain(const Char *s, std::size_t from, std::size_t end, const Ch
     return npos;
 }
 
+template<typename Char>
+std::size_t findExactPlain(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from)
+{
+    const std::size_t n = text.size(), m = pattern.size();
+    if (from > n || n - from < m)
+        return npos;
+    return findPlain(text.data(), from, n - m + 1, pattern.data(), m);
+}
+
 // Walks the candidate starts in `mask` (one bit per byte of the compared
 // vectors, so sizeof(Char) bits per start) and returns the first that is a
 // full match, or npos.
@@ -246,22 +255,37 @@ std::size_t findExact(std::basic_string_view<Char> text, std::basic_string_view<
     return findPlain(s, i, end, p, m);
 }
 
-template<typename Char>
-FindExact<Char> exactSearch()
+Vectors bestVectors()
 {
 #ifdef QUENDORAK_AVX2
     if (__builtin_cpu_supports("avx2"))
+        return Vectors::Avx2;
+#endif
+#ifdef QUENDORAK_SSE2
+    return Vectors::Sse2;
+#else
+    return Vectors::None;
+#endif
+}
+
+template<typename Char>
+FindExact<Char> exactSearch(Vectors vectors)
+{
+#ifdef QUENDORAK_AVX2
+    if (vectors == Vectors::Avx2)
         return &findExactAvx2<Char>;
 #endif
+    if (vectors == Vectors::None)
+        return &findExactPlain<Char>;
     return &findExact<Char>;
 }
 
 template std::size_t findExact<char>(std::string_view, std::string_view, std::size_t);
 template std::size_t findExact<char16_t>(std::u16string_view, std::u16string_view, std::size_t);
-template FindExact<char> exactSearch<char>();
-template FindExact<char16_t> exactSearch<char16_t>();
+template FindExact<char> exactSearch<char>(Vectors);
+template FindExact<char16_t> exactSearch<char16_t>(Vectors);
 
-bool containsFolded(std::u16string_view text, std::string_view word)
+bool containsFolded(std::u16string_view text, std::string_view word, Vectors vectors)
 {
     const std::size_t n = text.size();
     const std::size_t m = word.size();
@@ -285,9 +309,9 @@ bool containsFolded(std::u16string_view text, std::string_view word)
     auto caseBit = [](char16_t c) { return short(c >= u'a' && c <= u'z' ? 0x20 : 0); };
     const char16_t f = lowered[0];
     const char16_t l = lowered[m - 1];
-    if (filterable(f) && filterable(l)) {
+    if (vectors != Vectors::None && filterable(f) && filterable(l)) {
 #ifdef QUENDORAK_AVX2
-        if (__builtin_cpu_supports("avx2") && foldedScanAvx2(s, end, m, lowered, caseBit(f), caseBit(l), i))
+        if (vectors == Vectors::Avx2 && foldedScanAvx2(s, end, m, lowered, caseBit(f), caseBit(l), i))
             return true;
 #endif
         const __m128i first = _mm_set1_epi16(short(f));

@@ -9,17 +9,23 @@ namespace quendorak {
 // Position of the first exact occurrence of `pattern` in `text` at or after
 // `from`, or npos. `pattern` is never empty. `Char` is char16_t for UTF-16
 // text, or char for text whose code units all fit in a byte (Latin-1).
+// This form uses SSE2 where the platform has it.
 template<typename Char>
 std::size_t findExact(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from);
 
-// The fastest form of findExact this CPU runs (the same answers).
+// The vector instructions a search may use; every choice gives the same
+// answers. Tests run each one this CPU has.
+enum class Vectors { None, Sse2, Avx2 };
+Vectors bestVectors();
+
+// findExact in the form for `vectors`.
 template<typename Char>
 using FindExact = std::size_t (*)(std::basic_string_view<Char>, std::basic_string_view<Char>, std::size_t);
 template<typename Char>
-FindExact<Char> exactSearch();
+FindExact<Char> exactSearch(Vectors vectors = bestVectors());
 
 // Whether `text` holds the ASCII `word` compared with Qt's case folding, the
 // answer of QString::indexOf(word, 0, Qt::CaseInsensitive) >= 0.
-bool containsFolded(std::u16string_view text, std::string_view word);
+bool containsFolded(std::u16string_view text, std::string_view word, Vectors vectors = bestVectors());
 
 } // namespace quendorak
