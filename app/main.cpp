@@ -18,8 +18,14 @@
 #include <new>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define STDERR_FILENO 2
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -57,9 +63,11 @@ void printErr(const QString &line)
 // Unix, hard links too). `output` need not exist yet.
 bool sameFile(const QString &input, const QString &output)
 {
+#ifndef Q_OS_WIN
     struct stat a, b;
     if (::stat(QFile::encodeName(input).constData(), &a) == 0 && ::stat(QFile::encodeName(output).constData(), &b) == 0)
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+#endif
     const QFileInfo out(output);
     const QString in = QFileInfo(input).canonicalFilePath();
     const QString dir = QFileInfo(out.absolutePath()).canonicalFilePath();
