@@ -327,6 +327,10 @@ void TestCli::testProgressOnTerminal()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
         QSKIP("script(1) is not installed");
+    if (QProcess::execute(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
+                                                     QStringLiteral("true"), QStringLiteral("/dev/null")})
+        != 0)
+        QSKIP("script(1) cannot open a terminal here");
     QStringList command {QStringLiteral(QUENDORAK_BIN), QStringLiteral("-d"), path(QStringLiteral("out"))};
     for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
         writeFile(path(QString::fromLatin1(name)), program);
