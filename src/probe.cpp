@@ -18,7 +18,7 @@ bool needsConsoleHeader(std::u16string_view text)
 
 std::u16string_view consoleHeaderLine()
 {
-    static constexpr auto line = widen<consoleHeader.size()>({}, consoleHeader);
+    static constexpr auto line = widen<consoleHeader.size()>(consoleHeader);
     return line.view();
 }
 

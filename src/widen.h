@@ -1,9 +1,7 @@
-// Compile-time UTF-16 copies of the ASCII vocabulary, so that the engine
-// compares and copies code units with no conversion at run time.
+// A compile-time UTF-16 copy of an ASCII text.
 #pragma once
 
-#include "rules.h"
-
+#include <cstddef>
 #include <string_view>
 
 namespace quendorak {
@@ -16,11 +14,9 @@ struct WideText {
 };
 
 template<std::size_t N>
-constexpr WideText<N> widen(std::string_view prefix, std::string_view text)
+constexpr WideText<N> widen(std::string_view text)
 {
     WideText<N> out {};
-    for (char c : prefix)
-        out.chars[out.size++] = char16_t(c);
     for (char c : text)
         out.chars[out.size++] = char16_t(c);
     return out;
