@@ -63,37 +63,15 @@ static constexpr RuleTexts<Char> ruleTexts {};
 // fast caches while all 57 passes run over them.
 constexpr std::size_t blockSize = 8192;
 
-// One rule over one text: every match, left to right without overlap, is
-// replaced, and the search resumes after the matched pattern. Writes the
-// result to `out` and returns true, or returns false when nothing matched.
+// The rewrite primitive: one rule over a text held in a scratch buffer.
+// Every match, left to right without overlap, is replaced, and the search
+// resumes after the matched pattern. The text is rewritten in place, and
+// only what follows the first match moves: a rule whose replacement is no
+// longer than its pattern compacts the text towards the front, which never
+// overtakes the search; a longer one first notes every match, then moves
+// the pieces from the back.
 template<typename Char>
-bool applyRule(FindExact<Char> find, std::basic_string_view<Char> in, std::size_t rule,
-               std::basic_string<Char> &out)
-{
-    const std::basic_string_view<Char> pattern = ruleTexts<Char>.patternOf(rule);
-    std::size_t at = find(in, pattern, 0);
-    if (at == std::basic_string_view<Char>::npos)
-        return false;
-    const std::basic_string_view<Char> replacement = ruleTexts<Char>.replacementOf(rule);
-    out.clear();
-    std::size_t done = 0;
-    do {
-        out.append(in.data() + done, at - done);
-        out.append(replacement);
-        done = at + pattern.size();
-        at = find(in, pattern, done);
-    } while (at != std::basic_string_view<Char>::npos);
-    out.append(in.data() + done, in.size() - done);
-    return true;
-}
-
-// The same rule applied to a text held in a scratch buffer, rewritten in
-// place: only what follows the first match moves. A rule whose replacement
-// is no longer than its pattern compacts the text towards the front, which
-// never overtakes the search; a longer one first notes every match, then
-// moves the pieces from the back.
-template<typename Char>
-void applyRuleInPlace(FindExact<Char> find, std::basic_string<Char> &text, std::size_t rule,
+void applyRule(FindExact<Char> find, std::basic_string<Char> &text, std::size_t rule,
                       std::vector<std::size_t> &hits)
 {
     constexpr std::size_t none = std::basic_string_view<Char>::npos;
@@ -138,19 +116,20 @@ void applyRuleInPlace(FindExact<Char> find, std::basic_string<Char> &text, std::
 }
 
 // All rules, in step order, over one block. Returns the block's final text:
-// `in` itself when no rule matched, else the scratch buffer `work`, which
-// the first matching rule fills and the later ones rewrite in place.
+// `in` itself when no rule matches, else the scratch buffer `work`, which
+// takes a copy of the block at the first rule that matches.
 template<typename Char>
 std::basic_string_view<Char> applyAllRules(FindExact<Char> find, std::basic_string_view<Char> in,
                                            std::basic_string<Char> &work, std::vector<std::size_t> &hits)
 {
     std::size_t rule = 0;
-    while (rule < rules.size() && !applyRule(find, in, rule, work))
+    while (rule < rules.size() && find(in, ruleTexts<Char>.patternOf(rule), 0) == in.npos)
         ++rule;
     if (rule == rules.size())
         return in;
-    while (++rule < rules.size())
-        applyRuleInPlace(find, work, rule, hits);
+    work.assign(in);
+    for (; rule < rules.size(); ++rule)
+        applyRule(find, work, rule, hits);
     return work;
 }
 
