@@ -59,19 +59,25 @@ std::size_t findExactPlain(std::basic_string_view<Char> text, std::basic_string_
 }
 
 // Walks the candidate starts in `mask` (one bit per byte of the compared
-// vectors, so sizeof(Char) bits per start) and returns the first that is a
-// full match, or npos.
-template<typename Char>
-inline std::size_t firstMatch(std::uint64_t mask, std::size_t base, const Char *s, const Char *p, std::size_t m)
+// vectors, so `unitBytes` bits per start) and returns the first for which
+// `matches` holds, or npos.
+template<std::size_t unitBytes, typename Matches>
+inline std::size_t firstCandidate(std::uint64_t mask, std::size_t base, Matches matches)
 {
     while (mask) {
-        const std::size_t at = base + lowestBit(mask) / sizeof(Char);
-        if (equalAt(s + at, p, m))
+        const std::size_t at = base + lowestBit(mask) / unitBytes;
+        if (matches(at))
             return at;
-        for (std::size_t k = 0; k < sizeof(Char); ++k)
+        for (std::size_t k = 0; k < unitBytes; ++k)
             mask &= mask - 1;
     }
     return npos;
+}
+
+template<typename Char>
+inline std::size_t firstMatch(std::uint64_t mask, std::size_t base, const Char *s, const Char *p, std::size_t m)
+{
+    return firstCandidate<sizeof(Char)>(mask, base, [&](std::size_t at) { return equalAt(s + at, p, m); });
 }
 
 #ifdef QUENDORAK_SSE2
@@ -216,13 +222,9 @@ __attribute__((target("avx2"))) bool foldedScanAvx2(const char16_t *s, std::size
         const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last));
         if (_mm256_testz_si256(hit, hit))
             continue;
-        std::uint64_t mask = unsigned(_mm256_movemask_epi8(hit));
-        while (mask) {
-            if (foldedEqualAt(s + i + lowestBit(mask) / 2, lowered, m))
-                return true;
-            mask &= mask - 1;
-            mask &= mask - 1;
-        }
+        const auto matches = [&](std::size_t at) { return foldedEqualAt(s + at, lowered, m); };
+        if (firstCandidate<2>(unsigned(_mm256_movemask_epi8(hit)), i, matches) != npos)
+            return true;
     }
     return false;
 }
@@ -321,13 +323,10 @@ bool containsFolded(std::u16string_view text, std::string_view word, Vectors vec
         for (; i + 8 <= end; i += 8) {
             const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), firstCase);
             const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1)), lastCase);
-            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
-            while (mask) {
-                if (foldedEqualAt(s + i + lowestBit(mask) / 2, lowered, m))
-                    return true;
-                mask &= mask - 1;
-                mask &= mask - 1;
-            }
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+            const auto matches = [&](std::size_t at) { return foldedEqualAt(s + at, lowered, m); };
+            if (firstCandidate<2>(mask, i, matches) != npos)
+                return true;
         }
     }
 #endif
