@@ -194,7 +194,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Converts programs written in the French-keyword pseudo-language to C.\n"
-        "With no FILE, or with -, reads standard input and writes standard output."));
+        "With no FILE, or with -, reads standard input and writes standard output.\n"
+        "Exit status: 0 all converted, 1 some input failed, 2 usage error."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
     const QCommandLineOption outputDir({QStringLiteral("d"), QStringLiteral("output-dir")},
