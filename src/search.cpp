@@ -232,8 +232,11 @@ __attribute__((target("avx2"))) bool foldedScanAvx2(const char16_t *s, std::size
 
 } // namespace
 
+namespace {
+
+// The SSE2 form, where the platform has it (else the plain loop).
 template<typename Char>
-std::size_t findExact(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from)
+std::size_t findExactSse2(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from)
 {
     const std::size_t n = text.size(), m = pattern.size();
     if (from > n || n - from < m)
@@ -257,6 +260,8 @@ std::size_t findExact(std::basic_string_view<Char> text, std::basic_string_view<
     return findPlain(s, i, end, p, m);
 }
 
+} // namespace
+
 Vectors bestVectors()
 {
 #ifdef QUENDORAK_AVX2
@@ -279,11 +284,9 @@ FindExact<Char> exactSearch(Vectors vectors)
 #endif
     if (vectors == Vectors::None)
         return &findExactPlain<Char>;
-    return &findExact<Char>;
+    return &findExactSse2<Char>;
 }
 
-template std::size_t findExact<char>(std::string_view, std::string_view, std::size_t);
-template std::size_t findExact<char16_t>(std::u16string_view, std::u16string_view, std::size_t);
 template FindExact<char> exactSearch<char>(Vectors);
 template FindExact<char16_t> exactSearch<char16_t>(Vectors);
 
