@@ -1,9 +1,14 @@
-// Text encodings for the host: Qt's decoders and encoders, with the exact
-// place of the first byte that is not valid in the chosen encoding.
+// Text encodings for the host: decoding that refuses invalid bytes with the
+// exact place of the first one, and encoding back in the same form.
+//
+// UTF-8 and the legacy encodings go through Qt's converters; UTF-16 and
+// UTF-32 are decoded strictly here, since Qt's decoders replace what is
+// invalid. A byte-order mark is taken off the text and written first again.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -16,34 +21,24 @@ public:
 
     // The encoding's name as messages show it ("UTF-8", "windows-1252").
     QString displayName() const { return m_displayName; }
-    bool isUtf8() const { return m_utf8; }
 
     struct Decoded {
         QString text;
-        bool ok = true;
-        qsizetype line = 0, column = 0; // of the first invalid byte, from 1
+        QString error;  // empty when every byte was valid
+        QByteArray bom; // the byte-order mark the bytes began with, if any
     };
-    // Decodes all of `bytes`; a byte-order mark is not treated specially.
-    Decoded decode(const QByteArray &bytes) const;
-    virtual QByteArray encode(const QString &text) const = 0;
+    virtual Decoded decode(const QByteArray &bytes) const = 0;
+    // `bom` is what decode() found: written first, and for UTF-16 or UTF-32
+    // named without a byte order it decides the order.
+    virtual QByteArray encode(QStringView text, const QByteArray &bom) const = 0;
 
 protected:
-    Codec(QString displayName, bool utf8) : m_displayName(std::move(displayName)), m_utf8(utf8) {}
-
-    // Whole input at once; false when any byte was invalid or incomplete.
-    virtual bool decodeAll(const QByteArray &bytes, QString &out) const = 0;
-
-    // Incremental decoding, for finding where the first error is.
-    class Stream
-    {
-    public:
-        virtual ~Stream() = default;
-        virtual QString feed(const char *bytes, qsizetype size) = 0;
-        virtual bool failed() const = 0;
-    };
-    virtual std::unique_ptr<Stream> stream() const = 0;
+    explicit Codec(QString displayName) : m_displayName(std::move(displayName)) {}
 
 private:
     QString m_displayName;
-    bool m_utf8;
 };
+
+// "line 3, column 12" for the end of `before`: lines end at CR, LF or CRLF,
+// and columns count characters.
+QString placeAfter(QStringView before);

@@ -2,10 +2,6 @@
 
 #include <quendorak/quendorak.h>
 
-namespace {
-const QByteArray utf8Bom("\xEF\xBB\xBF");
-}
-
 bool allLineBreaksCrlf(QStringView text)
 {
     bool any = false;
@@ -43,20 +39,10 @@ QString withCrlf(const QString &text)
 Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose)
 {
     Converted result;
-    // A UTF-8 byte-order mark stays first in the output, above any header
-    // line the conversion puts on top.
-    const bool bom = codec.isUtf8() && input.startsWith(utf8Bom);
-    if (bom)
-        input.remove(0, utf8Bom.size());
     Codec::Decoded decoded = codec.decode(input);
     input = QByteArray();
-    if (!decoded.ok) {
-        result.error = QStringLiteral("not valid %1 at line %2, column %3")
-                           .arg(codec.displayName())
-                           .arg(decoded.line)
-                           .arg(decoded.column);
-        if (codec.isUtf8())
-            result.error += QStringLiteral("; try --encoding windows-1252");
+    if (!decoded.error.isEmpty()) {
+        result.error = decoded.error;
         return result;
     }
     QString text = std::move(decoded.text);
@@ -66,8 +52,8 @@ Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose)
     myQuendorakClass::conversion(text);
     if (crlf)
         text = withCrlf(text);
-    result.output = codec.encode(text);
-    if (bom)
-        result.output.prepend(utf8Bom);
+    // A byte-order mark stays first, above any header line the conversion
+    // puts on top.
+    result.output = codec.encode(text, decoded.bom);
     return result;
 }

@@ -150,7 +150,8 @@ Diagnostics findDiagnostics(QStringView text, qsizetype keep)
     std::string typed;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\n')) {
+        // CR, LF and CRLF each end a line, as editors count them.
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n')))) {
             ++line;
             counted = i + 1;
             column = 1;

@@ -1,0 +1,183 @@
+#include "batch.h"
+
+#include "convert.h"
+#include "input.h"
+#include "output.h"
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThreadPool>
+
+#include <atomic>
+#include <cstdio>
+#include <new>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define STDERR_FILENO 2
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("quendorak", text);
+}
+
+QString warningCount(qsizetype n)
+{
+    return n == 1 ? tr("1 warning") : tr("%1 warnings").arg(n);
+}
+
+struct Outcome {
+    bool ok = true;
+    bool finished = false;
+    QStringList messages; // already formatted, in order
+    qsizetype warnings = 0;
+    QByteArray toStdout;
+};
+
+Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
+{
+    Outcome outcome;
+    auto fail = [&](const QString &why) {
+        outcome.ok = false;
+        outcome.messages << QStringLiteral("%1: %2").arg(job.name(), why);
+        return outcome;
+    };
+    if (!job.refusal.isEmpty())
+        return fail(job.refusal);
+
+    Input in = job.input == QLatin1String("-") ? readStdin() : readFile(job.input);
+    if (!in.error.isEmpty())
+        return fail(in.error);
+
+    // Quiet and not strict: no one will see or count the warnings.
+    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet);
+    if (!converted.error.isEmpty())
+        return fail(converted.error);
+
+    const Diagnostics &found = converted.diagnostics;
+    outcome.warnings = found.total;
+    if (!quiet) {
+        for (const Diagnostic &d : found.kept)
+            outcome.messages << tr("%1:%2:%3: warning: %4").arg(job.name()).arg(d.line).arg(d.column).arg(d.message);
+        if (found.total > found.kept.size())
+            outcome.messages << tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.kept.size());
+    }
+    if (strict && outcome.warnings > 0)
+        return fail(tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
+
+    if (job.output.isEmpty()) {
+        outcome.toStdout = std::move(converted.output);
+        return outcome;
+    }
+    const QString error = writeOutput(job.output, converted.output);
+    if (!error.isEmpty()) {
+        outcome.ok = false;
+        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(job.output), error);
+    }
+    return outcome;
+}
+
+// One input, with running out of memory reported as that input's failure:
+// nothing is written for it, and the other inputs go on.
+Outcome runOne(const Job &job, const Codec &codec, bool strict, bool quiet)
+{
+    try {
+        return convertOne(job, codec, strict, quiet);
+    } catch (const std::bad_alloc &) {
+        Outcome outcome;
+        outcome.ok = false;
+        outcome.messages << tr("%1: out of memory").arg(job.name());
+        return outcome;
+    }
+}
+
+// Prints outcomes in input order as they become ready, and a one-line count
+// of finished inputs on a terminal's standard error.
+class Reporter
+{
+public:
+    Reporter(std::size_t total, bool progress) : m_outcomes(total), m_progress(progress) {}
+
+    void finished(std::size_t index, Outcome outcome)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_outcomes[index] = std::move(outcome);
+        m_outcomes[index].finished = true;
+        ++m_done;
+        while (m_next < m_outcomes.size() && m_outcomes[m_next].finished) {
+            print(m_outcomes[m_next]);
+            m_outcomes[m_next] = Outcome {true, true, {}, 0, {}}; // release its texts
+            ++m_next;
+        }
+        if (m_progress) {
+            std::fprintf(stderr, "\r[%zu/%zu] converting", m_done, m_outcomes.size());
+            std::fflush(stderr);
+        }
+    }
+
+    int status()
+    {
+        if (m_progress) {
+            std::fputs("\r\033[K", stderr);
+            std::fflush(stderr);
+        }
+        return m_status;
+    }
+    qsizetype warnings() const { return m_warnings; }
+
+private:
+    void print(const Outcome &o)
+    {
+        if (m_progress)
+            std::fputs("\r\033[K", stderr);
+        if (!o.toStdout.isEmpty() && !writeStdout(o.toStdout))
+            m_status = Failure;
+        for (const QString &m : o.messages)
+            printError(m);
+        m_warnings += o.warnings;
+        if (!o.ok)
+            m_status = Failure;
+    }
+
+    QMutex m_mutex;
+    std::vector<Outcome> m_outcomes;
+    std::size_t m_next = 0, m_done = 0;
+    const bool m_progress;
+    int m_status = Success;
+    qsizetype m_warnings = 0;
+};
+
+} // namespace
+
+int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &codec, int threads)
+{
+    if (!options.outputDir.isEmpty()) {
+        QString why;
+        if (!paths::makePath(options.outputDir, &why)) {
+            printError(tr("quendorak: cannot create directory '%1': %2").arg(paths::display(options.outputDir), why));
+            return Failure;
+        }
+    }
+    Reporter reporter(jobs.size(), jobs.size() > 1 && !options.quiet && isatty(STDERR_FILENO));
+    if (jobs.size() == 1 || threads == 1) {
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            reporter.finished(i, runOne(jobs[i], codec, options.strict, options.quiet));
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            pool.start([&, i] { reporter.finished(i, runOne(jobs[i], codec, options.strict, options.quiet)); });
+        pool.waitForDone();
+    }
+    const int status = reporter.status();
+    if (reporter.warnings() > 0 && !options.quiet)
+        printError(warningCount(reporter.warnings()));
+    return status;
+}

@@ -1,0 +1,96 @@
+#include "jobs.h"
+
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QThread>
+
+#include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#endif
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("quendorak", text);
+}
+} // namespace
+
+QString Job::name() const
+{
+    return input == QLatin1String("-") ? QStringLiteral("<stdin>") : paths::display(input);
+}
+
+std::vector<Job> planJobs(const Options &options)
+{
+    std::vector<Job> jobs;
+    if (options.outputDir.isEmpty()) {
+        jobs.push_back({options.inputs.first(), options.output, {}});
+        return jobs;
+    }
+    const QString &dir = options.outputDir;
+    if (paths::kindOf(dir) == paths::Kind::Other)
+        usageError(tr("'%1' is not a directory").arg(paths::display(dir)));
+    QHash<QString, QString> taken;
+    for (const QString &input : options.inputs) {
+        if (input == QLatin1String("-"))
+            usageError(tr("standard input cannot be converted with --output-dir"));
+        const QFileInfo info(input);
+        QString name = info.completeBaseName();
+        if (name.isEmpty())
+            name = info.fileName();
+        const QString target = QDir(dir).filePath(name + QStringLiteral(".c"));
+        if (taken.contains(name))
+            usageError(tr("'%1' and '%2' would both write '%3'").arg(paths::display(taken.value(name)), paths::display(input), paths::display(target)));
+        taken.insert(name, input);
+        jobs.push_back({input, target, {}});
+    }
+    return jobs;
+}
+
+void refuseOutputsThatAreInputs(std::vector<Job> &jobs)
+{
+    struct Known {
+        paths::Identity id;
+        QString name;
+    };
+    std::vector<Known> inputs;
+    for (const Job &job : jobs) {
+        const bool isStdin = job.input == QLatin1String("-");
+        inputs.push_back({isStdin ? paths::identityOfStdin() : paths::identityOf(job.input), job.name()});
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job &job = jobs[i];
+        if (job.output.isEmpty())
+            continue;
+        const paths::Identity out = paths::identityOf(job.output);
+        for (std::size_t k = 0; k < inputs.size() && job.refusal.isEmpty(); ++k) {
+            if (!(inputs[k].id == out))
+                continue;
+            if (k == i)
+                job.refusal = tr("the output '%1' is the input itself; nothing written").arg(paths::display(job.output));
+            else
+                job.refusal = tr("the output '%1' is the input '%2'; nothing written").arg(paths::display(job.output), inputs[k].name);
+        }
+    }
+}
+
+int allowedJobs(int requested, std::size_t jobCount)
+{
+    int allowed = std::max(1, QThread::idealThreadCount());
+#ifndef Q_OS_WIN
+    // A conversion holds at most two descriptors at once; keep some for the
+    // rest of the process.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        allowed = std::min<long long>(allowed, std::max<long long>(1, (static_cast<long long>(limit.rlim_cur) - 32) / 4));
+#endif
+    if (requested > 0)
+        allowed = std::min(allowed, requested);
+    return std::max(1, std::min<int>(allowed, int(std::min<std::size_t>(jobCount, 1 << 20))));
+}

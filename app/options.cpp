@@ -1,0 +1,114 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("quendorak", text);
+}
+
+[[noreturn]] void printAndExit(const QString &text)
+{
+    std::exit(writeStdout(text.toLocal8Bit()) ? Success : Failure);
+}
+
+} // namespace
+
+void printError(const QString &line)
+{
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+bool writeStdout(const QByteArray &bytes)
+{
+    errno = 0;
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    const int error = errno;
+    printError(tr("quendorak: cannot write standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
+    return false;
+}
+
+[[noreturn]] void usageError(const QString &reason)
+{
+    printError(tr("quendorak: %1").arg(reason));
+    printError(tr("Try 'quendorak --help' for more information."));
+    std::exit(UsageError);
+}
+
+Options parseOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(tr(
+        "Converts programs written in the French-keyword pseudo-language to C.\n"
+        "With no FILE, or with -, reads standard input and writes standard output.\n"
+        "Exit status: 0 all converted, 1 some input failed, 2 usage error."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    tr("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
+    const QCommandLineOption outputDir({QStringLiteral("d"), QStringLiteral("output-dir")},
+                                       tr("Write each input's C text to DIR/NAME.c (DIR is created if missing)."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption encoding({QStringLiteral("e"), QStringLiteral("encoding")},
+                                      tr("Encoding of input and output: utf-8 (default), windows-1252, latin1, "
+                                         "cp850, iso-8859-15, utf-16, ..."),
+                                      QStringLiteral("NAME"), QStringLiteral("utf-8"));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, tr("No warnings."));
+    const QCommandLineOption strict(QStringLiteral("strict"), tr("A file with warnings fails: nothing written for it, exit 1."));
+    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
+                                  tr("Conversions at once (default and most: the number of cores)."), QStringLiteral("N"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, tr("Displays this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, tr("Displays version information."));
+    parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, help, version});
+    parser.addPositionalArgument(QStringLiteral("FILE"), tr("Pseudo-code files to convert."), QStringLiteral("[FILE...]"));
+
+    if (!parser.parse(arguments))
+        usageError(parser.errorText());
+    if (parser.isSet(help))
+        printAndExit(parser.helpText());
+    if (parser.isSet(version))
+        printAndExit(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
+
+    Options o;
+    o.inputs = parser.positionalArguments();
+    if (o.inputs.isEmpty())
+        o.inputs << QStringLiteral("-");
+    o.encoding = parser.value(encoding);
+    o.quiet = parser.isSet(quiet);
+    o.strict = parser.isSet(strict);
+    if (parser.isSet(output)) {
+        o.output = parser.value(output);
+        if (o.output.isEmpty())
+            usageError(tr("--output needs a file name"));
+        if (o.output == QLatin1String("-"))
+            o.output.clear();
+    }
+    if (parser.isSet(outputDir)) {
+        o.outputDir = parser.value(outputDir);
+        if (o.outputDir.isEmpty())
+            usageError(tr("--output-dir needs a directory name"));
+    }
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        o.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || o.jobs < 1)
+            usageError(tr("--jobs needs a positive number, not '%1'").arg(parser.value(jobs)));
+    }
+    if (parser.isSet(output) && parser.isSet(outputDir))
+        usageError(tr("--output and --output-dir cannot be used together"));
+    if (o.inputs.size() > 1 && parser.isSet(output))
+        usageError(tr("--output takes one input; use --output-dir for several"));
+    if (o.inputs.size() > 1 && !parser.isSet(outputDir))
+        usageError(tr("several inputs need --output-dir"));
+    return o;
+}

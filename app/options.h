@@ -1,0 +1,29 @@
+// The command line: what the user asked for, checked before anything runs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct Options {
+    QStringList inputs;  // "-" for standard input
+    QString output;      // empty: standard output
+    QString outputDir;   // empty: no batch folder
+    QString encoding;
+    bool quiet = false;
+    bool strict = false;
+    int jobs = 0;        // 0: as many as the machine allows
+};
+
+// Parses `arguments` (argv as paths::arguments() gives it). Help, version
+// and usage errors are printed here and end the program.
+Options parseOptions(const QStringList &arguments);
+
+// Writes `text` to standard output; false (after a message on standard
+// error) when it cannot be written whole.
+bool writeStdout(const QByteArray &bytes);
+
+// "quendorak: REASON" on standard error.
+void printError(const QString &line);
+[[noreturn]] void usageError(const QString &reason);
+
+enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
