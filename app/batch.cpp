@@ -41,8 +41,9 @@ struct Outcome {
     QByteArray toStdout;
 };
 
-Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
+Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
 {
+    const bool strict = options.strict, quiet = options.quiet;
     Outcome outcome;
     auto fail = [&](const QString &why) {
         outcome.ok = false;
@@ -57,18 +58,16 @@ Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
         return fail(in.error);
 
     // Quiet and not strict: no one will see or count the warnings.
-    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet);
+    const WarningRequest request{job.name(), options.disabledWarnings, quiet ? 0 : 1000};
+    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet ? &request : nullptr);
     if (!converted.error.isEmpty())
         return fail(converted.error);
 
-    const Diagnostics &found = converted.diagnostics;
+    const Warnings &found = converted.warnings;
     outcome.warnings = found.total;
-    if (!quiet) {
-        for (const Diagnostic &d : found.kept)
-            outcome.messages << tr("%1:%2:%3: warning: %4").arg(job.name()).arg(d.line).arg(d.column).arg(d.message);
-        if (found.total > found.kept.size())
-            outcome.messages << tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.kept.size());
-    }
+    outcome.messages << found.shown;
+    if (!quiet && found.total > found.shown.size())
+        outcome.messages << tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.shown.size());
     if (strict && outcome.warnings > 0)
         return fail(tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
 
@@ -86,10 +85,10 @@ Outcome convertOne(const Job &job, const Codec &codec, bool strict, bool quiet)
 
 // One input, with running out of memory reported as that input's failure:
 // nothing is written for it, and the other inputs go on.
-Outcome runOne(const Job &job, const Codec &codec, bool strict, bool quiet)
+Outcome runOne(const Job &job, const Codec &codec, const Options &options)
 {
     try {
-        return convertOne(job, codec, strict, quiet);
+        return convertOne(job, codec, options);
     } catch (const std::bad_alloc &) {
         Outcome outcome;
         outcome.ok = false;
@@ -168,12 +167,12 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
     Reporter reporter(jobs.size(), jobs.size() > 1 && !options.quiet && isatty(STDERR_FILENO));
     if (jobs.size() == 1 || threads == 1) {
         for (std::size_t i = 0; i < jobs.size(); ++i)
-            reporter.finished(i, runOne(jobs[i], codec, options.strict, options.quiet));
+            reporter.finished(i, runOne(jobs[i], codec, options));
     } else {
         QThreadPool pool;
         pool.setMaxThreadCount(threads);
         for (std::size_t i = 0; i < jobs.size(); ++i)
-            pool.start([&, i] { reporter.finished(i, runOne(jobs[i], codec, options.strict, options.quiet)); });
+            pool.start([&, i] { reporter.finished(i, runOne(jobs[i], codec, options)); });
         pool.waitForDone();
     }
     const int status = reporter.status();

@@ -36,7 +36,7 @@ QString withCrlf(const QString &text)
     return out;
 }
 
-Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose)
+Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings)
 {
     Converted result;
     Codec::Decoded decoded = codec.decode(input);
@@ -46,8 +46,8 @@ Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose)
         return result;
     }
     QString text = std::move(decoded.text);
-    if (diagnose)
-        result.diagnostics = findDiagnostics(text);
+    if (warnings)
+        result.warnings = collectWarnings(text, *warnings);
     const bool crlf = allLineBreaksCrlf(text);
     myQuendorakClass::conversion(text);
     if (crlf)

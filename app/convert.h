@@ -3,7 +3,7 @@
 #pragma once
 
 #include "codec.h"
-#include "diagnostics.h"
+#include "warnings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,12 +11,13 @@
 
 struct Converted {
     QByteArray output;
-    Diagnostics diagnostics; // none looked for when not asked
+    Warnings warnings; // none looked for when not asked
     QString error; // empty on success, else why nothing was produced
 };
 
 // Takes the bytes by value so that they can be released once decoded.
-Converted convertBytes(QByteArray input, const Codec &codec, bool diagnose = true);
+// With no request, no diagnostics are looked for.
+Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings = nullptr);
 
 // True when the text has line breaks and every one of them is CRLF.
 bool allLineBreaksCrlf(QStringView text);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <quendorak/diagnostics.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -18,6 +20,31 @@ QString tr(const char *text)
 [[noreturn]] void printAndExit(const QString &text)
 {
     std::exit(writeStdout(text.toLocal8Bit()) ? Success : Failure);
+}
+
+// Takes -Wno-CODE (silence one kind of warning) and -WCODE (bring it back)
+// out of the arguments, as gcc spells them; everything after "--" is left.
+QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabled)
+{
+    const QStringList codes = quendorak::diagnosticCodes();
+    QStringList rest;
+    bool optionsEnded = false;
+    for (const QString &arg : arguments) {
+        if (optionsEnded || rest.isEmpty() || !arg.startsWith(QLatin1String("-W"))) {
+            optionsEnded = optionsEnded || (arg == QLatin1String("--") && !rest.isEmpty());
+            rest << arg;
+            continue;
+        }
+        const bool off = arg.startsWith(QLatin1String("-Wno-"));
+        const QString code = arg.mid(off ? 5 : 2);
+        if (!codes.contains(code))
+            usageError(tr("unknown warning '%1' in '%2'; the warnings are: %3")
+                           .arg(code, arg, codes.join(QLatin1String(", "))));
+        disabled->removeAll(code);
+        if (off)
+            disabled->append(code);
+    }
+    return rest;
 }
 
 } // namespace
@@ -70,9 +97,14 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, tr("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, tr("Displays version information."));
     parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, help, version});
+    // Shown in the help; taken out of the arguments before the parser sees them.
+    const QCommandLineOption noWarning(QStringLiteral("Wno-CODE"),
+                                       tr("No warnings of kind CODE (such as keyword-suffix); -WCODE brings them back."));
+    parser.addOption(noWarning);
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("Pseudo-code files to convert."), QStringLiteral("[FILE...]"));
 
-    if (!parser.parse(arguments))
+    QStringList disabled;
+    if (!parser.parse(takeWarningOptions(arguments, &disabled)))
         usageError(parser.errorText());
     if (parser.isSet(help))
         printAndExit(parser.helpText());
@@ -84,6 +116,7 @@ Options parseOptions(const QStringList &arguments)
     if (o.inputs.isEmpty())
         o.inputs << QStringLiteral("-");
     o.encoding = parser.value(encoding);
+    o.disabledWarnings = disabled;
     o.quiet = parser.isSet(quiet);
     o.strict = parser.isSet(strict);
     if (parser.isSet(output)) {

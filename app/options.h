@@ -12,6 +12,7 @@ struct Options {
     bool quiet = false;
     bool strict = false;
     int jobs = 0;        // 0: as many as the machine allows
+    QStringList disabledWarnings; // codes given as -Wno-CODE
 };
 
 // Parses `arguments` (argv as paths::arguments() gives it). Help, version

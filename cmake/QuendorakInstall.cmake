@@ -3,7 +3,7 @@ include(CMakePackageConfigHelpers)
 
 set(QUENDORAK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quendorak)
 
-install(TARGETS Quendorak EXPORT QuendorakTargets
+install(TARGETS Quendorak QuendorakDiagnostics EXPORT QuendorakTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -11,6 +11,8 @@ install(TARGETS Quendorak EXPORT QuendorakTargets
 install(FILES
     ${PROJECT_SOURCE_DIR}/include/quendorak/quendorak.h
     ${PROJECT_BINARY_DIR}/include/quendorak/quendorak_export.h
+    ${PROJECT_SOURCE_DIR}/include/quendorak/diagnostics.h
+    ${PROJECT_BINARY_DIR}/include/quendorak/quendorak_diagnostics_export.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quendorak)
 install(EXPORT QuendorakTargets NAMESPACE Quendorak:: DESTINATION ${QUENDORAK_CMAKE_DIR})
 

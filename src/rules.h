@@ -16,11 +16,18 @@ namespace quendorak {
 // a marker rule matches its bracketed text as it stands.
 enum class RuleKind { Keyword, Marker };
 
+// Where a replacement belongs: in code, or inside a string literal (format
+// conversions, the fopen mode, the words of a shell command).
+enum class Place { Code, Literal };
+
 struct Rule {
     int step;
     RuleKind kind;
     std::string_view word;
     std::string_view replacement;
+    // The header that declares what the replacement names, if any.
+    std::string_view header = {};
+    Place place = Place::Code;
 };
 
 static constexpr char keywordMarker = 'G';
@@ -46,9 +53,9 @@ static constexpr std::array<std::string_view, 4> probeWords = {
 // The rule sequence, in the order it runs.
 static constexpr std::array<Rule, 57> rules = {{
     {1, RuleKind::Keyword, "Debut", frameOpening},
-    {2, RuleKind::Keyword, "Affiche", "printf"},
-    {3, RuleKind::Keyword, "Prend", "scanf"},
-    {4, RuleKind::Keyword, "Systeme", "system"},
+    {2, RuleKind::Keyword, "Affiche", "printf", "stdio.h"},
+    {3, RuleKind::Keyword, "Prend", "scanf", "stdio.h"},
+    {4, RuleKind::Keyword, "Systeme", "system", "stdlib.h"},
     {5, RuleKind::Keyword, "Entier", "int"},
     {6, RuleKind::Keyword, "Double", "double"},
     {7, RuleKind::Keyword, "Caractere", "char"},
@@ -58,28 +65,28 @@ static constexpr std::array<Rule, 57> rules = {{
     {11, RuleKind::Keyword, "TantQue", "while"},
     {12, RuleKind::Keyword, "Choix", "switch"},
     {13, RuleKind::Keyword, "QuitteChoix", "break;"},
-    {14, RuleKind::Keyword, "RevenirLigne", "printf(\"\\n\");"},
-    {15, RuleKind::Keyword, "SauteLigne", "printf(\"\\n\\n\");"},
-    {16, RuleKind::Keyword, "Pause", "getch();"},
-    {17, RuleKind::Keyword, "EffaceEcran", "clrscr();"},
-    {18, RuleKind::Keyword, "CouleurTexte", "textcolor"},
-    {19, RuleKind::Keyword, "DeplaceCurseur", "gotoxy"},
-    {20, RuleKind::Keyword, "Attend", "sleep"},
-    {21, RuleKind::Keyword, "NomProgramme", "SetConsoleTitle"},
-    {22, RuleKind::Marker, "[%fichier]", "w+"},
-    {23, RuleKind::Keyword, "Fichier", "FILE*"},
-    {24, RuleKind::Keyword, "OuvrirFichier", "fopen"},
-    {25, RuleKind::Keyword, "EcrireDansFichier", "fprintf"},
-    {26, RuleKind::Keyword, "LireDansFichier", "fscanf"},
-    {27, RuleKind::Keyword, "FermeFichier", "fclose"},
-    {28, RuleKind::Keyword, "SupprimeFichier", "remove"},
+    {14, RuleKind::Keyword, "RevenirLigne", "printf(\"\\n\");", "stdio.h"},
+    {15, RuleKind::Keyword, "SauteLigne", "printf(\"\\n\\n\");", "stdio.h"},
+    {16, RuleKind::Keyword, "Pause", "getch();", "conio.c"},
+    {17, RuleKind::Keyword, "EffaceEcran", "clrscr();", "conio.c"},
+    {18, RuleKind::Keyword, "CouleurTexte", "textcolor", "conio.c"},
+    {19, RuleKind::Keyword, "DeplaceCurseur", "gotoxy", "conio.c"},
+    {20, RuleKind::Keyword, "Attend", "sleep", "conio.c"},
+    {21, RuleKind::Keyword, "NomProgramme", "SetConsoleTitle", "windows.h"},
+    {22, RuleKind::Marker, "[%fichier]", "w+", {}, Place::Literal},
+    {23, RuleKind::Keyword, "Fichier", "FILE*", "stdio.h"},
+    {24, RuleKind::Keyword, "OuvrirFichier", "fopen", "stdio.h"},
+    {25, RuleKind::Keyword, "EcrireDansFichier", "fprintf", "stdio.h"},
+    {26, RuleKind::Keyword, "LireDansFichier", "fscanf", "stdio.h"},
+    {27, RuleKind::Keyword, "FermeFichier", "fclose", "stdio.h"},
+    {28, RuleKind::Keyword, "SupprimeFichier", "remove", "stdio.h"},
     {29, RuleKind::Marker, "[%programmePrincipal]", "main();"},
     // "%d", not "%u": the marker stands for the signed int an Entier declares.
-    {30, RuleKind::Marker, "[%entier]", "%d"},
+    {30, RuleKind::Marker, "[%entier]", "%d", {}, Place::Literal},
     // "%lf", not "%d": right for a double in both printf and scanf.
-    {31, RuleKind::Marker, "[%double]", "%lf"},
-    {32, RuleKind::Marker, "[%caractere]", "%c"},
-    {33, RuleKind::Marker, "[%chaineCar]", "%s"},
+    {31, RuleKind::Marker, "[%double]", "%lf", {}, Place::Literal},
+    {32, RuleKind::Marker, "[%caractere]", "%c", {}, Place::Literal},
+    {33, RuleKind::Marker, "[%chaineCar]", "%s", {}, Place::Literal},
     // The marker's real name is spelt without the second "c".
     {34, RuleKind::Marker, "[finInorrect]", "0"},
     {35, RuleKind::Marker, "[finCorrect]", "1"},
@@ -87,7 +94,7 @@ static constexpr std::array<Rule, 57> rules = {{
     {37, RuleKind::Marker, "[et]", "&&"},
     {38, RuleKind::Marker, "[si]", "if"},
     {39, RuleKind::Marker, "[sinon]", "else"},
-    {40, RuleKind::Marker, "[couleur]", "color"},
+    {40, RuleKind::Marker, "[couleur]", "color", {}, Place::Literal},
     // Console palette indices; 12 (light red) has no marker.
     {41, RuleKind::Marker, "[noir]", "0"},
     {42, RuleKind::Marker, "[bleu]", "1"},
@@ -104,7 +111,7 @@ static constexpr std::array<Rule, 57> rules = {{
     {53, RuleKind::Marker, "[rose]", "13"},
     {54, RuleKind::Marker, "[jaune]", "14"},
     {55, RuleKind::Marker, "[blanc]", "15"},
-    {56, RuleKind::Marker, "[supprime]", "DEL"},
+    {56, RuleKind::Marker, "[supprime]", "DEL", {}, Place::Literal},
     {57, RuleKind::Keyword, "Fin", frameClosing},
 }};
 

@@ -1,0 +1,114 @@
+// The library's entry points: the scan's findings, ordered, cut to what is
+// kept, placed by line and column and put into words.
+#include <quendorak/diagnostics.h>
+
+#include "messages.h"
+#include "scan.h"
+#include "vocabulary.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace quendorak {
+
+namespace {
+
+// Line and column of text offsets, found in one walk over the text. CR, LF
+// and CRLF each end a line; columns count UTF-16 code units from 1.
+class Placer
+{
+public:
+    explicit Placer(QStringView text) : m_text(text) {}
+
+    std::vector<std::pair<qsizetype, qsizetype>> place(const std::vector<qsizetype> &offsets)
+    {
+        std::vector<std::size_t> order(offsets.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+        std::vector<std::pair<qsizetype, qsizetype>> placed(offsets.size());
+        for (std::size_t i : order) {
+            advanceTo(offsets[i]);
+            placed[i] = {m_line, offsets[i] - m_lineStart + 1};
+        }
+        return placed;
+    }
+
+private:
+    void advanceTo(qsizetype target)
+    {
+        for (; m_at < target && m_at < m_text.size(); ++m_at) {
+            const QChar c = m_text[m_at];
+            const bool crBeforeLf = c == QLatin1Char('\r') && m_at + 1 < m_text.size() && m_text[m_at + 1] == QLatin1Char('\n');
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !crBeforeLf)) {
+                ++m_line;
+                m_lineStart = m_at + 1;
+            }
+        }
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0, m_line = 1, m_lineStart = 0;
+};
+
+Enabled enabledExcept(const QStringList &disabled)
+{
+    Enabled enabled;
+    for (std::size_t i = 0; i < checkCodes.size(); ++i)
+        enabled[i] = !disabled.contains(latin1(checkCodes[i]));
+    return enabled;
+}
+
+} // namespace
+
+QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled, qsizetype keep, qsizetype *total)
+{
+    keep = std::max<qsizetype>(keep, 0);
+    ScanResult scanned = scan(text, enabledExcept(disabled), keep);
+    if (total)
+        *total = scanned.total;
+
+    std::vector<Finding> &found = scanned.findings;
+    std::stable_sort(found.begin(), found.end(), [](const Finding &a, const Finding &b) { return a.at < b.at; });
+    if (qsizetype(found.size()) > keep)
+        found.resize(std::size_t(keep));
+
+    std::vector<Described> described;
+    described.reserve(found.size());
+    std::vector<qsizetype> offsets;
+    for (const Finding &f : found) {
+        described.push_back(describe(text, f));
+        offsets.push_back(f.at);
+        offsets.push_back(described.back().fix ? described.back().fix->at : f.at);
+    }
+    const auto placed = Placer(text).place(offsets);
+
+    QList<Diagnostic> result;
+    result.reserve(qsizetype(found.size()));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto [line, column] = placed[2 * i];
+        Diagnostic d{line, column, found[i].length, latin1(codeOf(found[i].check)), described[i].message, std::nullopt};
+        if (const auto &edit = described[i].fix) {
+            const auto [fixLine, fixColumn] = placed[2 * i + 1];
+            d.fix = Fix{fixLine, fixColumn, edit->length, edit->replacement};
+        }
+        result.append(std::move(d));
+    }
+    return result;
+}
+
+QList<Diagnostic> diagnose(QStringView text)
+{
+    return diagnose(text, QStringList(), std::numeric_limits<qsizetype>::max());
+}
+
+QStringList diagnosticCodes()
+{
+    QStringList codes;
+    for (std::string_view code : checkCodes)
+        codes.append(latin1(code));
+    return codes;
+}
+
+} // namespace quendorak

@@ -1,0 +1,51 @@
+// What the scan finds, before it is put into words: a check, where it
+// applies, and the rule involved. Messages and fixes are made only for the
+// findings that are kept.
+#pragma once
+
+#include "rules.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <string_view>
+
+namespace quendorak {
+
+enum class Check {
+    UnknownKeyword,      // G + a capitalised word close to a keyword
+    UnknownMarker,       // a bracketed word close to a marker
+    KeywordSuffix,       // a keyword glued to more identifier characters
+    MarkerAfterName,     // a marker right after a name or "]": a subscript lost
+    VocabularyInComment, // rewritten inside a comment
+    VocabularyInString,  // rewritten inside a string literal
+    DoubleSemicolon,     // ";" after a replacement that brings its own
+    CallBeforeFrame,     // a library call above the frame's include lines
+    PauseWithoutConsole, // getch() with no console header
+    FileEmptied,         // opened with "w+", then read before any write
+    FrameStructure,      // GDebut and GFin missing, doubled or reversed
+};
+
+static constexpr std::array<std::string_view, 11> checkCodes = {
+    "unknown-keyword", "unknown-marker", "keyword-suffix", "marker-after-name",
+    "vocabulary-in-comment", "vocabulary-in-string", "double-semicolon",
+    "call-before-frame", "pause-without-console", "file-emptied", "frame-structure",
+};
+
+constexpr std::string_view codeOf(Check c)
+{
+    return checkCodes[std::size_t(c)];
+}
+
+// What a frame-structure finding is about.
+enum class FrameFault { Unclosed, Unopened, SecondOpening, SecondClosing, ClosedFirst };
+
+struct Finding {
+    qsizetype at = 0, length = 0; // in the text, UTF-16 code units
+    Check check = Check::UnknownKeyword;
+    const Rule *rule = nullptr;   // the keyword or marker involved, if any
+    qsizetype extra = 0;          // check-specific: a second span's end, a fault
+    qsizetype extraAt = 0;        // check-specific: a second span's start
+};
+
+} // namespace quendorak

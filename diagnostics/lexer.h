@@ -1,0 +1,38 @@
+// The C that the pseudo-code is written in, cut into tokens: enough to tell
+// code from comments, string and character literals, and names from the
+// rest. Whitespace is skipped; nothing is ever rejected.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quendorak {
+
+enum class TokenKind { Identifier, Number, String, Char, LineComment, BlockComment, Punct };
+
+struct Token {
+    TokenKind kind;
+    qsizetype begin, end;  // [begin, end) in the text
+    bool firstOnLine;      // nothing but whitespace before it on its line
+};
+
+bool isIdentifierStart(QChar c);
+bool isIdentifierChar(QChar c);
+
+class Lexer
+{
+public:
+    explicit Lexer(QStringView text) : m_text(text) {}
+    // The next token, or false at the end of the text.
+    bool next(Token &token);
+
+private:
+    qsizetype skipQuoted(qsizetype from, QChar quote) const;
+    qsizetype skipLineComment(qsizetype from) const;
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+    bool m_lineStart = true;
+};
+
+} // namespace quendorak

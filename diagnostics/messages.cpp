@@ -1,0 +1,217 @@
+#include "messages.h"
+
+#include "lexer.h"
+#include "vocabulary.h"
+#include "scan.h"
+
+#include <QCoreApplication>
+
+namespace quendorak {
+
+namespace {
+
+class Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Diagnostics)
+
+public:
+    Texts(QStringView text, const Finding &f) : m_text(text), m_f(f), m_rule(f.rule) {}
+    Described describe() const;
+
+private:
+    QString spanText() const { return m_text.mid(m_f.at, m_f.length).toString(); }
+    QString pattern() const { return patternText(*m_rule); }
+    QString lineBreak() const;
+    Described unknown() const;
+    Described keywordSuffix() const;
+    Described markerAfterName() const;
+    Described inCommentOrString() const;
+    Described doubleSemicolon() const;
+    Described callBeforeFrame() const;
+    Described pauseWithoutConsole() const;
+    Described fileEmptied() const;
+    Described frameStructure() const;
+
+    QStringView m_text;
+    const Finding &m_f;
+    const Rule *m_rule;
+};
+
+// The text's own line break, for fixes that add a line.
+QString Texts::lineBreak() const
+{
+    const qsizetype lf = m_text.indexOf(QLatin1Char('\n'));
+    return lf > 0 && m_text[lf - 1] == QLatin1Char('\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+Described Texts::unknown() const
+{
+    const bool keyword = m_f.check == Check::UnknownKeyword;
+    const QStringView typed = m_text.mid(m_f.at + 1, m_f.length - (keyword ? 1 : 2));
+    const Rule *meant = keyword ? closestKeyword(typedForm(typed), true) : closestMarker(typedForm(typed), true);
+    const QString suggestion = patternText(*meant);
+    const QString message = keyword
+        ? tr("unknown keyword '%1' left as is; did you mean '%2'?").arg(spanText(), suggestion)
+        : tr("unknown marker '%1' left as is; did you mean '%2'?").arg(spanText(), suggestion);
+    return {message, Edit{m_f.at, m_f.length, suggestion}};
+}
+
+Described Texts::keywordSuffix() const
+{
+    const qsizetype patternEnd = m_f.at + qsizetype(patternLength(*m_rule));
+    const QString rest = m_text.mid(patternEnd, m_f.at + m_f.length - patternEnd).toString();
+    const QString becomes = replacementSpansLines(*m_rule)
+        ? tr("'%1' becomes %2 followed by '%3'").arg(spanText(), replacementShown(*m_rule), rest)
+        : tr("'%1' becomes '%2'").arg(spanText(), latin1(m_rule->replacement) + rest);
+    Described d{tr("%1: a keyword is rewritten even at the start of a longer name; write '%2' on its own")
+                    .arg(becomes, pattern()),
+                std::nullopt};
+    // A plural or a verb ending ("GEntiers", "GAfficher") is the obvious slip.
+    bool ending = rest.size() <= 2;
+    for (QChar c : rest)
+        ending = ending && c.unicode() >= 'a' && c.unicode() <= 'z';
+    if (ending)
+        d.fix = Edit{m_f.at, m_f.length, pattern()};
+    return d;
+}
+
+Described Texts::markerAfterName() const
+{
+    qsizetype from = m_f.at;
+    if (from > 0 && m_text[from - 1] == QLatin1Char(']'))
+        --from;
+    while (from > 0 && isIdentifierChar(m_text[from - 1]))
+        --from;
+    const QString glued = m_text.mid(from, m_f.at + m_f.length - from).toString();
+    const QString before = m_text.mid(from, m_f.at - from).toString();
+    const QString word = latin1(m_rule->word.substr(1, m_rule->word.size() - 2));
+    const QString spaced = QLatin1String("[ ") + word + QLatin1String(" ]");
+    return {tr("'%1' becomes '%2': '%3' is a marker even as a subscript; write '%4' to index with a variable")
+                .arg(glued, before + latin1(m_rule->replacement), pattern(), spaced),
+            Edit{m_f.at, m_f.length, spaced}};
+}
+
+Described Texts::inCommentOrString() const
+{
+    const bool comment = m_f.check == Check::VocabularyInComment;
+    const bool keyword = m_rule->kind == RuleKind::Keyword;
+    const QString shown = replacementShown(*m_rule);
+    if (comment) {
+        if (keyword) {
+            const QString bare = latin1(m_rule->word);
+            const QString why = replacementSpansLines(*m_rule)
+                ? tr("'%1' in a comment becomes %2, whose lines end up outside the comment; write '%3' without its 'G'")
+                : tr("'%1' in a comment becomes %2 there too; write '%3' without its 'G'");
+            return {why.arg(pattern(), shown, bare), Edit{m_f.at, 1, QString()}};
+        }
+        const QString word = latin1(m_rule->word.substr(1, m_rule->word.size() - 2));
+        const QString spaced = QLatin1String("[ ") + word + QLatin1String(" ]");
+        return {tr("'%1' in a comment becomes %2 there too; write '%3' to keep the comment as written")
+                    .arg(pattern(), shown, spaced),
+                Edit{m_f.at, m_f.length, spaced}};
+    }
+    // Two literals side by side are one string to C, and no rule matches across them.
+    const QString split = pattern().left(1) + QLatin1String("\"\"") + pattern().mid(1);
+    const QString why = replacementSpansLines(*m_rule)
+        ? tr("'%1' in a string literal becomes %2, which breaks the string; write '%3' to print it as written")
+        : tr("'%1' in a string literal becomes %2; write '%3' to print it as written");
+    return {why.arg(pattern(), shown, split), Edit{m_f.at + 1, 0, QStringLiteral("\"\"")}};
+}
+
+Described Texts::doubleSemicolon() const
+{
+    return {tr("'%1' becomes '%2', which brings its own ';', so this one is an empty statement that ends an 'if' "
+               "before its 'else'; remove it")
+                .arg(pattern(), latin1(m_rule->replacement)),
+            Edit{m_f.at, 1, QString()}};
+}
+
+Described Texts::callBeforeFrame() const
+{
+    const QString header = latin1(m_rule->header);
+    const QString include = QLatin1String("#include <") + header + QLatin1Char('>');
+    return {tr("'%1' becomes %2 above the include lines that 'GDebut' brings, so <%3> does not declare it yet; "
+               "add '%4' at the top")
+                .arg(pattern(), replacementShown(*m_rule), header, include),
+            Edit{0, 0, include + lineBreak()}};
+}
+
+Described Texts::pauseWithoutConsole() const
+{
+    const QString include = latin1(consoleHeader.substr(0, consoleHeader.size() - 1));
+    return {tr("'%1' becomes %2, but the console header that declares it comes only with 'GCouleurTexte', "
+               "'GEffaceEcran', 'GDeplaceCurseur' or 'GAttend'; add '%3' at the top")
+                .arg(pattern(), replacementShown(*m_rule), include),
+            Edit{0, 0, include + lineBreak()}};
+}
+
+Described Texts::fileEmptied() const
+{
+    const QString handle = m_text.mid(m_f.extraAt, m_f.extra - m_f.extraAt).toString();
+    return {tr("'%1' opens '%2' with \"%3\", which empties the file, and '%2' is read before anything is "
+               "written to it; write \"r+\" to read what the file holds")
+                .arg(pattern(), handle, latin1(m_rule->replacement)),
+            Edit{m_f.at, m_f.length, QStringLiteral("r+")}};
+}
+
+Described Texts::frameStructure() const
+{
+    switch (FrameFault(m_f.extra)) {
+    case FrameFault::Unclosed: {
+        const bool endsLine = !m_text.isEmpty() && (m_text.back() == QLatin1Char('\n') || m_text.back() == QLatin1Char('\r'));
+        return {tr("'GDebut' opens the program frame but no 'GFin' closes it, so 'main' has no closing '}'; "
+                   "add 'GFin' at the end of the main program"),
+                Edit{m_text.size(), 0, (endsLine ? QString() : lineBreak()) + QStringLiteral("GFin") + lineBreak()}};
+    }
+    case FrameFault::Unopened:
+        return {tr("'GFin' closes a program frame that no 'GDebut' opens, so its '}' closes nothing; "
+                   "add 'GDebut' where the main program starts"),
+                std::nullopt};
+    case FrameFault::SecondOpening:
+        return {tr("a second 'GDebut' opens a second 'main' inside the first; a program has one 'GDebut'"),
+                std::nullopt};
+    case FrameFault::SecondClosing:
+        return {tr("a second 'GFin' closes the frame again, and its '}' closes nothing; a program has one 'GFin'"),
+                std::nullopt};
+    case FrameFault::ClosedFirst:
+        return {tr("'GFin' comes before 'GDebut', so the frame closes before it opens; put 'GFin' after the main program"),
+                std::nullopt};
+    }
+    return {};
+}
+
+Described Texts::describe() const
+{
+    switch (m_f.check) {
+    case Check::UnknownKeyword:
+    case Check::UnknownMarker:
+        return unknown();
+    case Check::KeywordSuffix:
+        return keywordSuffix();
+    case Check::MarkerAfterName:
+        return markerAfterName();
+    case Check::VocabularyInComment:
+    case Check::VocabularyInString:
+        return inCommentOrString();
+    case Check::DoubleSemicolon:
+        return doubleSemicolon();
+    case Check::CallBeforeFrame:
+        return callBeforeFrame();
+    case Check::PauseWithoutConsole:
+        return pauseWithoutConsole();
+    case Check::FileEmptied:
+        return fileEmptied();
+    case Check::FrameStructure:
+        return frameStructure();
+    }
+    return {};
+}
+
+} // namespace
+
+Described describe(QStringView text, const Finding &f)
+{
+    return Texts(text, f).describe();
+}
+
+} // namespace quendorak

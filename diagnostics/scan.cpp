@@ -1,0 +1,468 @@
+#include "scan.h"
+
+#include "lexer.h"
+#include "vocabulary.h"
+
+#include <QString>
+
+#include <string>
+
+namespace quendorak {
+
+namespace {
+
+constexpr qsizetype longestBracketed = 40;
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+} // namespace
+
+qsizetype bracketedWordEnd(QStringView text, qsizetype open)
+{
+    // A bracketed word on one line, made of letters, "%" and spaces.
+    qsizetype close = open + 1;
+    bool wordLike = true, hasLetter = false;
+    while (close < text.size() && close - open <= longestBracketed && text[close] != QLatin1Char(']')
+           && text[close] != QLatin1Char('[') && text[close] != QLatin1Char('\n') && text[close] != QLatin1Char('\r')) {
+        const QChar k = text[close];
+        hasLetter = hasLetter || isAsciiLetter(k);
+        wordLike = wordLike && (isAsciiLetter(k) || k == QLatin1Char('%') || k == QLatin1Char(' '));
+        ++close;
+    }
+    if (close >= text.size() || text[close] != QLatin1Char(']') || !wordLike || !hasLetter)
+        return -1;
+    // A keyword inside completes a marker once rewritten ("[%GDouble]").
+    for (qsizetype j = open + 1; j < close; ++j)
+        if (keywordAt(text, j))
+            return -1;
+    return close;
+}
+
+std::string typedForm(QStringView word)
+{
+    std::string typed;
+    typed.reserve(std::size_t(word.size()));
+    for (QChar k : word) {
+        const char16_t u = k.unicode();
+        if (u != ' ')
+            typed.push_back(char(u >= 'A' && u <= 'Z' ? u + 32 : u));
+    }
+    return typed;
+}
+
+namespace {
+
+bool isUpper(QChar c)
+{
+    return c.unicode() >= 'A' && c.unicode() <= 'Z';
+}
+
+bool endsWithSemicolon(const Rule &r)
+{
+    return !r.replacement.empty() && r.replacement.back() == ';';
+}
+
+bool equals(QStringView a, const char *b)
+{
+    return a == QLatin1String(b);
+}
+
+// The headers the frame opening brings, whose calls fail above it.
+constexpr std::array<std::string_view, 3> frameHeaders = {"stdio.h", "stdlib.h", "windows.h"};
+
+// A handle opened with the emptying mode, until its first read or write.
+struct Watch {
+    QStringView name;
+    Finding finding;
+};
+
+class Scanner
+{
+public:
+    Scanner(QStringView text, const Enabled &enabled, qsizetype keep)
+        : m_text(text), m_enabled(enabled), m_keep(keep)
+    {
+    }
+
+    ScanResult run();
+
+private:
+    void emit(const Finding &f);
+    void emitLate(const Finding &f);
+    bool detailWanted() const { return qsizetype(m_result.findings.size()) < m_keep; }
+
+    void identifier(const Token &t);
+    void keywordUse(const Rule &r, qsizetype at, qsizetype end);
+    void bracket(const Token &t);
+    void literalOrComment(const Token &t, Check where);
+    void directive(qsizetype hash);
+    void semicolonAfter(const Rule &r, qsizetype end);
+    void spelling(qsizetype open, bool subscriptAllowed);
+    void fileUse(const Token &t);
+    void finish();
+    bool included(std::string_view header) const;
+
+    QStringView m_text;
+    const Enabled &m_enabled;
+    qsizetype m_keep;
+    ScanResult m_result;
+    std::vector<Finding> m_late; // findings whose place is behind the scan
+
+    // The frame.
+    qsizetype m_openings = 0, m_closings = 0;
+    qsizetype m_firstOpening = -1, m_secondOpening = -1, m_firstClosing = -1, m_secondClosing = -1;
+
+    // Include lines seen so far, and the first call above the frame for
+    // each of its headers, and the first pause with no console header.
+    std::vector<QString> m_includes;
+    std::array<Finding, frameHeaders.size()> m_beforeFrame{};
+    std::array<bool, frameHeaders.size()> m_beforeFrameSeen{};
+    bool m_pauseSeen = false;
+    Finding m_pause;
+
+    // Handles opened with "w+", and the calls that read or write them.
+    std::vector<Watch> m_watches;
+    const Token *m_previous = nullptr;
+    Token m_previousToken{};
+    bool m_assignPending = false; // "NAME =" just seen
+    QStringView m_assigned;
+    QStringView m_opening;        // the handle of the open call being read
+    int m_openingDepth = -1;
+    Finding m_openingMode;
+    bool m_openingHasMode = false;
+    int m_pendingCall = 0;        // +1 a reading call name, -1 a writing one
+    std::vector<std::pair<int, int>> m_calls; // (read or write, depth)
+    int m_depth = 0;
+};
+
+void Scanner::emit(const Finding &f)
+{
+    if (!m_enabled[std::size_t(f.check)])
+        return;
+    ++m_result.total;
+    if (detailWanted())
+        m_result.findings.push_back(f);
+}
+
+void Scanner::emitLate(const Finding &f)
+{
+    if (!m_enabled[std::size_t(f.check)])
+        return;
+    ++m_result.total;
+    m_late.push_back(f);
+}
+
+bool Scanner::included(std::string_view header) const
+{
+    const QString name = latin1(header);
+    const bool console = header == "conio.c";
+    for (const QString &inc : m_includes)
+        if (inc == name || (console && inc.startsWith(QLatin1String("conio."))))
+            return true;
+    return false;
+}
+
+ScanResult Scanner::run()
+{
+    Lexer lexer(m_text);
+    Token t;
+    while (lexer.next(t)) {
+        switch (t.kind) {
+        case TokenKind::Identifier:
+            identifier(t);
+            break;
+        case TokenKind::String:
+            literalOrComment(t, Check::VocabularyInString);
+            break;
+        case TokenKind::LineComment:
+        case TokenKind::BlockComment:
+            literalOrComment(t, Check::VocabularyInComment);
+            continue; // comments are whitespace to the code around them
+        case TokenKind::Punct:
+            if (m_text[t.begin] == QLatin1Char('['))
+                bracket(t);
+            else if (m_text[t.begin] == QLatin1Char('#') && t.firstOnLine)
+                directive(t.begin);
+            break;
+        case TokenKind::Number:
+        case TokenKind::Char:
+            break;
+        }
+        fileUse(t);
+        m_previousToken = t;
+        m_previous = &m_previousToken;
+    }
+    finish();
+    m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
+    return std::move(m_result);
+}
+
+void Scanner::identifier(const Token &t)
+{
+    const qsizetype at = t.begin;
+    if (m_text[at] != QLatin1Char(keywordMarker) || at + 1 >= t.end || !isUpper(m_text[at + 1]))
+        return;
+    if (const Rule *r = keywordAt(m_text, at)) {
+        const qsizetype end = at + qsizetype(patternLength(*r));
+        if (end < t.end)
+            emit({at, t.end - at, Check::KeywordSuffix, r});
+        keywordUse(*r, at, end);
+        return;
+    }
+    // The marker and a capitalised word of letters: compared with the keywords.
+    if (t.end - at - 1 > 20)
+        return;
+    for (qsizetype i = at + 1; i < t.end; ++i)
+        if (!isAsciiLetter(m_text[i]))
+            return;
+    const std::string typed = typedForm(m_text.mid(at + 1, t.end - at - 1));
+    if (const Rule *r = closestKeyword(typed, detailWanted()))
+        emit({at, t.end - at, Check::UnknownKeyword, r});
+}
+
+void Scanner::keywordUse(const Rule &r, qsizetype at, qsizetype end)
+{
+    if (r.replacement == frameOpening) {
+        if (m_openings == 0)
+            m_firstOpening = at;
+        else if (m_openings == 1)
+            m_secondOpening = at;
+        ++m_openings;
+    } else if (r.replacement == frameClosing) {
+        if (m_closings == 0)
+            m_firstClosing = at;
+        else if (m_closings == 1)
+            m_secondClosing = at;
+        ++m_closings;
+    }
+    if (m_openings == 0 && !r.header.empty()) {
+        for (std::size_t h = 0; h < frameHeaders.size(); ++h) {
+            if (r.header == frameHeaders[h] && !m_beforeFrameSeen[h] && !included(r.header)) {
+                m_beforeFrameSeen[h] = true;
+                m_beforeFrame[h] = {at, end - at, Check::CallBeforeFrame, &r};
+            }
+        }
+    }
+    if (r.word == "Pause" && !m_pauseSeen && !included("conio.c")) {
+        m_pauseSeen = true;
+        m_pause = {at, end - at, Check::PauseWithoutConsole, &r};
+    }
+    semicolonAfter(r, end);
+}
+
+void Scanner::semicolonAfter(const Rule &r, qsizetype end)
+{
+    if (!endsWithSemicolon(r))
+        return;
+    qsizetype k = end;
+    while (k < m_text.size() && (m_text[k] == QLatin1Char(' ') || m_text[k] == QLatin1Char('\t')))
+        ++k;
+    if (k < m_text.size() && m_text[k] == QLatin1Char(';'))
+        emit({k, 1, Check::DoubleSemicolon, &r, end, end - qsizetype(patternLength(r))});
+}
+
+void Scanner::bracket(const Token &t)
+{
+    const qsizetype at = t.begin;
+    const bool afterName = at > 0 && (isIdentifierChar(m_text[at - 1]) || m_text[at - 1] == QLatin1Char(']'));
+    if (const Rule *r = markerAt(m_text, at)) {
+        const char first = r->replacement.front();
+        const bool gluesOn = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+        if (afterName && gluesOn)
+            emit({at, qsizetype(r->word.size()), Check::MarkerAfterName, r});
+        semicolonAfter(*r, at + qsizetype(r->word.size()));
+        return;
+    }
+    spelling(at, afterName);
+}
+
+// A bracketed word close to a marker. In code, right after a name it is a
+// subscript (a variable that happens to look like a marker) and stays silent.
+void Scanner::spelling(qsizetype open, bool afterName)
+{
+    if (afterName)
+        return;
+    const qsizetype close = bracketedWordEnd(m_text, open);
+    if (close < 0)
+        return;
+    const std::string typed = typedForm(m_text.mid(open + 1, close - open - 1));
+    if (const Rule *r = closestMarker(typed, detailWanted()))
+        emit({open, close - open + 1, Check::UnknownMarker, r});
+}
+
+void Scanner::literalOrComment(const Token &t, Check where)
+{
+    const bool literal = where == Check::VocabularyInString;
+    const qsizetype end = t.end;
+    for (qsizetype i = t.begin + 1; i < end; ++i) {
+        const QChar c = m_text[i];
+        if (c == QLatin1Char(keywordMarker)) {
+            const Rule *r = keywordAt(m_text, i);
+            if (!r || qsizetype(patternLength(*r)) > end - i)
+                continue;
+            // "[%GDouble]" inside a format string completes a marker.
+            const bool completesMarker = m_text[i - 1] == QLatin1Char('[')
+                || (m_text[i - 1] == QLatin1Char('%') && i >= 2 && m_text[i - 2] == QLatin1Char('['));
+            if (!completesMarker)
+                emit({i, qsizetype(patternLength(*r)), where, r});
+            i += qsizetype(patternLength(*r)) - 1;
+        } else if (c == QLatin1Char('[')) {
+            const Rule *r = markerAt(m_text, i);
+            if (r && qsizetype(r->word.size()) <= end - i) {
+                if (r->place != Place::Literal)
+                    emit({i, qsizetype(r->word.size()), where, r});
+                i += qsizetype(r->word.size()) - 1;
+            } else if (literal) {
+                spelling(i, false);
+            }
+        }
+    }
+}
+
+void Scanner::directive(qsizetype hash)
+{
+    qsizetype i = hash + 1;
+    auto skipBlanks = [&] {
+        while (i < m_text.size() && (m_text[i] == QLatin1Char(' ') || m_text[i] == QLatin1Char('\t')))
+            ++i;
+    };
+    skipBlanks();
+    if (m_text.mid(i, 7) != QLatin1String("include"))
+        return;
+    i += 7;
+    skipBlanks();
+    if (i >= m_text.size())
+        return;
+    const QChar open = m_text[i];
+    const QChar close = open == QLatin1Char('<') ? QLatin1Char('>') : open == QLatin1Char('"') ? open : QChar();
+    if (close.isNull())
+        return;
+    const qsizetype from = i + 1;
+    qsizetype to = from;
+    while (to < m_text.size() && m_text[to] != close && m_text[to] != QLatin1Char('\n') && to - from < 256)
+        ++to;
+    m_includes.push_back(m_text.mid(from, to - from).trimmed().toString());
+}
+
+// Follows each handle opened with "[%fichier]" to its first read or write.
+void Scanner::fileUse(const Token &t)
+{
+    const QStringView s = m_text.mid(t.begin, t.end - t.begin);
+    const bool punct = t.kind == TokenKind::Punct;
+    const QChar p = punct ? s[0] : QChar();
+
+    const int call = m_pendingCall;
+    m_pendingCall = 0;
+    const bool assign = m_assignPending;
+    m_assignPending = false;
+
+    if (punct && p == QLatin1Char('(')) {
+        ++m_depth;
+        if (call != 0)
+            m_calls.emplace_back(call, m_depth);
+        if (!m_opening.isEmpty() && m_openingDepth < 0)
+            m_openingDepth = m_depth;
+        return;
+    }
+    if (punct && p == QLatin1Char(')')) {
+        if (!m_calls.empty() && m_calls.back().second == m_depth)
+            m_calls.pop_back();
+        if (m_openingDepth == m_depth) {
+            if (m_openingHasMode)
+                m_watches.push_back({m_opening, m_openingMode});
+            m_opening = QStringView();
+            m_openingDepth = -1;
+            m_openingHasMode = false;
+        }
+        --m_depth;
+        return;
+    }
+    if (punct && p == QLatin1Char('=') && m_previous && m_previous->kind == TokenKind::Identifier
+        && (t.begin + 1 >= m_text.size() || m_text[t.begin + 1] != QLatin1Char('='))) {
+        m_assignPending = true;
+        m_assigned = m_text.mid(m_previous->begin, m_previous->end - m_previous->begin);
+        return;
+    }
+    if (t.kind == TokenKind::String && m_openingDepth >= 0 && s == QLatin1String("\"[%fichier]\"")) {
+        m_openingHasMode = true;
+        m_openingMode = {t.begin + 1, 10, Check::FileEmptied, markerAt(m_text, t.begin + 1)};
+        return;
+    }
+    if (t.kind != TokenKind::Identifier)
+        return;
+
+    if (assign && (equals(s, "GOuvrirFichier") || equals(s, "fopen"))) {
+        m_opening = m_assigned;
+        m_openingDepth = -1;
+        m_openingHasMode = false;
+        return;
+    }
+    const char16_t first = s[0].unicode();
+    if (first != 'G' && first != 'f' && first != 'g' && first != 'p' && m_calls.empty())
+        return;
+    for (const char *reader : {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"})
+        if (equals(s, reader))
+            m_pendingCall = 1;
+    for (const char *writer : {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"})
+        if (equals(s, writer))
+            m_pendingCall = -1;
+    if (m_pendingCall != 0 || m_calls.empty())
+        return;
+    for (auto w = m_watches.begin(); w != m_watches.end(); ++w) {
+        if (w->name != s)
+            continue;
+        if (m_calls.back().first > 0) {
+            Finding f = w->finding;
+            f.extraAt = t.begin;
+            f.extra = t.end;
+            emitLate(f);
+        }
+        m_watches.erase(w);
+        return;
+    }
+}
+
+void Scanner::finish()
+{
+    auto frame = [&](qsizetype at, FrameFault fault) {
+        const bool opening = fault == FrameFault::Unclosed || fault == FrameFault::SecondOpening;
+        const Rule *r = keywordNamed(opening ? "Debut" : "Fin");
+        emitLate({at, qsizetype(patternLength(*r)), Check::FrameStructure, r, qsizetype(fault)});
+    };
+    if (m_openings > 0 && m_closings == 0)
+        frame(m_firstOpening, FrameFault::Unclosed);
+    if (m_closings > 0 && m_openings == 0)
+        frame(m_firstClosing, FrameFault::Unopened);
+    if (m_openings > 1)
+        frame(m_secondOpening, FrameFault::SecondOpening);
+    if (m_closings > 1)
+        frame(m_secondClosing, FrameFault::SecondClosing);
+    if (m_openings > 0 && m_closings > 0 && m_firstClosing < m_firstOpening)
+        frame(m_firstClosing, FrameFault::ClosedFirst);
+
+    if (m_openings > 0)
+        for (std::size_t h = 0; h < frameHeaders.size(); ++h)
+            if (m_beforeFrameSeen[h])
+                emitLate(m_beforeFrame[h]);
+
+    if (m_pauseSeen) {
+        bool probed = false;
+        for (std::string_view word : probeWords)
+            probed = probed || m_text.contains(latin1(word), Qt::CaseInsensitive);
+        if (!probed)
+            emitLate(m_pause);
+    }
+}
+
+} // namespace
+
+ScanResult scan(QStringView text, const Enabled &enabled, qsizetype keep)
+{
+    return Scanner(text, enabled, keep).run();
+}
+
+} // namespace quendorak
