@@ -47,6 +47,22 @@ QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabl
     return rest;
 }
 
+// The words joined by ", " in lines of at most 76 characters.
+QString wrapped(const QStringList &words, const QString &lineBreak)
+{
+    QString text, line;
+    for (const QString &word : words) {
+        if (!line.isEmpty() && line.size() + word.size() + 2 > 76) {
+            text += line + QLatin1Char(',') + lineBreak;
+            line.clear();
+        } else if (!line.isEmpty()) {
+            line += QLatin1String(", ");
+        }
+        line += word;
+    }
+    return text + line;
+}
+
 } // namespace
 
 void printError(const QString &line)
@@ -80,7 +96,9 @@ Options parseOptions(const QStringList &arguments)
     parser.setApplicationDescription(tr(
         "Converts programs written in the French-keyword pseudo-language to C.\n"
         "With no FILE, or with -, reads standard input and writes standard output.\n"
-        "Exit status: 0 all converted, 1 some input failed, 2 usage error."));
+        "Exit status: 0 all converted, 1 some input failed, 2 usage error.\n"
+        "-Wno-CODE silences one kind of warning, -WCODE brings it back; the kinds:\n  %1")
+        .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  "))));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     tr("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
     const QCommandLineOption outputDir({QStringLiteral("d"), QStringLiteral("output-dir")},
@@ -97,10 +115,6 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, tr("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, tr("Displays version information."));
     parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, help, version});
-    // Shown in the help; taken out of the arguments before the parser sees them.
-    const QCommandLineOption noWarning(QStringLiteral("Wno-CODE"),
-                                       tr("No warnings of kind CODE (such as keyword-suffix); -WCODE brings them back."));
-    parser.addOption(noWarning);
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("Pseudo-code files to convert."), QStringLiteral("[FILE...]"));
 
     QStringList disabled;

@@ -1,5 +1,6 @@
 // Deterministic benchmark corpora: the bundled example programs, repeated
-// in a fixed order until the text reaches the asked size.
+// in a fixed order until the text reaches the asked size, and lines of
+// near-misspelled keywords and markers.
 #pragma once
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <stdexcept>
 
 inline QString exampleCorpus(const QString &examplesDir, qsizetype size)
@@ -32,5 +34,26 @@ inline QString exampleCorpus(const QString &examplesDir, qsizetype size)
     const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'));
     if (lastBreak > 0)
         text.truncate(lastBreak + 1);
+    return text;
+}
+
+// Lines of near-misses: each word is one or two edits from a keyword or a
+// marker, so every one is a candidate for a suggestion.
+inline QString nearMissCorpus(qsizetype size)
+{
+    static const char *const lines[] = {
+        "GAffich(\"[%entie]\");\n",
+        "GEntie x, y;\n",
+        "[sino] GRetourn 0;\n",
+        "GTantQu (x [e] y) GPaus;\n",
+        "GDoubl z; GCaracter c;\n",
+        "GCouleurText([roug]); GDeplaceCurseu(1, 2);\n",
+    };
+    QString text;
+    text.reserve(size + 64);
+    for (int i = 0; text.size() < size; i = (i + 1) % int(std::size(lines)))
+        text += QLatin1String(lines[i]);
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'), size - 1);
+    text.truncate(lastBreak + 1);
     return text;
 }

@@ -120,8 +120,8 @@ Described Texts::inCommentOrString() const
 
 Described Texts::doubleSemicolon() const
 {
-    return {tr("'%1' becomes '%2', which brings its own ';', so this one is an empty statement that ends an 'if' "
-               "before its 'else'; remove it")
+    return {tr("'%1' becomes '%2', which brings its own ';', so this one is an empty statement (one that ends an "
+               "'if' before its 'else'); remove it")
                 .arg(pattern(), latin1(m_rule->replacement)),
             Edit{m_f.at, 1, QString()}};
 }

@@ -1,5 +1,6 @@
 #include "scan.h"
 
+#include "handles.h"
 #include "lexer.h"
 #include "vocabulary.h"
 
@@ -66,25 +67,14 @@ bool endsWithSemicolon(const Rule &r)
     return !r.replacement.empty() && r.replacement.back() == ';';
 }
 
-bool equals(QStringView a, const char *b)
-{
-    return a == QLatin1String(b);
-}
-
 // The headers the frame opening brings, whose calls fail above it.
 constexpr std::array<std::string_view, 3> frameHeaders = {"stdio.h", "stdlib.h", "windows.h"};
-
-// A handle opened with the emptying mode, until its first read or write.
-struct Watch {
-    QStringView name;
-    Finding finding;
-};
 
 class Scanner
 {
 public:
     Scanner(QStringView text, const Enabled &enabled, qsizetype keep)
-        : m_text(text), m_enabled(enabled), m_keep(keep)
+        : m_text(text), m_enabled(enabled), m_keep(keep), m_handles(text)
     {
     }
 
@@ -102,7 +92,6 @@ private:
     void directive(qsizetype hash);
     void semicolonAfter(const Rule &r, qsizetype end);
     void spelling(qsizetype open, bool subscriptAllowed);
-    void fileUse(const Token &t);
     void finish();
     bool included(std::string_view header) const;
 
@@ -124,19 +113,7 @@ private:
     bool m_pauseSeen = false;
     Finding m_pause;
 
-    // Handles opened with "w+", and the calls that read or write them.
-    std::vector<Watch> m_watches;
-    const Token *m_previous = nullptr;
-    Token m_previousToken{};
-    bool m_assignPending = false; // "NAME =" just seen
-    QStringView m_assigned;
-    QStringView m_opening;        // the handle of the open call being read
-    int m_openingDepth = -1;
-    Finding m_openingMode;
-    bool m_openingHasMode = false;
-    int m_pendingCall = 0;        // +1 a reading call name, -1 a writing one
-    std::vector<std::pair<int, int>> m_calls; // (read or write, depth)
-    int m_depth = 0;
+    HandleTracker m_handles;
 };
 
 void Scanner::emit(const Finding &f)
@@ -192,9 +169,8 @@ ScanResult Scanner::run()
         case TokenKind::Char:
             break;
         }
-        fileUse(t);
-        m_previousToken = t;
-        m_previous = &m_previousToken;
+        if (const std::optional<Finding> emptied = m_handles.next(t))
+            emitLate(*emptied);
     }
     finish();
     m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
@@ -346,84 +322,6 @@ void Scanner::directive(qsizetype hash)
     while (to < m_text.size() && m_text[to] != close && m_text[to] != QLatin1Char('\n') && to - from < 256)
         ++to;
     m_includes.push_back(m_text.mid(from, to - from).trimmed().toString());
-}
-
-// Follows each handle opened with "[%fichier]" to its first read or write.
-void Scanner::fileUse(const Token &t)
-{
-    const QStringView s = m_text.mid(t.begin, t.end - t.begin);
-    const bool punct = t.kind == TokenKind::Punct;
-    const QChar p = punct ? s[0] : QChar();
-
-    const int call = m_pendingCall;
-    m_pendingCall = 0;
-    const bool assign = m_assignPending;
-    m_assignPending = false;
-
-    if (punct && p == QLatin1Char('(')) {
-        ++m_depth;
-        if (call != 0)
-            m_calls.emplace_back(call, m_depth);
-        if (!m_opening.isEmpty() && m_openingDepth < 0)
-            m_openingDepth = m_depth;
-        return;
-    }
-    if (punct && p == QLatin1Char(')')) {
-        if (!m_calls.empty() && m_calls.back().second == m_depth)
-            m_calls.pop_back();
-        if (m_openingDepth == m_depth) {
-            if (m_openingHasMode)
-                m_watches.push_back({m_opening, m_openingMode});
-            m_opening = QStringView();
-            m_openingDepth = -1;
-            m_openingHasMode = false;
-        }
-        --m_depth;
-        return;
-    }
-    if (punct && p == QLatin1Char('=') && m_previous && m_previous->kind == TokenKind::Identifier
-        && (t.begin + 1 >= m_text.size() || m_text[t.begin + 1] != QLatin1Char('='))) {
-        m_assignPending = true;
-        m_assigned = m_text.mid(m_previous->begin, m_previous->end - m_previous->begin);
-        return;
-    }
-    if (t.kind == TokenKind::String && m_openingDepth >= 0 && s == QLatin1String("\"[%fichier]\"")) {
-        m_openingHasMode = true;
-        m_openingMode = {t.begin + 1, 10, Check::FileEmptied, markerAt(m_text, t.begin + 1)};
-        return;
-    }
-    if (t.kind != TokenKind::Identifier)
-        return;
-
-    if (assign && (equals(s, "GOuvrirFichier") || equals(s, "fopen"))) {
-        m_opening = m_assigned;
-        m_openingDepth = -1;
-        m_openingHasMode = false;
-        return;
-    }
-    const char16_t first = s[0].unicode();
-    if (first != 'G' && first != 'f' && first != 'g' && first != 'p' && m_calls.empty())
-        return;
-    for (const char *reader : {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"})
-        if (equals(s, reader))
-            m_pendingCall = 1;
-    for (const char *writer : {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"})
-        if (equals(s, writer))
-            m_pendingCall = -1;
-    if (m_pendingCall != 0 || m_calls.empty())
-        return;
-    for (auto w = m_watches.begin(); w != m_watches.end(); ++w) {
-        if (w->name != s)
-            continue;
-        if (m_calls.back().first > 0) {
-            Finding f = w->finding;
-            f.extraAt = t.begin;
-            f.extra = t.end;
-            emitLate(f);
-        }
-        m_watches.erase(w);
-        return;
-    }
 }
 
 void Scanner::finish()

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace quendorak {
@@ -31,12 +33,26 @@ constexpr char lower(char c)
 // How many edits a word may be from a vocabulary word and still be taken for
 // a misspelling of it: none for three letters or fewer, one up to six, two
 // beyond.
-int allowedEdits(std::string_view word)
+constexpr int allowedEdits(std::string_view word)
 {
-    const auto letters = std::count_if(word.begin(), word.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    });
+    int letters = 0;
+    for (char c : word)
+        letters += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     return letters <= 3 ? 0 : letters <= 6 ? 1 : 2;
+}
+
+// One bit per letter (case folded), the other characters sharing six more.
+// Each bit set in one word and not the other needs an edit of its own, so
+// the count of such bits is a lower bound of the distance that costs
+// nothing to check before the distance itself.
+constexpr std::uint32_t letterMask(std::string_view word)
+{
+    std::uint32_t mask = 0;
+    for (char c : word) {
+        const char l = lower(c);
+        mask |= std::uint32_t(1) << (l >= 'a' && l <= 'z' ? l - 'a' : 26 + (unsigned char)l % 6);
+    }
+    return mask;
 }
 
 // The edit distance (insert, delete, substitute, swap two neighbours) between
@@ -79,25 +95,51 @@ int boundedDistance(std::string_view a, std::string_view b, int limit)
     return std::min(prev[m], far);
 }
 
-std::string_view spellingOf(const Rule &r)
+constexpr std::string_view spellingOf(const Rule &r)
 {
     return r.kind == RuleKind::Marker ? r.word.substr(1, r.word.size() - 2) : r.word;
+}
+
+// What the spelling search needs of each rule, worked out at compile time.
+struct Spelling {
+    std::string_view word;
+    int allowed;
+    std::uint32_t mask;
+};
+
+constexpr std::array<Spelling, rules.size()> spellings = [] {
+    std::array<Spelling, rules.size()> table {};
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        table[i] = {spellingOf(rules[i]), allowedEdits(spellingOf(rules[i])), letterMask(spellingOf(rules[i]))};
+    return table;
+}();
+
+// Counted by hand: the builtin is a library call without -mpopcnt.
+constexpr int popcount(std::uint32_t v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return int((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
 }
 
 const Rule *closest(std::string_view typed, RuleKind kind, bool best)
 {
     if (typed.size() > longestCompared)
         return nullptr;
+    const std::uint32_t typedMask = letterMask(typed);
     const Rule *found = nullptr;
     int foundDistance = 1 << 20;
-    for (const Rule &r : rules) {
-        if (r.kind != kind)
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const Spelling &s = spellings[i];
+        if (rules[i].kind != kind)
             continue;
-        const std::string_view word = spellingOf(r);
-        const int allowed = allowedEdits(word);
-        const int d = boundedDistance(typed, word, std::min(allowed, foundDistance - 1));
-        if (d <= allowed && d < foundDistance) {
-            found = &r;
+        const int limit = std::min(s.allowed, foundDistance - 1);
+        if (std::abs(int(typed.size()) - int(s.word.size())) > limit
+            || std::max(popcount(typedMask & ~s.mask), popcount(s.mask & ~typedMask)) > limit)
+            continue;
+        const int d = boundedDistance(typed, s.word, limit);
+        if (d <= limit) {
+            found = &rules[i];
             foundDistance = d;
             if (!best || d == 0)
                 break;

@@ -1,5 +1,5 @@
-# Fails unless every defined dynamic symbol of LIBRARY belongs to
-# myQuendorakClass (its mangled names hold "16myQuendorakClass").
+# Fails unless every defined dynamic symbol of LIBRARY matches PATTERN, a
+# regular expression on mangled names, and at least one does.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
     OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -11,13 +11,13 @@ foreach(line IN LISTS lines)
     if(line STREQUAL "")
         continue()
     endif()
-    if(line MATCHES "16myQuendorakClass")
+    if(line MATCHES "${PATTERN}")
         math(EXPR ours "${ours} + 1")
     else()
         message(SEND_ERROR "unexpected exported symbol: ${line}")
     endif()
 endforeach()
 if(ours EQUAL 0)
-    message(FATAL_ERROR "myQuendorakClass is not exported")
+    message(FATAL_ERROR "nothing matching ${PATTERN} is exported")
 endif()
 message(STATUS "exports: ${symbols}")

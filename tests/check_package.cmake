@@ -1,5 +1,6 @@
 # Configures, builds and runs the example host against an installed
-# package, and compares its output with the expected C text.
+# package: its C text must be the expected one, with no diagnostics, and a
+# text with a mistake must be diagnosed through the installed library.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G ${GENERATOR}
         -DCMAKE_PREFIX_PATH=${PREFIX}
         -DQt${QT_MAJOR}_DIR=${QT_DIR}
@@ -13,13 +14,20 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "building the example host failed")
 endif()
 find_program(host NAMES quendorak-host PATHS ${BUILD} NO_DEFAULT_PATH REQUIRED)
-execute_process(COMMAND ${host} ${INPUT} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+execute_process(COMMAND ${host} ${INPUT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the example host failed: ${rc}")
 endif()
 file(READ ${EXPECTED} expected)
 if(NOT out STREQUAL expected)
     message(FATAL_ERROR "unexpected output:\n${out}\nexpected:\n${expected}")
+endif()
+if(NOT err STREQUAL "")
+    message(FATAL_ERROR "unexpected diagnostics:\n${err}")
+endif()
+execute_process(COMMAND ${host} ${WARNS} OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "^2:5: keyword-suffix: ")
+    message(FATAL_ERROR "the example host did not diagnose ${WARNS} (${rc}):\n${err}")
 endif()
 
 # The same host built from the pkg-config file alone.

@@ -18,7 +18,7 @@ inline QString program(const char *body)
 }
 
 // The offset of (line, column) in `text`; CR, LF and CRLF end lines.
-inline qsizetype offsetOf(const QString &text, qsizetype line, qsizetype column)
+inline qsizetype offsetOf(QStringView text, qsizetype line, qsizetype column)
 {
     qsizetype at = 0;
     for (qsizetype l = 1; l < line && at < text.size(); ++at) {
@@ -31,7 +31,7 @@ inline qsizetype offsetOf(const QString &text, qsizetype line, qsizetype column)
 inline QString applied(const QString &text, const quendorak::Fix &fix)
 {
     QString out = text;
-    return out.replace(offsetOf(text, fix.line, fix.column), fix.length, fix.replacement);
+    return out.replace(int(offsetOf(text, fix.line, fix.column)), int(fix.length), fix.replacement);
 }
 
 inline QList<quendorak::Diagnostic> withCode(const QList<quendorak::Diagnostic> &all, const QString &code)

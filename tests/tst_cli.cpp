@@ -111,7 +111,7 @@ void TestCli::testOutputDir()
 {
     QDir(m_dir->path()).mkpath(QStringLiteral("a"));
     writeFile(path(QStringLiteral("a/first.txt")), program);
-    writeFile(path(QStringLiteral("second.algo.txt")), "[si] (x) GPause\n");
+    writeFile(path(QStringLiteral("second.algo.txt")), "[si] (x) GRetourne 0;\n");
     writeFile(path(QStringLiteral("third")), "GAttend(1);\n");
     const QString out = path(QStringLiteral("out/sub"));
     const Run r = quendorak({QStringLiteral("-d"), out, QStringLiteral("-j"), QStringLiteral("2"), path(QStringLiteral("a/first.txt")),
@@ -119,7 +119,7 @@ void TestCli::testOutputDir()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QByteArray()); // no progress line: stderr is not a terminal
     QCOMPARE(readAll(out + QStringLiteral("/first.c")), converted);
-    QCOMPARE(readAll(out + QStringLiteral("/second.algo.c")), QByteArray("if (x) getch();\n"));
+    QCOMPARE(readAll(out + QStringLiteral("/second.algo.c")), QByteArray("if (x) return 0;\n"));
     QCOMPARE(readAll(out + QStringLiteral("/third.c")), QByteArray("#include <conio.c>\nsleep(1);\n"));
 }
 
@@ -283,20 +283,49 @@ void TestCli::testStrictAndWarnings()
     writeFile(path(QStringLiteral("w.txt")), "GDebut\n  GAfiche(\"[%entiers]\");\nGFin\n");
     const QByteArray name = path(QStringLiteral("w.txt")).toLocal8Bit();
 
+    // As gcc prints them: the place, the message and its code, the line, a
+    // caret under the span and the fix.
     const Run loud = quendorak({path(QStringLiteral("w.txt"))});
     QCOMPARE(loud.code, 0);
-    QCOMPARE(loud.err, name + ":2:3: warning: unknown keyword 'GAfiche' left as is; did you mean 'GAffiche'?\n" + name
-                 + ":2:12: warning: unknown marker '[%entiers]' left as is; did you mean '[%entier]'?\n2 warnings\n");
+    QCOMPARE(loud.err, name + ":2:3: warning: unknown keyword 'GAfiche' left as is; did you mean 'GAffiche'? [unknown-keyword]\n"
+                              "    2 |   GAfiche(\"[%entiers]\");\n"
+                              "      |   ^~~~~~~\n"
+                              "      |   GAffiche\n"
+                 + name + ":2:12: warning: unknown marker '[%entiers]' left as is; did you mean '[%entier]'? [unknown-marker]\n"
+                          "    2 |   GAfiche(\"[%entiers]\");\n"
+                          "      |            ^~~~~~~~~~\n"
+                          "      |            [%entier]\n"
+                          "2 warnings\n");
 
     const Run quiet = quendorak({QStringLiteral("-q"), path(QStringLiteral("w.txt"))});
     QCOMPARE(quiet.code, 0);
     QCOMPARE(quiet.err, QByteArray());
     QCOMPARE(quiet.out, loud.out);
 
+    // One kind silenced by its code; the other still shown.
+    const Run some = quendorak({QStringLiteral("-Wno-unknown-keyword"), path(QStringLiteral("w.txt"))});
+    QCOMPARE(some.code, 0);
+    QVERIFY(!some.err.contains("[unknown-keyword]"));
+    QVERIFY(some.err.contains("[unknown-marker]"));
+    QVERIFY(some.err.endsWith("1 warning\n"));
+    QCOMPARE(some.out, loud.out);
+
+    const Run unknown = quendorak({QStringLiteral("-Wno-spelling"), path(QStringLiteral("w.txt"))});
+    QCOMPARE(unknown.code, 2);
+    QVERIFY2(unknown.err.contains("unknown warning 'spelling'"), unknown.err.constData());
+    QVERIFY(unknown.err.contains("keyword-suffix"));
+    QCOMPARE(unknown.out, QByteArray());
+
     const Run strict = quendorak({QStringLiteral("--strict"), QStringLiteral("-o"), path(QStringLiteral("w.c")), path(QStringLiteral("w.txt"))});
     QCOMPARE(strict.code, 1);
     QVERIFY(strict.err.contains("2 warnings with --strict; nothing written"));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("w.c"))));
+
+    // Silenced warnings do not count for --strict.
+    const Run both = quendorak({QStringLiteral("--strict"), QStringLiteral("-Wno-unknown-keyword"), QStringLiteral("-Wno-unknown-marker"),
+                                QStringLiteral("-o"), path(QStringLiteral("w.c")), path(QStringLiteral("w.txt"))});
+    QCOMPARE(both.code, 0);
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("w.c"))));
 }
 
 // Under an address-space limit, the input whose expansion cannot fit fails
@@ -310,7 +339,7 @@ void TestCli::testOutOfMemory()
     writeFile(path(QStringLiteral("small.txt")), "GPause\n");
     QProcess p;
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -v 600000 && exec \"$0\" \"$@\""),
-                                     QStringLiteral(QUENDORAK_BIN), QStringLiteral("-j"), QStringLiteral("1"),
+                                     QStringLiteral(QUENDORAK_BIN), QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("1"),
                                      QStringLiteral("-d"), path(QStringLiteral("out")), path(QStringLiteral("big.txt")),
                                      path(QStringLiteral("small.txt"))});
     QVERIFY(p.waitForFinished(60000));

@@ -134,9 +134,9 @@ void TestHostile::testHostileUse_data()
                                     << QByteArray("u: not valid UTF-32LE at line 1, column 2") << untouched;
     QTest::newRow("utf32-surrogate-value") << false << QStringLiteral("printf '\\0\\0\\330\\0' > u") << QStringLiteral("-e UTF-32BE u") << 1
                                            << QByteArray("u: not valid UTF-32BE at line 1, column 1") << untouched;
-    QTest::newRow("utf16-big-endian-mark") << false << QStringLiteral("printf '\\376\\377\\0G\\0P\\0a\\0u\\0s\\0e' > u")
+    QTest::newRow("utf16-big-endian-mark") << false << QStringLiteral("printf '\\376\\377\\0G\\0E\\0n\\0t\\0i\\0e\\0r' > u")
                                            << QStringLiteral("-e utf-16 u") << 0 << silent
-                                           << Files {{QStringLiteral("<stdout>"), "\xFE\xFF" + utf16("getch();", true)}};
+                                           << Files {{QStringLiteral("<stdout>"), "\xFE\xFF" + utf16("int", true)}};
     QTest::newRow("utf16-no-mark") << false << QStringLiteral("printf 'G\\0P\\0a\\0u\\0s\\0e\\0' > u") << QStringLiteral("-e utf-16 u") << 1
                                    << QByteArray("u: UTF-16 text without a byte-order mark; give --encoding utf-16le or utf-16be")
                                    << Files {{QStringLiteral("<stdout>"), {}}};
@@ -302,7 +302,8 @@ void TestHostile::testBatchReportsInInputOrder()
         // Uneven sizes so that the conversions end out of order.
         f.write(QByteArray("GAfiche\n") + QByteArray("x\n").repeated(i % 3 == 0 ? 2000000 : 1));
         args << name;
-        expected += name.toLocal8Bit() + ":1:1: warning: unknown keyword 'GAfiche' left as is; did you mean 'GAffiche'?\n";
+        expected += name.toLocal8Bit() + ":1:1: warning: unknown keyword 'GAfiche' left as is; did you mean 'GAffiche'? [unknown-keyword]\n"
+                    "    1 | GAfiche\n      | ^~~~~~~\n      | GAffiche\n";
     }
     QProcess p;
     p.start(QStringLiteral(QUENDORAK_BIN), args);

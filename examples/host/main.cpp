@@ -1,4 +1,6 @@
-// Reads a pseudo-code file (UTF-8), converts it and prints the C text.
+// Reads a pseudo-code file (UTF-8), prints its diagnostics on standard
+// error ("LINE:COL: CODE: MESSAGE") and its C text on standard output.
+#include <quendorak/diagnostics.h>
 #include <quendorak/quendorak.h>
 
 #include <QFile>
@@ -17,6 +19,9 @@ int main(int argc, char **argv)
         return 1;
     }
     QString text = QString::fromUtf8(file.readAll());
+    for (const quendorak::Diagnostic &d : quendorak::diagnose(text))
+        std::fprintf(stderr, "%lld:%lld: %s: %s\n", static_cast<long long>(d.line), static_cast<long long>(d.column),
+                     qPrintable(d.code), qPrintable(d.message));
     myQuendorakClass::conversion(text);
     const QByteArray c = text.toUtf8();
     std::fwrite(c.constData(), 1, size_t(c.size()), stdout);

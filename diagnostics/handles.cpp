@@ -1,0 +1,105 @@
+#include "handles.h"
+
+#include "vocabulary.h"
+
+namespace quendorak {
+
+namespace {
+
+bool equals(QStringView a, const char *b)
+{
+    return a == QLatin1String(b);
+}
+
+} // namespace
+
+std::optional<Finding> HandleTracker::next(const Token &t)
+{
+    std::optional<Finding> found = step(t);
+    m_previous = t;
+    m_hasPrevious = true;
+    return found;
+}
+
+// Follows each handle opened with "[%fichier]" to its first read or write.
+std::optional<Finding> HandleTracker::step(const Token &t)
+{
+    const QStringView s = m_text.mid(t.begin, t.end - t.begin);
+    const bool punct = t.kind == TokenKind::Punct;
+    const QChar p = punct ? s[0] : QChar();
+
+    const int call = m_pendingCall;
+    m_pendingCall = 0;
+    const bool assign = m_assignPending;
+    m_assignPending = false;
+
+    if (punct && p == QLatin1Char('(')) {
+        ++m_depth;
+        if (call != 0)
+            m_calls.emplace_back(call, m_depth);
+        if (!m_opening.isEmpty() && m_openingDepth < 0)
+            m_openingDepth = m_depth;
+        return std::nullopt;
+    }
+    if (punct && p == QLatin1Char(')')) {
+        if (!m_calls.empty() && m_calls.back().second == m_depth)
+            m_calls.pop_back();
+        if (m_openingDepth == m_depth) {
+            if (m_openingHasMode)
+                m_watches.push_back({m_opening, m_openingMode});
+            m_opening = QStringView();
+            m_openingDepth = -1;
+            m_openingHasMode = false;
+        }
+        --m_depth;
+        return std::nullopt;
+    }
+    if (punct && p == QLatin1Char('=') && m_hasPrevious && m_previous.kind == TokenKind::Identifier
+        && (t.begin + 1 >= m_text.size() || m_text[t.begin + 1] != QLatin1Char('='))) {
+        m_assignPending = true;
+        m_assigned = m_text.mid(m_previous.begin, m_previous.end - m_previous.begin);
+        return std::nullopt;
+    }
+    if (t.kind == TokenKind::String && m_openingDepth >= 0 && s == QLatin1String("\"[%fichier]\"")) {
+        m_openingHasMode = true;
+        m_openingMode = {t.begin + 1, 10, Check::FileEmptied, markerAt(m_text, t.begin + 1)};
+        return std::nullopt;
+    }
+    if (t.kind != TokenKind::Identifier)
+        return std::nullopt;
+
+    if (assign && (equals(s, "GOuvrirFichier") || equals(s, "fopen"))) {
+        m_opening = m_assigned;
+        m_openingDepth = -1;
+        m_openingHasMode = false;
+        return std::nullopt;
+    }
+    const char16_t first = s[0].unicode();
+    if (first != 'G' && first != 'f' && first != 'g' && first != 'p' && m_calls.empty())
+        return std::nullopt;
+    for (const char *reader : {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"})
+        if (equals(s, reader))
+            m_pendingCall = 1;
+    for (const char *writer : {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"})
+        if (equals(s, writer))
+            m_pendingCall = -1;
+    if (m_pendingCall != 0 || m_calls.empty())
+        return std::nullopt;
+    for (auto w = m_watches.begin(); w != m_watches.end(); ++w) {
+        if (w->name != s)
+            continue;
+        if (m_calls.back().first > 0) {
+            Finding f = w->finding;
+            f.extraAt = t.begin;
+            f.extra = t.end;
+            m_watches.erase(w);
+            return f;
+        }
+        m_watches.erase(w);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+
+} // namespace quendorak

@@ -1,0 +1,48 @@
+// Follows each file handle opened with "[%fichier]" (mode "w+", which
+// empties the file) to its first read or write: a read first means the
+// file's contents were lost when it was opened.
+#pragma once
+
+#include "findings.h"
+#include "lexer.h"
+
+#include <QStringView>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quendorak {
+
+class HandleTracker
+{
+public:
+    explicit HandleTracker(QStringView text) : m_text(text) {}
+    // Takes the code tokens in order (no comments); gives the file-emptied
+    // finding of a handle at its first read.
+    std::optional<Finding> next(const Token &t);
+
+private:
+    std::optional<Finding> step(const Token &t);
+
+    struct Watch {
+        QStringView name;
+        Finding finding;
+    };
+
+    QStringView m_text;
+    std::vector<Watch> m_watches; // handles opened with "w+", not yet used
+    Token m_previous{};
+    bool m_hasPrevious = false;
+    bool m_assignPending = false; // "NAME =" just seen
+    QStringView m_assigned;
+    QStringView m_opening;        // the handle of the open call being read
+    int m_openingDepth = -1;
+    Finding m_openingMode;
+    bool m_openingHasMode = false;
+    int m_pendingCall = 0;        // +1 a reading call name, -1 a writing one
+    std::vector<std::pair<int, int>> m_calls; // (read or write, depth)
+    int m_depth = 0;
+};
+
+} // namespace quendorak
