@@ -28,10 +28,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("quendorak", text);
 }
 
-QString warningCount(qsizetype n)
-{
-    return n == 1 ? tr("1 warning") : tr("%1 warnings").arg(n);
-}
 
 struct Outcome {
     bool ok = true;

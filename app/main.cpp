@@ -1,4 +1,5 @@
-// quendorak: converts pseudo-code files to C with the Quendorak library.
+// quendorak: converts pseudo-code files to C with the Quendorak library,
+// and with "run" or "build" compiles and runs one.
 #include "batch.h"
 #include "codec.h"
 #include "input.h"
@@ -6,6 +7,7 @@
 #include "options.h"
 #include "output.h"
 #include "paths.h"
+#include "runcommand.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +18,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("quendorak"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUENDORAK_VERSION));
 
-    const Options options = parseOptions(paths::arguments(argc, argv));
+    const QStringList arguments = paths::arguments(argc, argv);
+    if (isSubcommand(arguments))
+        return runSubcommand(arguments);
+    const Options options = parseOptions(arguments);
     const std::unique_ptr<Codec> codec = Codec::forName(options.encoding);
     if (!codec)
         usageError(QCoreApplication::translate("quendorak", "unknown encoding '%1'").arg(options.encoding));

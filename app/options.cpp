@@ -17,13 +17,13 @@ QString tr(const char *text)
     return QCoreApplication::translate("quendorak", text);
 }
 
+} // namespace
+
 [[noreturn]] void printAndExit(const QString &text)
 {
     std::exit(writeStdout(text.toLocal8Bit()) ? Success : Failure);
 }
 
-// Takes -Wno-CODE (silence one kind of warning) and -WCODE (bring it back)
-// out of the arguments, as gcc spells them; everything after "--" is left.
 QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabled)
 {
     const QStringList codes = quendorak::diagnosticCodes();
@@ -46,6 +46,8 @@ QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabl
     }
     return rest;
 }
+
+namespace {
 
 // The words joined by ", " in lines of at most 76 characters.
 QString wrapped(const QStringList &words, const QString &lineBreak)

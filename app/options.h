@@ -19,9 +19,18 @@ struct Options {
 // and usage errors are printed here and end the program.
 Options parseOptions(const QStringList &arguments);
 
+// Takes -Wno-CODE (silence one kind of warning) and -WCODE (bring it back)
+// out of the arguments, as gcc spells them; everything after "--" is left.
+// An unknown code is a usage error.
+QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabled);
+
 // Writes `text` to standard output; false (after a message on standard
 // error) when it cannot be written whole.
 bool writeStdout(const QByteArray &bytes);
+
+// Prints help or version text and ends the program (status 1 if it could
+// not be written).
+[[noreturn]] void printAndExit(const QString &text);
 
 // "quendorak: REASON" on standard error.
 void printError(const QString &line);

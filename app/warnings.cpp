@@ -54,6 +54,11 @@ QString formatWarning(const QString &name, const quendorak::Diagnostic &d, QStri
     return text;
 }
 
+QString warningCount(qsizetype n)
+{
+    return n == 1 ? tr("1 warning") : tr("%1 warnings").arg(n);
+}
+
 Warnings collectWarnings(QStringView text, const WarningRequest &request)
 {
     Warnings w;

@@ -21,6 +21,9 @@ struct Warnings {
 
 Warnings collectWarnings(QStringView text, const WarningRequest &request);
 
+// "1 warning", "3 warnings".
+QString warningCount(qsizetype n);
+
 // "NAME:LINE:COL: warning: MESSAGE [CODE]", the line, the caret and, for a
 // replacement on that line, the fix. Columns count characters.
 QString formatWarning(const QString &name, const quendorak::Diagnostic &d, QStringView line);

@@ -80,7 +80,7 @@ static constexpr std::array<Rule, 57> rules = {{
     {26, RuleKind::Keyword, "LireDansFichier", "fscanf", "stdio.h"},
     {27, RuleKind::Keyword, "FermeFichier", "fclose", "stdio.h"},
     {28, RuleKind::Keyword, "SupprimeFichier", "remove", "stdio.h"},
-    {29, RuleKind::Marker, "[%programmePrincipal]", "main();"},
+    {29, RuleKind::Marker, "[%programmePrincipal]", "main(0, 0);"},
     // "%d", not "%u": the marker stands for the signed int an Entier declares.
     {30, RuleKind::Marker, "[%entier]", "%d", {}, Place::Literal},
     // "%lf", not "%d": right for a double in both printf and scanf.

@@ -82,7 +82,7 @@ void TestVocabulary::testMarker_data()
         const char *marker, *c;
     } rows[] = {
         {"[%fichier]", "w+"},
-        {"[%programmePrincipal]", "main();"},
+        {"[%programmePrincipal]", "main(0, 0);"},
         {"[%entier]", "%d"},
         {"[%double]", "%lf"},
         {"[%caractere]", "%c"},

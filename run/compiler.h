@@ -1,0 +1,45 @@
+// Which C compiler builds a program, and one build with it.
+#pragma once
+
+#include "runtime.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace quendorak::run {
+
+struct Compiler {
+    QString program;       // the executable, found on PATH if need be
+    QStringList arguments; // the words that came with it, as in CC="ccache gcc"
+    bool msvc = false;     // cl's options instead of gcc's and clang's
+    Target target = Target::Posix;
+};
+
+struct CompilerChoice {
+    Compiler compiler;
+    QString error; // empty when one was found
+};
+
+// `asked` (the --cc option) if given, else $CC, else the first of cc, gcc
+// and clang (on Windows gcc, then cl) found on PATH.
+CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &environment);
+
+// The executable's name for a target: "prog" or "prog.exe".
+QString executableName(const QString &base, Target target);
+
+struct BuildResult {
+    bool ok = false;
+    QString messages; // the compiler's output, unless it went to the terminal
+    QString error;    // why it failed, in one sentence
+};
+
+// Writes `c` and the runtime into `folder` and compiles them into
+// `executable` with "-std=c99 -Wall" and the runtime on the include path.
+// With `mode` ForwardedChannels the compiler writes to this process's own
+// standard error.
+BuildResult compile(const Compiler &compiler, const QString &c, const QString &folder, const QString &executable,
+                    QProcess::ProcessChannelMode mode);
+
+} // namespace quendorak::run

@@ -1,0 +1,95 @@
+#include "linemap.h"
+
+#include "rules.h"
+
+#include <quendorak/quendorak.h>
+
+#include <QStringList>
+
+namespace quendorak::run {
+
+namespace {
+
+QString latin1(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), int(s.size()));
+}
+
+bool hasProbeWord(const QString &line)
+{
+    for (std::string_view word : probeWords)
+        if (line.contains(latin1(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// "#line N "NAME"" with the name as a C string literal.
+QString lineDirective(qsizetype line, const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    quoted.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return QStringLiteral("#line %1 \"%2\"\n").arg(line).arg(quoted);
+}
+
+} // namespace
+
+MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool withRuntime)
+{
+    const QString header = latin1(consoleHeader);
+    QString whole = pseudo;
+    myQuendorakClass::conversion(whole);
+
+    // No rule spans a line break, so each line converts on its own to what
+    // it becomes in the whole text; only the console header, which the whole
+    // text gets once, is left out of each line's result. The join is checked
+    // against the whole conversion, and used only if it is the same.
+    const QStringList lines = pseudo.split(QLatin1Char('\n'));
+    QStringList converted;
+    converted.reserve(lines.size());
+    bool anyHeader = false;
+    for (QString line : lines) {
+        const bool probed = hasProbeWord(line);
+        anyHeader = anyHeader || probed;
+        myQuendorakClass::conversion(line);
+        if (probed)
+            line.remove(0, header.size());
+        converted << line;
+    }
+    const QString join = (anyHeader ? header : QString()) + converted.join(QLatin1Char('\n'));
+
+    MappedSource result;
+    const QString top = withRuntime && !whole.contains(header) ? header : QString();
+    if (join != whole) {
+        result.c = top + whole;
+        return result;
+    }
+
+    QString &c = result.c;
+    c.reserve(whole.size() + whole.size() / 8 + 64);
+    c += top;
+    if (anyHeader)
+        c += header;
+    c += lineDirective(1, sourceName);
+    for (qsizetype i = 0; i < converted.size(); ++i) {
+        if (i > 0)
+            c += QLatin1Char('\n');
+        const QString &line = converted.at(i);
+        if (!line.contains(QLatin1Char('\n'))) {
+            c += line;
+            continue;
+        }
+        // The frame's lines all carry the number of the line that holds
+        // the keyword, and so does the rest of that line.
+        const QStringList parts = line.split(QLatin1Char('\n'));
+        for (qsizetype j = 0; j < parts.size(); ++j) {
+            if (j > 0)
+                c += QLatin1Char('\n') + lineDirective(i + 1, sourceName);
+            c += parts.at(j);
+        }
+    }
+    result.mapped = true;
+    return result;
+}
+
+} // namespace quendorak::run

@@ -1,0 +1,15 @@
+// The console runtime that programs are compiled against: the Windows one
+// for a compiler that targets Windows, the POSIX one otherwise.
+#pragma once
+
+#include <QString>
+
+namespace quendorak::run {
+
+enum class Target { Posix, Windows };
+
+// Writes the runtime's files for `target` into `folder` (which must exist);
+// an empty string on success, else why not.
+QString writeRuntime(Target target, const QString &folder);
+
+} // namespace quendorak::run

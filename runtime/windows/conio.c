@@ -1,0 +1,92 @@
+/* Quendorak console runtime for Windows C tool chains (mingw-w64, MSVC).
+
+   The converted programs include this file as <conio.c>: compile them with
+   the folder that holds it on the include path, for example
+       gcc -std=c99 -Wall -I share/quendorak/runtime/windows prog.c -o prog.exe
+       cl /I share\quendorak\runtime\windows prog.c
+
+   It gives the console calls of the Borland conio tradition that the
+   vocabulary uses, on the Win32 console API:
+       getch()         one key, without echo and without waiting for Enter
+       clrscr()        clears the console and puts the cursor top left
+       textcolor(c)    foreground colour 0-15 of the console palette,
+                       keeping the background
+       gotoxy(x, y)    moves the cursor; the top-left cell is (1, 1)
+       sleep(ms)       waits that many milliseconds
+   When standard input or output is not a console (a pipe, a file), getch
+   reads one byte of standard input and the screen calls do nothing. */
+#ifndef QUENDORAK_CONIO_C
+#define QUENDORAK_CONIO_C
+
+#include <conio.h>
+#include <stdio.h>
+#include <windows.h>
+
+/* conio.h declares a getch that reads only from the console; this one also
+   reads redirected input. The name is taken over after conio.h, so that a
+   later #include <conio.h> adds nothing that clashes. */
+#define getch quendorak_getch
+#define sleep quendorak_sleep
+
+static HANDLE quendorak_console_out(CONSOLE_SCREEN_BUFFER_INFO *info)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == INVALID_HANDLE_VALUE || out == NULL || !GetConsoleScreenBufferInfo(out, info))
+        return NULL;
+    fflush(stdout); /* what was printed comes before the change */
+    return out;
+}
+
+static int getch(void)
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode;
+    fflush(stdout);
+    if (in == INVALID_HANDLE_VALUE || in == NULL || !GetConsoleMode(in, &mode))
+        return getchar();
+    return _getch();
+}
+
+static void clrscr(void)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    HANDLE out = quendorak_console_out(&info);
+    COORD home = {0, 0};
+    DWORD cells, written;
+    if (out == NULL)
+        return;
+    cells = (DWORD)info.dwSize.X * (DWORD)info.dwSize.Y;
+    FillConsoleOutputCharacterA(out, ' ', cells, home, &written);
+    FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &written);
+    SetConsoleCursorPosition(out, home);
+}
+
+static void textcolor(int color)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    HANDLE out = quendorak_console_out(&info);
+    if (out == NULL)
+        return;
+    SetConsoleTextAttribute(out, (WORD)((info.wAttributes & 0xF0) | (color & 0x0F)));
+}
+
+static void gotoxy(int x, int y)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    HANDLE out = quendorak_console_out(&info);
+    COORD at;
+    if (out == NULL)
+        return;
+    at.X = (SHORT)(x < 1 ? 0 : x - 1);
+    at.Y = (SHORT)(y < 1 ? 0 : y - 1);
+    SetConsoleCursorPosition(out, at);
+}
+
+static void sleep(int milliseconds)
+{
+    fflush(stdout);
+    if (milliseconds > 0)
+        Sleep((DWORD)milliseconds);
+}
+
+#endif
