@@ -98,6 +98,8 @@ Options parseOptions(const QStringList &arguments)
     parser.setApplicationDescription(tr(
         "Converts programs written in the French-keyword pseudo-language to C.\n"
         "With no FILE, or with -, reads standard input and writes standard output.\n"
+        "quendorak run FILE [-- ARGS...] also compiles and runs it; quendorak build FILE [-o EXE]\n"
+        "compiles it (see quendorak run --help).\n"
         "Exit status: 0 all converted, 1 some input failed, 2 usage error.\n"
         "-Wno-CODE silences one kind of warning, -WCODE brings it back; the kinds:\n  %1")
         .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  "))));

@@ -154,7 +154,7 @@ bool warn(const Request &r, const QString &name, const QString &text)
 bool install(const QString &built, const QString &destination, const QString &name)
 {
     QFile in(built);
-    QSaveFile out(paths::toBytes(destination).isEmpty() ? destination : destination);
+    QSaveFile out(destination);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size()
         || !out.setPermissions(in.permissions()) || !out.commit()) {
         printError(tr("%1: cannot write %2: %3").arg(name, paths::display(destination), out.errorString()));

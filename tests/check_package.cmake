@@ -30,6 +30,13 @@ if(NOT rc EQUAL 0 OR NOT err MATCHES "^2:5: keyword-suffix: ")
     message(FATAL_ERROR "the example host did not diagnose ${WARNS} (${rc}):\n${err}")
 endif()
 
+# The console runtime, for tool chains of one's own.
+foreach(file windows/conio.c posix/conio.c posix/windows.h)
+    if(NOT EXISTS ${PREFIX}/share/quendorak/runtime/${file})
+        message(FATAL_ERROR "the runtime's ${file} is not installed")
+    endif()
+endforeach()
+
 # The same host built from the pkg-config file alone.
 find_program(PKG_CONFIG NAMES pkg-config)
 if(NOT PKG_CONFIG)

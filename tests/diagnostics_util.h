@@ -44,7 +44,7 @@ inline QList<quendorak::Diagnostic> withCode(const QList<quendorak::Diagnostic> 
 }
 
 // Converts `pseudo` and builds the C with gcc -std=c99 -Wall -Werror=format
-// against the stand-in windows.h and conio.c; the compiler's messages on failure.
+// against the POSIX console runtime; the compiler's messages on failure.
 inline QString compileError(const QString &pseudo)
 {
     const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
@@ -61,7 +61,7 @@ inline QString compileError(const QString &pseudo)
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(gcc, {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Werror=format"),
                   QStringLiteral("-Werror=implicit-function-declaration"), QStringLiteral("-fsyntax-only"),
-                  QStringLiteral("-I") + QStringLiteral(QUENDORAK_STANDINS_DIR), file.fileName()});
+                  QStringLiteral("-I") + QStringLiteral(QUENDORAK_RUNTIME_DIR), file.fileName()});
     if (!p.waitForFinished(60000))
         return QStringLiteral("gcc did not finish");
     return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll()) + QStringLiteral("\n--- C ---\n") + c;

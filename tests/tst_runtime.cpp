@@ -1,0 +1,84 @@
+// The POSIX console runtime: escape sequences on a terminal (a pty from
+// script(1)), getch reading one key without Enter or echo there, and clean
+// text with no escape at all when redirected.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRuntime : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void testOnTerminal();
+    void testRedirected();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_program;
+};
+
+void TestRuntime::initTestCase()
+{
+    QString cc = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (cc.isEmpty())
+        QSKIP("no C compiler on this machine");
+    m_program = m_dir.filePath(QStringLiteral("console_calls"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(cc, {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+                 QStringLiteral("-I"), QStringLiteral(QUENDORAK_RUNTIME_DIR "/posix"), QStringLiteral("-o"), m_program,
+                 QStringLiteral(QUENDORAK_FIXTURES_DIR "/console_calls.c")});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+}
+
+void TestRuntime::testOnTerminal()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) is not installed");
+    QProcess p;
+    p.start(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"), m_program,
+                                       QStringLiteral("/dev/null")});
+    QVERIFY(p.waitForStarted());
+    // The key goes in only once the program waits for it, so that an echo
+    // would show; no Enter follows it.
+    QByteArray screen;
+    QElapsedTimer timer;
+    timer.start();
+    while (!screen.contains("ready") && timer.elapsed() < 30000) {
+        p.waitForReadyRead(1000);
+        screen += p.readAllStandardOutput();
+    }
+    QVERIFY2(screen.contains("ready"), screen.constData());
+    QTest::qWait(200);
+    p.write("k");
+    QVERIFY(p.waitForFinished(30000));
+    screen += p.readAllStandardOutput();
+    QCOMPARE(p.exitCode(), 0);
+
+    QVERIFY2(screen.contains("\033[93m\033[44m"), screen.constData()); // color 1E: yellow on blue
+    QVERIFY(screen.contains("\033[91m"));                               // textcolor(12): light red, background kept
+    QVERIFY(screen.contains("\033[4;3H"));                              // gotoxy(3, 4)
+    QVERIFY(screen.contains("\033[2J\033[H"));                          // clrscr
+    QVERIFY(screen.contains("\033]0;Titre\007"));
+    QVERIFY2(screen.contains("ready\r\ngot k"), screen.constData());   // no echo, no Enter needed
+    QVERIFY(screen.endsWith("\033[0m"));                                // colours reset at exit
+}
+
+void TestRuntime::testRedirected()
+{
+    QProcess p;
+    p.start(m_program, QStringList());
+    QVERIFY(p.waitForStarted());
+    p.write("xyz");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("ready\ngot x\n"));
+}
+
+QTEST_GUILESS_MAIN(TestRuntime)
+#include "tst_runtime.moc"
