@@ -1,4 +1,5 @@
 #include "batch.h"
+#include "text.h"
 
 #include "convert.h"
 #include "input.h"
@@ -22,11 +23,6 @@
 #endif
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
 
 
 struct Outcome {
@@ -63,9 +59,9 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
     outcome.warnings = found.total;
     outcome.messages << found.shown;
     if (!quiet && found.total > found.shown.size())
-        outcome.messages << tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.shown.size());
+        outcome.messages << Text::tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.shown.size());
     if (strict && outcome.warnings > 0)
-        return fail(tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
+        return fail(Text::tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
 
     if (job.output.isEmpty()) {
         outcome.toStdout = std::move(converted.output);
@@ -88,7 +84,7 @@ Outcome runOne(const Job &job, const Codec &codec, const Options &options)
     } catch (const std::bad_alloc &) {
         Outcome outcome;
         outcome.ok = false;
-        outcome.messages << tr("%1: out of memory").arg(job.name());
+        outcome.messages << Text::tr("%1: out of memory").arg(job.name());
         return outcome;
     }
 }
@@ -112,7 +108,8 @@ public:
             ++m_next;
         }
         if (m_progress) {
-            std::fprintf(stderr, "\r[%zu/%zu] converting", m_done, m_outcomes.size());
+            const QByteArray line = Text::tr("[%1/%2] converting").arg(m_done).arg(m_outcomes.size()).toLocal8Bit();
+            std::fprintf(stderr, "\r%s", line.constData());
             std::fflush(stderr);
         }
     }
@@ -156,7 +153,7 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
     if (!options.outputDir.isEmpty()) {
         QString why;
         if (!paths::makePath(options.outputDir, &why)) {
-            printError(tr("quendorak: cannot create directory '%1': %2").arg(paths::display(options.outputDir), why));
+            printError(Text::tr("quendorak: cannot create directory '%1': %2").arg(paths::display(options.outputDir), why));
             return Failure;
         }
     }

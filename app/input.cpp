@@ -1,4 +1,6 @@
 #include "input.h"
+#include "options.h"
+#include "text.h"
 
 #include "paths.h"
 
@@ -17,11 +19,6 @@
 namespace {
 
 bool stdinWasClosed = false;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Input", text);
-}
 
 #ifndef Q_OS_WIN
 // Reads `fd` to its end; false with errno set on a read error.
@@ -71,13 +68,16 @@ Input readStdin()
 {
     Input in;
     if (stdinWasClosed) {
-        in.error = tr("cannot read standard input: it is closed");
+        in.error = Text::tr("cannot read standard input: it is closed");
         return in;
     }
+    // Typed at a terminal, the program has no visible end: say how to give one.
+    if (::isatty(0))
+        printError(Text::tr("quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own"));
     struct stat st;
     const qsizetype hint = ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
     if (!readAll(0, in.bytes, hint)) {
-        in.error = tr("cannot read standard input: %1").arg(paths::lastError());
+        in.error = Text::tr("cannot read standard input: %1").arg(paths::lastError());
         in.bytes.clear();
     }
     return in;
@@ -89,17 +89,17 @@ Input readFile(const QString &name)
     const int fd = ::open(paths::toBytes(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
-        in.error = error == ENOENT ? tr("no such file") : tr("cannot read: %1").arg(paths::errorText(error));
+        in.error = error == ENOENT ? Text::tr("no such file") : Text::tr("cannot read: %1").arg(paths::errorText(error));
         return in;
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        in.error = tr("is a directory");
+        in.error = Text::tr("is a directory");
         return in;
     }
     if (!readAll(fd, in.bytes, S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0)) {
-        in.error = tr("cannot read: %1").arg(paths::lastError());
+        in.error = Text::tr("cannot read: %1").arg(paths::lastError());
         in.bytes.clear();
     }
     ::close(fd);
@@ -115,12 +115,12 @@ Input readStdin()
     Input in;
     QFile f;
     if (!f.open(stdin, QIODevice::ReadOnly)) {
-        in.error = tr("cannot read standard input: %1").arg(f.errorString());
+        in.error = Text::tr("cannot read standard input: %1").arg(f.errorString());
         return in;
     }
     in.bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        in.error = tr("cannot read standard input: %1").arg(f.errorString());
+        in.error = Text::tr("cannot read standard input: %1").arg(f.errorString());
         in.bytes.clear();
     }
     return in;
@@ -131,16 +131,16 @@ Input readFile(const QString &name)
     Input in;
     QFile f(name);
     if (!f.exists()) {
-        in.error = tr("no such file");
+        in.error = Text::tr("no such file");
         return in;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        in.error = tr("cannot read: %1").arg(f.errorString());
+        in.error = Text::tr("cannot read: %1").arg(f.errorString());
         return in;
     }
     in.bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        in.error = tr("cannot read: %1").arg(f.errorString());
+        in.error = Text::tr("cannot read: %1").arg(f.errorString());
         in.bytes.clear();
     }
     return in;

@@ -1,4 +1,5 @@
 #include "jobs.h"
+#include "text.h"
 
 #include "paths.h"
 
@@ -15,10 +16,6 @@
 #endif
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
 } // namespace
 
 QString Job::name() const
@@ -35,18 +32,18 @@ std::vector<Job> planJobs(const Options &options)
     }
     const QString &dir = options.outputDir;
     if (paths::kindOf(dir) == paths::Kind::Other)
-        usageError(tr("'%1' is not a directory").arg(paths::display(dir)));
+        usageError(Text::tr("'%1' is not a directory").arg(paths::display(dir)));
     QHash<QString, QString> taken;
     for (const QString &input : options.inputs) {
         if (input == QLatin1String("-"))
-            usageError(tr("standard input cannot be converted with --output-dir"));
+            usageError(Text::tr("standard input cannot be converted with --output-dir"));
         const QFileInfo info(input);
         QString name = info.completeBaseName();
         if (name.isEmpty())
             name = info.fileName();
         const QString target = QDir(dir).filePath(name + QStringLiteral(".c"));
         if (taken.contains(name))
-            usageError(tr("'%1' and '%2' would both write '%3'").arg(paths::display(taken.value(name)), paths::display(input), paths::display(target)));
+            usageError(Text::tr("'%1' and '%2' would both write '%3'").arg(paths::display(taken.value(name)), paths::display(input), paths::display(target)));
         taken.insert(name, input);
         jobs.push_back({input, target, {}});
     }
@@ -73,9 +70,9 @@ void refuseOutputsThatAreInputs(std::vector<Job> &jobs)
             if (!(inputs[k].id == out))
                 continue;
             if (k == i)
-                job.refusal = tr("the output '%1' is the input itself; nothing written").arg(paths::display(job.output));
+                job.refusal = Text::tr("the output '%1' is the input itself; nothing written").arg(paths::display(job.output));
             else
-                job.refusal = tr("the output '%1' is the input '%2'; nothing written").arg(paths::display(job.output), inputs[k].name);
+                job.refusal = Text::tr("the output '%1' is the input '%2'; nothing written").arg(paths::display(job.output), inputs[k].name);
         }
     }
 }

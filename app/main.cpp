@@ -1,6 +1,7 @@
 // quendorak: converts pseudo-code files to C with the Quendorak library,
 // and with "run" or "build" compiles and runs one.
 #include "batch.h"
+#include "text.h"
 #include "codec.h"
 #include "input.h"
 #include "jobs.h"
@@ -8,6 +9,7 @@
 #include "output.h"
 #include "paths.h"
 #include "runcommand.h"
+#include "translator.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +19,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quendorak"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUENDORAK_VERSION));
+    installTranslations(app);
 
     const QStringList arguments = paths::arguments(argc, argv);
     if (isSubcommand(arguments))
@@ -24,7 +27,7 @@ int main(int argc, char **argv)
     const Options options = parseOptions(arguments);
     const std::unique_ptr<Codec> codec = Codec::forName(options.encoding);
     if (!codec)
-        usageError(QCoreApplication::translate("quendorak", "unknown encoding '%1'").arg(options.encoding));
+        usageError(Text::tr("unknown encoding '%1'").arg(options.encoding));
 
     std::vector<Job> jobs = planJobs(options);
     refuseOutputsThatAreInputs(jobs);

@@ -1,4 +1,5 @@
 #include "options.h"
+#include "text.h"
 
 #include <quendorak/diagnostics.h>
 
@@ -9,15 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
-
-} // namespace
 
 [[noreturn]] void printAndExit(const QString &text)
 {
@@ -38,7 +30,7 @@ QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabl
         const bool off = arg.startsWith(QLatin1String("-Wno-"));
         const QString code = arg.mid(off ? 5 : 2);
         if (!codes.contains(code))
-            usageError(tr("unknown warning '%1' in '%2'; the warnings are: %3")
+            usageError(Text::tr("unknown warning '%1' in '%2'; the warnings are: %3")
                            .arg(code, arg, codes.join(QLatin1String(", "))));
         disabled->removeAll(code);
         if (off)
@@ -81,21 +73,21 @@ bool writeStdout(const QByteArray &bytes)
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return true;
     const int error = errno;
-    printError(tr("quendorak: cannot write standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
+    printError(Text::tr("quendorak: cannot write standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
     return false;
 }
 
 [[noreturn]] void usageError(const QString &reason)
 {
-    printError(tr("quendorak: %1").arg(reason));
-    printError(tr("Try 'quendorak --help' for more information."));
+    printError(Text::tr("quendorak: %1").arg(reason));
+    printError(Text::tr("Try 'quendorak --help' for more information."));
     std::exit(UsageError);
 }
 
 Options parseOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(tr(
+    parser.setApplicationDescription(Text::tr(
         "Converts programs written in the French-keyword pseudo-language to C.\n"
         "With no FILE, or with -, reads standard input and writes standard output.\n"
         "quendorak run FILE [-- ARGS...] also compiles and runs it; quendorak build FILE [-o EXE]\n"
@@ -104,22 +96,22 @@ Options parseOptions(const QStringList &arguments)
         "-Wno-CODE silences one kind of warning, -WCODE brings it back; the kinds:\n  %1")
         .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  "))));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    tr("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
+                                    Text::tr("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
     const QCommandLineOption outputDir({QStringLiteral("d"), QStringLiteral("output-dir")},
-                                       tr("Write each input's C text to DIR/NAME.c (DIR is created if missing)."),
+                                       Text::tr("Write each input's C text to DIR/NAME.c (DIR is created if missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption encoding({QStringLiteral("e"), QStringLiteral("encoding")},
-                                      tr("Encoding of input and output: utf-8 (default), windows-1252, latin1, "
+                                      Text::tr("Encoding of input and output: utf-8 (default), windows-1252, latin1, "
                                          "cp850, iso-8859-15, utf-16, ..."),
                                       QStringLiteral("NAME"), QStringLiteral("utf-8"));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, tr("No warnings."));
-    const QCommandLineOption strict(QStringLiteral("strict"), tr("A file with warnings fails: nothing written for it, exit 1."));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, Text::tr("No warnings."));
+    const QCommandLineOption strict(QStringLiteral("strict"), Text::tr("A file with warnings fails: nothing written for it, exit 1."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  tr("Conversions at once (default and most: the number of cores)."), QStringLiteral("N"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, tr("Displays this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, tr("Displays version information."));
+                                  Text::tr("Conversions at once (default and most: the number of cores)."), QStringLiteral("N"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Displays this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, Text::tr("Displays version information."));
     parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, help, version});
-    parser.addPositionalArgument(QStringLiteral("FILE"), tr("Pseudo-code files to convert."), QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("Pseudo-code files to convert."), QStringLiteral("[FILE...]"));
 
     QStringList disabled;
     if (!parser.parse(takeWarningOptions(arguments, &disabled)))
@@ -140,26 +132,26 @@ Options parseOptions(const QStringList &arguments)
     if (parser.isSet(output)) {
         o.output = parser.value(output);
         if (o.output.isEmpty())
-            usageError(tr("--output needs a file name"));
+            usageError(Text::tr("--output needs a file name"));
         if (o.output == QLatin1String("-"))
             o.output.clear();
     }
     if (parser.isSet(outputDir)) {
         o.outputDir = parser.value(outputDir);
         if (o.outputDir.isEmpty())
-            usageError(tr("--output-dir needs a directory name"));
+            usageError(Text::tr("--output-dir needs a directory name"));
     }
     if (parser.isSet(jobs)) {
         bool ok = false;
         o.jobs = parser.value(jobs).toInt(&ok);
         if (!ok || o.jobs < 1)
-            usageError(tr("--jobs needs a positive number, not '%1'").arg(parser.value(jobs)));
+            usageError(Text::tr("--jobs needs a positive number, not '%1'").arg(parser.value(jobs)));
     }
     if (parser.isSet(output) && parser.isSet(outputDir))
-        usageError(tr("--output and --output-dir cannot be used together"));
+        usageError(Text::tr("--output and --output-dir cannot be used together"));
     if (o.inputs.size() > 1 && parser.isSet(output))
-        usageError(tr("--output takes one input; use --output-dir for several"));
+        usageError(Text::tr("--output takes one input; use --output-dir for several"));
     if (o.inputs.size() > 1 && !parser.isSet(outputDir))
-        usageError(tr("several inputs need --output-dir"));
+        usageError(Text::tr("several inputs need --output-dir"));
     return o;
 }

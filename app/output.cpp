@@ -1,4 +1,5 @@
 #include "output.h"
+#include "text.h"
 
 #include "paths.h"
 
@@ -11,7 +12,7 @@ QString writeOutput(const QString &name, const QByteArray &bytes)
 {
     QSaveFile out(name);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return QCoreApplication::translate("Output", "cannot write: %1").arg(out.errorString());
+        return Text::tr("cannot write: %1").arg(out.errorString());
     return {};
 }
 
@@ -31,11 +32,6 @@ void removeTemporariesOnSignals() {}
 #include <unistd.h>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Output", text);
-}
 
 // Temporary files being written, for the signal handler: each slot holds a
 // heap copy of the name while its file exists.
@@ -87,12 +83,12 @@ QString writeInPlace(const QByteArray &path, const QByteArray &bytes)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return tr("cannot write: %1").arg(paths::lastError());
+        return Text::tr("cannot write: %1").arg(paths::lastError());
     const bool ok = writeAll(fd, bytes);
     const int writeError = errno;
     if (::close(fd) != 0 && ok)
-        return tr("cannot write: %1").arg(paths::lastError());
-    return ok ? QString() : tr("cannot write: %1").arg(paths::errorText(writeError));
+        return Text::tr("cannot write: %1").arg(paths::lastError());
+    return ok ? QString() : Text::tr("cannot write: %1").arg(paths::errorText(writeError));
 }
 
 QString replaceAtomically(const QByteArray &path, const struct stat *existing, const QByteArray &bytes)
@@ -109,7 +105,7 @@ QString replaceAtomically(const QByteArray &path, const struct stat *existing, c
             break;
     }
     if (fd < 0)
-        return tr("cannot write: %1").arg(paths::lastError());
+        return Text::tr("cannot write: %1").arg(paths::lastError());
 
     char *registered = ::strdup(temp.constData());
     const int slot = registerTemporary(registered);
@@ -117,7 +113,7 @@ QString replaceAtomically(const QByteArray &path, const struct stat *existing, c
         ::unlink(temp.constData());
         unregisterTemporary(slot);
         std::free(registered);
-        return tr("cannot write: %1").arg(paths::errorText(error));
+        return Text::tr("cannot write: %1").arg(paths::errorText(error));
     };
     if (existing && ::fchmod(fd, existing->st_mode & 07777) != 0) {
         const int error = errno;
@@ -148,7 +144,7 @@ QString writeOutput(const QString &name, const QByteArray &bytes)
         // Write through the link to the file it names, if that exists.
         char *resolved = ::realpath(path.constData(), nullptr);
         if (!resolved && errno != ENOENT)
-            return tr("cannot write: %1").arg(paths::lastError());
+            return Text::tr("cannot write: %1").arg(paths::lastError());
         if (resolved) {
             path = resolved;
             std::free(resolved);
@@ -156,11 +152,11 @@ QString writeOutput(const QString &name, const QByteArray &bytes)
     }
     if (::stat(path.constData(), &st) != 0) {
         if (errno != ENOENT)
-            return tr("cannot write: %1").arg(paths::lastError());
+            return Text::tr("cannot write: %1").arg(paths::lastError());
         return replaceAtomically(path, nullptr, bytes);
     }
     if (S_ISDIR(st.st_mode))
-        return tr("cannot write: %1").arg(paths::errorText(EISDIR));
+        return Text::tr("cannot write: %1").arg(paths::errorText(EISDIR));
     if (!S_ISREG(st.st_mode))
         return writeInPlace(path, bytes);
     return replaceAtomically(path, &st, bytes);

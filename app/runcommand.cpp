@@ -1,4 +1,5 @@
 #include "runcommand.h"
+#include "text.h"
 
 #include "codec.h"
 #include "input.h"
@@ -19,11 +20,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
 
 struct Request {
     bool run = true;
@@ -46,30 +42,30 @@ Request parseRequest(const QStringList &arguments)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(r.run
-        ? tr("Converts FILE, compiles it with a C compiler and the console runtime, and runs it with ARGS.\n"
+        ? Text::tr("Converts FILE, compiles it with a C compiler and the console runtime, and runs it with ARGS.\n"
              "The program uses this terminal; its exit status is this command's.")
-        : tr("Converts FILE and compiles it with a C compiler and the console runtime into a program."));
-    const QCommandLineOption cc(QStringLiteral("cc"), tr("The C compiler (default: $CC, else cc, gcc or clang)."),
+        : Text::tr("Converts FILE and compiles it with a C compiler and the console runtime into a program."));
+    const QCommandLineOption cc(QStringLiteral("cc"), Text::tr("The C compiler (default: $CC, else cc, gcc or clang)."),
                                 QStringLiteral("PATH"));
     const QCommandLineOption encoding({QStringLiteral("e"), QStringLiteral("encoding")},
-                                      tr("Encoding of FILE (default utf-8)."), QStringLiteral("NAME"), QStringLiteral("utf-8"));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, tr("No warnings."));
-    const QCommandLineOption strict(QStringLiteral("strict"), tr("A file with warnings is not compiled, exit 1."));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), tr("Stop the program after SECONDS (default: none)."),
+                                      Text::tr("Encoding of FILE (default utf-8)."), QStringLiteral("NAME"), QStringLiteral("utf-8"));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, Text::tr("No warnings."));
+    const QCommandLineOption strict(QStringLiteral("strict"), Text::tr("A file with warnings is not compiled, exit 1."));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), Text::tr("Stop the program after SECONDS (default: none)."),
                                      QStringLiteral("SECONDS"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    tr("Write the program to EXE (default: FILE's name without its extension, here)."),
+                                    Text::tr("Write the program to EXE (default: FILE's name without its extension, here)."),
                                     QStringLiteral("EXE"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, tr("Displays this help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Displays this help."));
     parser.addOptions({cc, encoding, quiet, strict});
     if (r.run) {
         parser.addOption(timeout);
-        parser.addPositionalArgument(QStringLiteral("FILE"), tr("The pseudo-code program."), QStringLiteral("FILE [-- ARGS...]"));
+        parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The pseudo-code program."), QStringLiteral("FILE [-- ARGS...]"));
         // What follows FILE is the program's.
         parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     } else {
         parser.addOption(output);
-        parser.addPositionalArgument(QStringLiteral("FILE"), tr("The pseudo-code program."), QStringLiteral("FILE"));
+        parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The pseudo-code program."), QStringLiteral("FILE"));
     }
     parser.addOption(help);
     if (!parser.parse(rest))
@@ -81,19 +77,19 @@ Request parseRequest(const QStringList &arguments)
     if (r.run && !positional.isEmpty() && positional.first() == QLatin1String("--"))
         positional.removeFirst();
     if (positional.isEmpty())
-        usageError(tr("%1 needs a FILE").arg(arguments.at(1)));
+        usageError(Text::tr("%1 needs a FILE").arg(arguments.at(1)));
     r.file = positional.takeFirst();
     if (r.file == QLatin1String("-") || r.file.isEmpty())
-        usageError(tr("%1 needs a FILE; standard input is the program's").arg(arguments.at(1)));
+        usageError(Text::tr("%1 needs a FILE; standard input is the program's").arg(arguments.at(1)));
     if (r.run && !positional.isEmpty() && positional.first() == QLatin1String("--"))
         positional.removeFirst();
     if (!r.run && !positional.isEmpty())
-        usageError(tr("build takes one FILE"));
+        usageError(Text::tr("build takes one FILE"));
     r.programArguments = positional;
     if (parser.isSet(cc)) {
         r.compiler = parser.value(cc);
         if (r.compiler.isEmpty())
-            usageError(tr("--cc needs a compiler"));
+            usageError(Text::tr("--cc needs a compiler"));
     }
     r.encoding = parser.value(encoding);
     r.quiet = parser.isSet(quiet);
@@ -102,12 +98,12 @@ Request parseRequest(const QStringList &arguments)
         bool ok = false;
         r.timeout = parser.value(timeout).toInt(&ok);
         if (!ok || r.timeout < 1)
-            usageError(tr("--timeout needs a positive number of seconds, not '%1'").arg(parser.value(timeout)));
+            usageError(Text::tr("--timeout needs a positive number of seconds, not '%1'").arg(parser.value(timeout)));
     }
     if (!r.run) {
         r.executable = parser.isSet(output) ? parser.value(output) : QString();
         if (parser.isSet(output) && r.executable.isEmpty())
-            usageError(tr("--output needs a file name"));
+            usageError(Text::tr("--output needs a file name"));
     }
     return r;
 }
@@ -117,15 +113,15 @@ bool readProgram(const Request &r, const QString &name, QString *text)
 {
     const std::unique_ptr<Codec> codec = Codec::forName(r.encoding);
     if (!codec)
-        usageError(tr("unknown encoding '%1'").arg(r.encoding));
+        usageError(Text::tr("unknown encoding '%1'").arg(r.encoding));
     const Input input = readFile(r.file);
     if (!input.error.isEmpty()) {
-        printError(tr("%1: %2").arg(name, input.error));
+        printError(Text::tr("%1: %2").arg(name, input.error));
         return false;
     }
     Codec::Decoded decoded = codec->decode(input.bytes);
     if (!decoded.error.isEmpty()) {
-        printError(tr("%1: %2").arg(name, decoded.error));
+        printError(Text::tr("%1: %2").arg(name, decoded.error));
         return false;
     }
     *text = std::move(decoded.text);
@@ -142,7 +138,7 @@ bool warn(const Request &r, const QString &name, const QString &text)
         for (const QString &shown : w.shown)
             printError(shown);
     if (w.total > 0 && r.strict) {
-        printError(tr("%1: %2 with --strict; not compiled").arg(name, warningCount(w.total)));
+        printError(Text::tr("%1: %2 with --strict; not compiled").arg(name, warningCount(w.total)));
         return false;
     }
     if (w.total > 0 && !r.quiet)
@@ -157,7 +153,7 @@ bool install(const QString &built, const QString &destination, const QString &na
     QSaveFile out(destination);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size()
         || !out.setPermissions(in.permissions()) || !out.commit()) {
-        printError(tr("%1: cannot write %2: %3").arg(name, paths::display(destination), out.errorString()));
+        printError(Text::tr("%1: cannot write %2: %3").arg(name, paths::display(destination), out.errorString()));
         return false;
     }
     return true;
@@ -181,13 +177,13 @@ int runSubcommand(const QStringList &arguments)
     const quendorak::run::CompilerChoice choice =
         quendorak::run::findCompiler(r.compiler, QProcessEnvironment::systemEnvironment());
     if (!choice.error.isEmpty()) {
-        printError(tr("quendorak: %1").arg(choice.error));
+        printError(Text::tr("quendorak: %1").arg(choice.error));
         return Failure;
     }
     const quendorak::run::Compiler &compiler = choice.compiler;
 #ifndef Q_OS_WIN
     if (r.run && compiler.target == quendorak::run::Target::Windows) {
-        printError(tr("quendorak: %1 makes Windows programs, which do not run here; use 'quendorak build'")
+        printError(Text::tr("quendorak: %1 makes Windows programs, which do not run here; use 'quendorak build'")
                        .arg(compiler.program));
         return Failure;
     }
@@ -197,17 +193,17 @@ int runSubcommand(const QStringList &arguments)
     if (!r.run && executable.isEmpty())
         executable = quendorak::run::executableName(QFileInfo(r.file).completeBaseName(), compiler.target);
     if (!r.run && paths::identityOf(executable) == paths::identityOf(r.file)) {
-        printError(tr("%1: the program would overwrite its own source; name another with -o").arg(name));
+        printError(Text::tr("%1: the program would overwrite its own source; name another with -o").arg(name));
         return Failure;
     }
     if (!r.run && paths::kindOf(executable) == paths::Kind::Directory) {
-        printError(tr("%1: cannot write %2: %3").arg(name, paths::display(executable), paths::errorText(EISDIR)));
+        printError(Text::tr("%1: cannot write %2: %3").arg(name, paths::display(executable), paths::errorText(EISDIR)));
         return Failure;
     }
 
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("quendorak-XXXXXX")));
     if (!folder.isValid()) {
-        printError(tr("quendorak: cannot create a build folder: %1").arg(folder.errorString()));
+        printError(Text::tr("quendorak: cannot create a build folder: %1").arg(folder.errorString()));
         return Failure;
     }
     const QString built = folder.filePath(quendorak::run::executableName(QStringLiteral("program"), compiler.target));
@@ -217,7 +213,7 @@ int runSubcommand(const QStringList &arguments)
     if (!build.messages.isEmpty())
         printError(build.messages.trimmed());
     if (!build.ok) {
-        printError(tr("%1: %2").arg(name, build.error));
+        printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;
     }
     if (!r.run)

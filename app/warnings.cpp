@@ -1,13 +1,9 @@
 #include "warnings.h"
+#include "text.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
 
 // Characters (not UTF-16 code units) in `s`.
 qsizetype characters(QStringView s)
@@ -36,7 +32,7 @@ QString formatWarning(const QString &name, const quendorak::Diagnostic &d, QStri
     const qsizetype start = std::min(d.column - 1, line.size());
     const qsizetype spanEnd = std::min(start + std::max<qsizetype>(d.length, 1), line.size());
     const QStringView before = line.left(start);
-    QString text = tr("%1:%2:%3: warning: %4 [%5]")
+    QString text = Text::tr("%1:%2:%3: warning: %4 [%5]")
                        .arg(name)
                        .arg(d.line)
                        .arg(characters(before) + 1)
@@ -56,7 +52,7 @@ QString formatWarning(const QString &name, const quendorak::Diagnostic &d, QStri
 
 QString warningCount(qsizetype n)
 {
-    return n == 1 ? tr("1 warning") : tr("%1 warnings").arg(n);
+    return n == 1 ? Text::tr("1 warning") : Text::tr("%1 warnings").arg(n);
 }
 
 Warnings collectWarnings(QStringView text, const WarningRequest &request)

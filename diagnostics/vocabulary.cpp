@@ -203,9 +203,9 @@ bool replacementSpansLines(const Rule &rule)
 QString replacementShown(const Rule &rule)
 {
     if (rule.replacement == frameOpening)
-        return QCoreApplication::translate("quendorak", "the program frame's opening (include lines, 'int main(...)' and '{')");
+        return QCoreApplication::translate("Diagnostics", "the program frame's opening (include lines, 'int main(...)' and '{')");
     if (rule.replacement == frameClosing)
-        return QCoreApplication::translate("quendorak", "the program frame's closing ('return 0;' and '}')");
+        return QCoreApplication::translate("Diagnostics", "the program frame's closing ('return 0;' and '}')");
     return QLatin1Char('\'') + latin1(rule.replacement) + QLatin1Char('\'');
 }
 

@@ -1,4 +1,5 @@
 #include "compiler.h"
+#include "runtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,11 +10,6 @@
 namespace quendorak::run {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
 
 // A name or a path to an executable, resolved the way a shell would.
 QString resolve(const QString &program)
@@ -44,12 +40,12 @@ CompilerChoice named(const QStringList &words, const QString &origin)
 {
     CompilerChoice choice;
     if (words.isEmpty() || words.first().isEmpty()) {
-        choice.error = tr("%1 names no compiler").arg(origin);
+        choice.error = RunText::tr("%1 names no compiler").arg(origin);
         return choice;
     }
     const QString program = resolve(words.first());
     if (program.isEmpty()) {
-        choice.error = tr("C compiler '%1' (from %2) not found or not executable").arg(words.first(), origin);
+        choice.error = RunText::tr("C compiler '%1' (from %2) not found or not executable").arg(words.first(), origin);
         return choice;
     }
     choice.compiler = describe(program, words.mid(1));
@@ -77,10 +73,10 @@ CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &env
     }
     CompilerChoice none;
 #ifdef Q_OS_WIN
-    none.error = tr("no C compiler found: install mingw-w64 (gcc) or Visual Studio's C tools (cl), "
+    none.error = RunText::tr("no C compiler found: install mingw-w64 (gcc) or Visual Studio's C tools (cl), "
                     "or name one with --cc");
 #else
-    none.error = tr("no C compiler found: install gcc or clang (on Debian or Ubuntu: sudo apt-get install gcc), "
+    none.error = RunText::tr("no C compiler found: install gcc or clang (on Debian or Ubuntu: sudo apt-get install gcc), "
                     "or name one with --cc");
 #endif
     return none;
@@ -98,7 +94,7 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     const QDir dir(folder);
     const QString runtimeDir = dir.filePath(QStringLiteral("runtime"));
     if (!dir.mkpath(QStringLiteral("runtime"))) {
-        result.error = tr("cannot create the build folder %1").arg(runtimeDir);
+        result.error = RunText::tr("cannot create the build folder %1").arg(runtimeDir);
         return result;
     }
     result.error = writeRuntime(compiler.target, runtimeDir);
@@ -108,7 +104,7 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     QFile file(source);
     const QByteArray bytes = c.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        result.error = tr("cannot write %1: %2").arg(source, file.errorString());
+        result.error = RunText::tr("cannot write %1: %2").arg(source, file.errorString());
         return result;
     }
     file.close();
@@ -128,18 +124,18 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     process.setWorkingDirectory(folder);
     process.start(compiler.program, arguments);
     if (!process.waitForStarted(-1)) {
-        result.error = tr("cannot start the C compiler %1: %2").arg(compiler.program, process.errorString());
+        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, process.errorString());
         return result;
     }
     process.closeWriteChannel();
     process.waitForFinished(-1);
     result.messages = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit) {
-        result.error = tr("the C compiler %1 crashed").arg(compiler.program);
+        result.error = RunText::tr("the C compiler %1 crashed").arg(compiler.program);
     } else if (process.exitCode() != 0) {
-        result.error = tr("the C compiler failed (exit status %1)").arg(process.exitCode());
+        result.error = RunText::tr("the C compiler failed (exit status %1)").arg(process.exitCode());
     } else if (!QFileInfo(executable).isFile()) {
-        result.error = tr("the C compiler made no program");
+        result.error = RunText::tr("the C compiler made no program");
     } else {
         result.ok = true;
     }

@@ -1,4 +1,5 @@
 #include "program.h"
+#include "runtext.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -9,11 +10,6 @@
 namespace quendorak::run {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("quendorak", text);
-}
 
 #ifndef Q_OS_WIN
 extern "C" void ignoreWhileRunning(int) {}
@@ -76,19 +72,19 @@ QString signalName(int signal)
 {
     switch (signal) {
 #ifndef Q_OS_WIN
-    case SIGSEGV: return tr("segmentation fault");
-    case SIGABRT: return tr("aborted");
-    case SIGFPE: return tr("arithmetic error, such as a division by zero");
-    case SIGILL: return tr("illegal instruction");
-    case SIGBUS: return tr("bus error");
-    case SIGKILL: return tr("killed");
-    case SIGTERM: return tr("terminated");
-    case SIGINT: return tr("interrupted");
-    case SIGQUIT: return tr("quit");
-    case SIGPIPE: return tr("broken pipe");
-    case SIGHUP: return tr("hang-up");
+    case SIGSEGV: return RunText::tr("segmentation fault");
+    case SIGABRT: return RunText::tr("aborted");
+    case SIGFPE: return RunText::tr("arithmetic error, such as a division by zero");
+    case SIGILL: return RunText::tr("illegal instruction");
+    case SIGBUS: return RunText::tr("bus error");
+    case SIGKILL: return RunText::tr("killed");
+    case SIGTERM: return RunText::tr("terminated");
+    case SIGINT: return RunText::tr("interrupted");
+    case SIGQUIT: return RunText::tr("quit");
+    case SIGPIPE: return RunText::tr("broken pipe");
+    case SIGHUP: return RunText::tr("hang-up");
 #endif
-    default: return tr("unknown signal");
+    default: return RunText::tr("unknown signal");
     }
 }
 
@@ -99,14 +95,14 @@ QString describeEnd(const Outcome &outcome, const QString &source, int timeoutSe
         return QString();
     case Outcome::Crashed:
 #ifdef Q_OS_WIN
-        return tr("%1: the program stopped with exception 0x%2").arg(source).arg(uint(outcome.code), 8, 16, QLatin1Char('0'));
+        return RunText::tr("%1: the program stopped with exception 0x%2").arg(source).arg(uint(outcome.code), 8, 16, QLatin1Char('0'));
 #else
-        return tr("%1: the program stopped on signal %2 (%3)").arg(source).arg(outcome.code).arg(signalName(outcome.code));
+        return RunText::tr("%1: the program stopped on signal %2 (%3)").arg(source).arg(outcome.code).arg(signalName(outcome.code));
 #endif
     case Outcome::TimedOut:
-        return tr("%1: the program ran longer than %2 s (--timeout) and was stopped").arg(source).arg(timeoutSeconds);
+        return RunText::tr("%1: the program ran longer than %2 s (--timeout) and was stopped").arg(source).arg(timeoutSeconds);
     case Outcome::NotStarted:
-        return tr("%1: the program could not be started: %2").arg(source, outcome.detail);
+        return RunText::tr("%1: the program could not be started: %2").arg(source, outcome.detail);
     }
     return QString();
 }

@@ -1,4 +1,5 @@
 #include "runtime.h"
+#include "runtext.h"
 
 #include "runtime_files.h"
 
@@ -21,7 +22,7 @@ QString writeRuntime(Target target, const QString &folder)
         QFile out(QDir(folder).filePath(QString::fromLatin1(file.first)));
         const qint64 size = qint64(std::strlen(file.second));
         if (!out.open(QIODevice::WriteOnly) || out.write(file.second, size) != size || !out.flush())
-            return QCoreApplication::translate("quendorak", "cannot write the console runtime: %1").arg(out.errorString());
+            return RunText::tr("cannot write the console runtime: %1").arg(out.errorString());
     }
     return QString();
 }

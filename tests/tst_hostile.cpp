@@ -2,6 +2,8 @@
 // input, outputs that are inputs, descriptor limits, invalid UTF-16/32,
 // full disks, odd names and signals. Every row checks the exit status, the
 // message and the bytes of every file involved.
+#include "language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +70,7 @@ class TestHostile : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { useEnglish(); }
     void testHostileUse_data();
     void testHostileUse();
     void testSignalRemovesTemporary_data();

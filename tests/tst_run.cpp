@@ -1,6 +1,8 @@
 // quendorak run and quendorak build as a user meets them: the program's
 // input, output, arguments and exit status; compiler messages at the
 // pseudo-code's lines; and every way it can go wrong.
+#include "language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +48,7 @@ class TestRun : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        useEnglish();
         if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty()
             && QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
             QSKIP("no C compiler on this machine");

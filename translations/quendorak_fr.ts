@@ -1,0 +1,480 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Diagnostics</name>
+    <message>
+        <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
+        <translation>mot-clé inconnu « %1 » laissé tel quel ; vouliez-vous dire « %2 » ?</translation>
+    </message>
+    <message>
+        <source>unknown marker &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
+        <translation>marqueur inconnu « %1 » laissé tel quel ; vouliez-vous dire « %2 » ?</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 followed by &apos;%3&apos;</source>
+        <translation>« %1 » devient %2 suivi de « %3 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes &apos;%2&apos;</source>
+        <translation>« %1 » devient « %2 »</translation>
+    </message>
+    <message>
+        <source>%1: a keyword is rewritten even at the start of a longer name; write &apos;%2&apos; on its own</source>
+        <translation>%1 : un mot-clé est remplacé même au début d&apos;un nom plus long ; écrivez « %2 » seul</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes &apos;%2&apos;: &apos;%3&apos; is a marker even as a subscript; write &apos;%4&apos; to index with a variable</source>
+        <translation>« %1 » devient « %2 » : « %3 » est un marqueur même comme indice ; écrivez « %4 » pour indexer avec une variable</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2, whose lines end up outside the comment; write &apos;%3&apos; without its &apos;G&apos;</source>
+        <translation>« %1 » dans un commentaire devient %2, dont les lignes se retrouvent hors du commentaire ; écrivez « %3 » sans son « G »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; without its &apos;G&apos;</source>
+        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » sans son « G »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; to keep the comment as written</source>
+        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » pour garder le commentaire tel quel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a string literal becomes %2, which breaks the string; write &apos;%3&apos; to print it as written</source>
+        <translation>« %1 » dans une chaîne devient %2, ce qui casse la chaîne ; écrivez « %3 » pour l&apos;afficher tel quel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a string literal becomes %2; write &apos;%3&apos; to print it as written</source>
+        <translation>« %1 » dans une chaîne devient %2 ; écrivez « %3 » pour l&apos;afficher tel quel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes &apos;%2&apos;, which brings its own &apos;;&apos;, so this one is an empty statement (one that ends an &apos;if&apos; before its &apos;else&apos;); remove it</source>
+        <translation>« %1 » devient « %2 », qui apporte son propre « ; » : celui-ci est une instruction vide (qui termine un « if » avant son « else ») ; supprimez-le</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;GDebut&apos; brings, so &lt;%3&gt; does not declare it yet; add &apos;%4&apos; at the top</source>
+        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « GDebut », donc &lt;%3&gt; ne le déclare pas encore ; ajoutez « %4 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2, but the console header that declares it comes only with &apos;GCouleurTexte&apos;, &apos;GEffaceEcran&apos;, &apos;GDeplaceCurseur&apos; or &apos;GAttend&apos;; add &apos;%3&apos; at the top</source>
+        <translation>« %1 » devient %2, mais l&apos;en-tête de console qui le déclare ne vient qu&apos;avec « GCouleurTexte », « GEffaceEcran », « GDeplaceCurseur » ou « GAttend » ; ajoutez « %3 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; opens &apos;%2&apos; with &quot;%3&quot;, which empties the file, and &apos;%2&apos; is read before anything is written to it; write &quot;r+&quot; to read what the file holds</source>
+        <translation>« %1 » ouvre « %2 » en mode &quot;%3&quot;, qui vide le fichier, et « %2 » est lu avant que rien n&apos;y soit écrit ; écrivez &quot;r+&quot; pour lire ce que contient le fichier</translation>
+    </message>
+    <message>
+        <source>&apos;GDebut&apos; opens the program frame but no &apos;GFin&apos; closes it, so &apos;main&apos; has no closing &apos;}&apos;; add &apos;GFin&apos; at the end of the main program</source>
+        <translation>« GDebut » ouvre le cadre du programme mais aucun « GFin » ne le ferme : « main » n&apos;a pas d&apos;accolade « } » finale ; ajoutez « GFin » à la fin du programme principal</translation>
+    </message>
+    <message>
+        <source>&apos;GFin&apos; closes a program frame that no &apos;GDebut&apos; opens, so its &apos;}&apos; closes nothing; add &apos;GDebut&apos; where the main program starts</source>
+        <translation>« GFin » ferme un cadre de programme qu&apos;aucun « GDebut » n&apos;ouvre : son « } » ne ferme rien ; ajoutez « GDebut » au début du programme principal</translation>
+    </message>
+    <message>
+        <source>a second &apos;GDebut&apos; opens a second &apos;main&apos; inside the first; a program has one &apos;GDebut&apos;</source>
+        <translation>un second « GDebut » ouvre un second « main » dans le premier ; un programme n&apos;a qu&apos;un « GDebut »</translation>
+    </message>
+    <message>
+        <source>a second &apos;GFin&apos; closes the frame again, and its &apos;}&apos; closes nothing; a program has one &apos;GFin&apos;</source>
+        <translation>un second « GFin » referme le cadre, et son « } » ne ferme rien ; un programme n&apos;a qu&apos;un « GFin »</translation>
+    </message>
+    <message>
+        <source>&apos;GFin&apos; comes before &apos;GDebut&apos;, so the frame closes before it opens; put &apos;GFin&apos; after the main program</source>
+        <translation>« GFin » vient avant « GDebut » : le cadre se ferme avant de s&apos;ouvrir ; placez « GFin » après le programme principal</translation>
+    </message>
+    <message>
+        <source>the program frame&apos;s opening (include lines, &apos;int main(...)&apos; and &apos;{&apos;)</source>
+        <translation>l&apos;ouverture du cadre du programme (lignes d&apos;inclusion, « int main(...) » et « { »)</translation>
+    </message>
+    <message>
+        <source>the program frame&apos;s closing (&apos;return 0;&apos; and &apos;}&apos;)</source>
+        <translation>la fermeture du cadre du programme (« return 0; » et « } »)</translation>
+    </message>
+</context>
+<context>
+    <name>quendorak</name>
+    <message>
+        <source>%1: %2 more warnings not shown</source>
+        <translation>%1 : %2 autres avertissements non affichés</translation>
+    </message>
+    <message>
+        <source>%1 with --strict; nothing written</source>
+        <translation>%1 avec --strict ; rien n&apos;est écrit</translation>
+    </message>
+    <message>
+        <source>%1: out of memory</source>
+        <translation>%1 : mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot create directory &apos;%1&apos;: %2</source>
+        <translation>quendorak : impossible de créer le dossier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>not valid %1 at %2</source>
+        <translation>pas du %1 valide à la %2</translation>
+    </message>
+    <message>
+        <source>; try --encoding windows-1252</source>
+        <translation> ; essayez --encoding windows-1252</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: it is closed</source>
+        <translation>impossible de lire l&apos;entrée standard : elle est fermée</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>impossible de lire l&apos;entrée standard : %1</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>fichier introuvable</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>lecture impossible : %1</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>est un dossier</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a directory</source>
+        <translation>« %1 » n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>standard input cannot be converted with --output-dir</source>
+        <translation>l&apos;entrée standard ne peut pas être convertie avec --output-dir</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; and &apos;%2&apos; would both write &apos;%3&apos;</source>
+        <translation>« %1 » et « %2 » écriraient tous deux « %3 »</translation>
+    </message>
+    <message>
+        <source>the output &apos;%1&apos; is the input itself; nothing written</source>
+        <translation>la sortie « %1 » est l&apos;entrée elle-même ; rien n&apos;est écrit</translation>
+    </message>
+    <message>
+        <source>the output &apos;%1&apos; is the input &apos;%2&apos;; nothing written</source>
+        <translation>la sortie « %1 » est l&apos;entrée « %2 » ; rien n&apos;est écrit</translation>
+    </message>
+    <message>
+        <source>unknown encoding &apos;%1&apos;</source>
+        <translation>encodage inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>unknown warning &apos;%1&apos; in &apos;%2&apos;; the warnings are: %3</source>
+        <translation>avertissement inconnu « %1 » dans « %2 » ; les avertissements sont : %3</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write standard output: %1</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard : %1</translation>
+    </message>
+    <message>
+        <source>quendorak: %1</source>
+        <translation>quendorak : %1</translation>
+    </message>
+    <message>
+        <source>Try &apos;quendorak --help&apos; for more information.</source>
+        <translation>Essayez « quendorak --help » pour en savoir plus.</translation>
+    </message>
+    <message>
+        <source>Converts programs written in the French-keyword pseudo-language to C.
+With no FILE, or with -, reads standard input and writes standard output.
+quendorak run FILE [-- ARGS...] also compiles and runs it; quendorak build FILE [-o EXE]
+compiles it (see quendorak run --help).
+Exit status: 0 all converted, 1 some input failed, 2 usage error.
+-Wno-CODE silences one kind of warning, -WCODE brings it back; the kinds:
+  %1</source>
+        <translation>Convertit en C les programmes écrits dans le pseudo-langage à mots-clés français.
+Sans FILE, ou avec -, lit l&apos;entrée standard et écrit sur la sortie standard.
+quendorak run FILE [-- ARGS...] le compile aussi et l&apos;exécute ; quendorak build FILE [-o EXE]
+le compile (voir quendorak run --help).
+Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;utilisation.
+-Wno-CODE fait taire un type d&apos;avertissement, -WCODE le rétablit ; les types :
+  %1</translation>
+    </message>
+    <message>
+        <source>Write the C text to FILE (only with one input).</source>
+        <translation>Écrit le texte C dans FILE (avec une seule entrée).</translation>
+    </message>
+    <message>
+        <source>Write each input&apos;s C text to DIR/NAME.c (DIR is created if missing).</source>
+        <translation>Écrit le texte C de chaque entrée dans DIR/NOM.c (DIR est créé s&apos;il manque).</translation>
+    </message>
+    <message>
+        <source>Encoding of input and output: utf-8 (default), windows-1252, latin1, cp850, iso-8859-15, utf-16, ...</source>
+        <translation>Encodage de l&apos;entrée et de la sortie : utf-8 (par défaut), windows-1252, latin1, cp850, iso-8859-15, utf-16, ...</translation>
+    </message>
+    <message>
+        <source>No warnings.</source>
+        <translation>Aucun avertissement.</translation>
+    </message>
+    <message>
+        <source>A file with warnings fails: nothing written for it, exit 1.</source>
+        <translation>Un fichier avec des avertissements échoue : rien n&apos;est écrit pour lui, code 1.</translation>
+    </message>
+    <message>
+        <source>Conversions at once (default and most: the number of cores).</source>
+        <translation>Conversions simultanées (par défaut et au plus : le nombre de cœurs).</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Affiche cette aide.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>Pseudo-code files to convert.</source>
+        <translation>Fichiers de pseudo-code à convertir.</translation>
+    </message>
+    <message>
+        <source>--output needs a file name</source>
+        <translation>--output demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--output-dir needs a directory name</source>
+        <translation>--output-dir demande un nom de dossier</translation>
+    </message>
+    <message>
+        <source>--jobs needs a positive number, not &apos;%1&apos;</source>
+        <translation>--jobs demande un nombre positif, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>--output and --output-dir cannot be used together</source>
+        <translation>--output et --output-dir ne vont pas ensemble</translation>
+    </message>
+    <message>
+        <source>--output takes one input; use --output-dir for several</source>
+        <translation>--output prend une seule entrée ; utilisez --output-dir pour plusieurs</translation>
+    </message>
+    <message>
+        <source>several inputs need --output-dir</source>
+        <translation>plusieurs entrées demandent --output-dir</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>écriture impossible : %1</translation>
+    </message>
+    <message>
+        <source>Converts FILE, compiles it with a C compiler and the console runtime, and runs it with ARGS.
+The program uses this terminal; its exit status is this command&apos;s.</source>
+        <translation>Convertit FILE, le compile avec un compilateur C et la bibliothèque de console, puis l&apos;exécute avec ARGS.
+Le programme utilise ce terminal ; son code de sortie est celui de cette commande.</translation>
+    </message>
+    <message>
+        <source>Converts FILE and compiles it with a C compiler and the console runtime into a program.</source>
+        <translation>Convertit FILE et le compile en programme avec un compilateur C et la bibliothèque de console.</translation>
+    </message>
+    <message>
+        <source>The C compiler (default: $CC, else cc, gcc or clang).</source>
+        <translation>Le compilateur C (par défaut : $CC, sinon cc, gcc ou clang).</translation>
+    </message>
+    <message>
+        <source>Encoding of FILE (default utf-8).</source>
+        <translation>Encodage de FILE (utf-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>A file with warnings is not compiled, exit 1.</source>
+        <translation>Un fichier avec des avertissements n&apos;est pas compilé, code 1.</translation>
+    </message>
+    <message>
+        <source>Stop the program after SECONDS (default: none).</source>
+        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>Write the program to EXE (default: FILE&apos;s name without its extension, here).</source>
+        <translation>Écrit le programme dans EXE (par défaut : le nom de FILE sans son extension, ici).</translation>
+    </message>
+    <message>
+        <source>The pseudo-code program.</source>
+        <translation>Le programme en pseudo-code.</translation>
+    </message>
+    <message>
+        <source>%1 needs a FILE</source>
+        <translation>%1 demande un FICHIER</translation>
+    </message>
+    <message>
+        <source>%1 needs a FILE; standard input is the program&apos;s</source>
+        <translation>%1 demande un FICHIER ; l&apos;entrée standard est celle du programme</translation>
+    </message>
+    <message>
+        <source>build takes one FILE</source>
+        <translation>build prend un seul FICHIER</translation>
+    </message>
+    <message>
+        <source>--cc needs a compiler</source>
+        <translation>--cc demande un compilateur</translation>
+    </message>
+    <message>
+        <source>--timeout needs a positive number of seconds, not &apos;%1&apos;</source>
+        <translation>--timeout demande un nombre positif de secondes, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 with --strict; not compiled</source>
+        <translation>%1 : %2 avec --strict ; non compilé</translation>
+    </message>
+    <message>
+        <source>%1: cannot write %2: %3</source>
+        <translation>%1 : impossible d&apos;écrire %2 : %3</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 makes Windows programs, which do not run here; use &apos;quendorak build&apos;</source>
+        <translation>quendorak : %1 produit des programmes Windows, qui ne s&apos;exécutent pas ici ; utilisez « quendorak build »</translation>
+    </message>
+    <message>
+        <source>%1: the program would overwrite its own source; name another with -o</source>
+        <translation>%1 : le programme écraserait sa propre source ; donnez un autre nom avec -o</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot create a build folder: %1</source>
+        <translation>quendorak : impossible de créer un dossier de construction : %1</translation>
+    </message>
+    <message>
+        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
+        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
+    </message>
+    <message>
+        <source>the byte-order mark says %1%2, not %3</source>
+        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3: warning: %4 [%5]</source>
+        <translation>%1:%2:%3: attention : %4 [%5]</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>1 avertissement</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 avertissements</translation>
+    </message>
+    <message>
+        <source>%1 names no compiler</source>
+        <translation>%1 ne nomme aucun compilateur</translation>
+    </message>
+    <message>
+        <source>C compiler &apos;%1&apos; (from %2) not found or not executable</source>
+        <translation>compilateur C « %1 » (venant de %2) introuvable ou non exécutable</translation>
+    </message>
+    <message>
+        <source>no C compiler found: install mingw-w64 (gcc) or Visual Studio&apos;s C tools (cl), or name one with --cc</source>
+        <translation>aucun compilateur C trouvé : installez mingw-w64 (gcc) ou les outils C de Visual Studio (cl), ou nommez-en un avec --cc</translation>
+    </message>
+    <message>
+        <source>no C compiler found: install gcc or clang (on Debian or Ubuntu: sudo apt-get install gcc), or name one with --cc</source>
+        <translation>aucun compilateur C trouvé : installez gcc ou clang (sur Debian ou Ubuntu : sudo apt-get install gcc), ou nommez-en un avec --cc</translation>
+    </message>
+    <message>
+        <source>cannot create the build folder %1</source>
+        <translation>impossible de créer le dossier de construction %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot start the C compiler %1: %2</source>
+        <translation>impossible de lancer le compilateur C %1 : %2</translation>
+    </message>
+    <message>
+        <source>the C compiler %1 crashed</source>
+        <translation>le compilateur C %1 s&apos;est planté</translation>
+    </message>
+    <message>
+        <source>the C compiler failed (exit status %1)</source>
+        <translation>le compilateur C a échoué (code de sortie %1)</translation>
+    </message>
+    <message>
+        <source>the C compiler made no program</source>
+        <translation>le compilateur C n&apos;a produit aucun programme</translation>
+    </message>
+    <message>
+        <source>segmentation fault</source>
+        <translation>erreur de segmentation</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>abandon</translation>
+    </message>
+    <message>
+        <source>arithmetic error, such as a division by zero</source>
+        <translation>erreur arithmétique, comme une division par zéro</translation>
+    </message>
+    <message>
+        <source>illegal instruction</source>
+        <translation>instruction illégale</translation>
+    </message>
+    <message>
+        <source>bus error</source>
+        <translation>erreur de bus</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>tué</translation>
+    </message>
+    <message>
+        <source>terminated</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrompu</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>quitté</translation>
+    </message>
+    <message>
+        <source>broken pipe</source>
+        <translation>tube brisé</translation>
+    </message>
+    <message>
+        <source>hang-up</source>
+        <translation>raccroché</translation>
+    </message>
+    <message>
+        <source>unknown signal</source>
+        <translation>signal inconnu</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped with exception 0x%2</source>
+        <translation>%1 : le programme s&apos;est arrêté sur l&apos;exception 0x%2</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: the program ran longer than %2 s (--timeout) and was stopped</source>
+        <translation>%1 : le programme a tourné plus de %2 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>%1: the program could not be started: %2</source>
+        <translation>%1 : le programme n&apos;a pas pu être lancé : %2</translation>
+    </message>
+    <message>
+        <source>cannot write the console runtime: %1</source>
+        <translation>impossible d&apos;écrire la bibliothèque de console : %1</translation>
+    </message>
+    <message>
+        <source>[%1/%2] converting</source>
+        <translation>[%1/%2] conversion</translation>
+    </message>
+    <message>
+        <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
+        <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
+    </message>
+</context>
+</TS>
