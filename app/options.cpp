@@ -11,6 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 
+QString helpText(const QCommandLineParser &parser, const QString &subcommand)
+{
+    // The usage line names the program as typed; it is shown by its name.
+    QString text = parser.helpText();
+    const QString typed = QCoreApplication::arguments().value(0);
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype at = typed.isEmpty() ? -1 : text.left(lineEnd).indexOf(typed);
+    if (at >= 0)
+        text.replace(at, typed.size(), subcommand.isEmpty() ? QStringLiteral("quendorak") : QStringLiteral("quendorak ") + subcommand);
+    return text;
+}
+
 [[noreturn]] void printAndExit(const QString &text)
 {
     std::exit(writeStdout(text.toLocal8Bit()) ? Success : Failure);
@@ -117,7 +129,7 @@ Options parseOptions(const QStringList &arguments)
     if (!parser.parse(takeWarningOptions(arguments, &disabled)))
         usageError(parser.errorText());
     if (parser.isSet(help))
-        printAndExit(parser.helpText());
+        printAndExit(helpText(parser, QString()));
     if (parser.isSet(version))
         printAndExit(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 

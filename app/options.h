@@ -1,6 +1,7 @@
 // The command line: what the user asked for, checked before anything runs.
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabl
 // Writes `text` to standard output; false (after a message on standard
 // error) when it cannot be written whole.
 bool writeStdout(const QByteArray &bytes);
+
+// The parser's help, its usage line naming "quendorak" (and the
+// subcommand, if any) whatever path the program was started by.
+QString helpText(const QCommandLineParser &parser, const QString &subcommand);
 
 // Prints help or version text and ends the program (status 1 if it could
 // not be written).

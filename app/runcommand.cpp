@@ -71,7 +71,7 @@ Request parseRequest(const QStringList &arguments)
     if (!parser.parse(rest))
         usageError(parser.errorText());
     if (parser.isSet(help))
-        printAndExit(parser.helpText().replace(QLatin1String("[options]"), arguments.at(1) + QLatin1String(" [options]")));
+        printAndExit(helpText(parser, arguments.at(1)));
 
     QStringList positional = parser.positionalArguments();
     if (r.run && !positional.isEmpty() && positional.first() == QLatin1String("--"))

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ pkg-config qt6-base-dev libbenchmark-dev "$@")
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libbenchmark-dev help2man "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,5 +17,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
+# Progress goes to standard error, so that what a script prints stays clean.
+echo "== configuring into build/" >&2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --parallel "$(nproc)" >/dev/null
+echo "== building with $(nproc) jobs (a minute or two the first time)" >&2
+cmake --build build --parallel "$(nproc)" | sed -un 's/^\[ *\([0-9]*\)%\] Built target \(.*\)/  [\1%] built \2/p' >&2
+echo "== built: build/app/quendorak" >&2

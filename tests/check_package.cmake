@@ -30,6 +30,13 @@ if(NOT rc EQUAL 0 OR NOT err MATCHES "^2:5: keyword-suffix: ")
     message(FATAL_ERROR "the example host did not diagnose ${WARNS} (${rc}):\n${err}")
 endif()
 
+# The installed program finds the installed libraries by itself.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${PREFIX}/bin/quendorak ${INPUT}
+    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "the installed quendorak did not convert ${INPUT} (${rc})")
+endif()
+
 # The console runtime, for tool chains of one's own.
 foreach(file windows/conio.c posix/conio.c posix/windows.h)
     if(NOT EXISTS ${PREFIX}/share/quendorak/runtime/${file})

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian packages with CPack, installs them with apt-get in a
+# fresh minimal Debian root (debootstrap, from the mirror apt already uses),
+# and runs quendorak and the example host there against the installed files.
+# That proves the packages' dependencies are complete. Needs root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || { echo "package.sh needs root (debootstrap, chroot)" >&2; exit 1; }
+work=build-deb
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+
+echo "== packages"
+cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$work" --parallel "$(nproc)" >/dev/null
+(cd "$work" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+ls "$work"/*.deb
+
+# The mirror that apt uses here: deb822 sources first, then sources.list.
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1 || true)
+if [ -z "$mirror" ]; then
+    mirror=$(sed -n 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1 || true)
+fi
+mirror=${mirror:-http://deb.debian.org/debian}
+
+root="$work/root"
+echo "== a fresh $suite root from $mirror"
+rm -rf "$root"
+debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    { tail -n 20 "$work/debootstrap.log" >&2; exit 1; }
+mkdir -p "$root/tmp/quendorak"
+cp "$work"/*.deb examples/bonjour.txt tests/fixtures/consumer.txt tests/fixtures/consumer.c "$root/tmp/quendorak/"
+
+# The example host, built against the development package's files alone.
+stage="$work/stage"
+rm -rf "$stage" && mkdir -p "$stage"
+for deb in "$work"/libquendorak*.deb; do dpkg-deb -x "$deb" "$stage"; done
+cmake -S examples/host -B "$work/host" -DCMAKE_PREFIX_PATH="$PWD/$stage/usr" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/host" >/dev/null
+cp "$work/host/quendorak-host" "$root/tmp/quendorak/"
+
+echo "== apt-get install ./*.deb in the fresh root"
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+in_root sh -c 'apt-get update -qq && cd /tmp/quendorak &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ./*.deb' >"$work/apt.log" 2>&1 ||
+    { tail -n 30 "$work/apt.log" >&2; exit 1; }
+
+echo "== the installed files at work"
+in_root sh -ec '
+    cd /tmp/quendorak
+    quendorak bonjour.txt | grep -q "printf(\"Bonjour"
+    quendorak consumer.txt | cmp - consumer.c
+    ./quendorak-host consumer.txt | cmp - consumer.c
+    LANGUAGE=fr quendorak --help | grep -q "^Utilisation : quendorak"
+    test -f /usr/share/quendorak/runtime/posix/conio.c
+    test -f /usr/share/quendorak/runtime/windows/conio.c
+    ls /usr/share/man/man1/quendorak.1* >/dev/null
+    test -f /usr/share/bash-completion/completions/quendorak
+    test -f /usr/include/quendorak/diagnostics.h
+'
+echo "ok: the packages install and run in a fresh root"
