@@ -1,0 +1,108 @@
+// A client for the language server's tests: it starts quendorak-lsp in a
+// QProcess, writes frames and reads the server's messages.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+class LspClient
+{
+public:
+    LspClient()
+    {
+        m_process.start(QStringLiteral(QUENDORAK_LSP_BIN), QStringList {QStringLiteral("--stdio")});
+        m_process.waitForStarted();
+    }
+    ~LspClient()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QProcess &process() { return m_process; }
+
+    void sendRaw(const QByteArray &bytes) { m_process.write(bytes); }
+    void send(const QJsonObject &message)
+    {
+        QJsonObject m = message;
+        m.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
+        const QByteArray body = QJsonDocument(m).toJson(QJsonDocument::Compact);
+        sendRaw("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    void notify(const QString &method, const QJsonObject &params)
+    {
+        send({{QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+    }
+    // Sends a request and returns its response (the whole message).
+    QJsonObject request(const QString &method, const QJsonValue &params, int timeout = 30000)
+    {
+        const int id = ++m_lastId;
+        send({{QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+        return waitFor([id](const QJsonObject &m) { return m.value(QLatin1String("id")).toInt(-1) == id; }, timeout);
+    }
+    // The next message that `wanted` accepts; the ones before it are dropped.
+    QJsonObject waitFor(const std::function<bool(const QJsonObject &)> &wanted, int timeout = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            while (const auto m = takeMessage())
+                if (wanted(*m))
+                    return *m;
+            const qint64 left = timeout - timer.elapsed();
+            if (left <= 0 || !m_process.waitForReadyRead(int(left))) {
+                while (const auto m = takeMessage())
+                    if (wanted(*m))
+                        return *m;
+                return {};
+            }
+        }
+    }
+    QJsonObject diagnosticsFor(const QString &uri)
+    {
+        return waitFor([uri](const QJsonObject &m) {
+            return m.value(QLatin1String("method")).toString() == QLatin1String("textDocument/publishDiagnostics")
+                && m.value(QLatin1String("params")).toObject().value(QLatin1String("uri")).toString() == uri;
+        }).value(QLatin1String("params")).toObject();
+    }
+    void initialize()
+    {
+        request(QStringLiteral("initialize"), QJsonObject {{QStringLiteral("capabilities"), QJsonObject()}});
+        notify(QStringLiteral("initialized"), QJsonObject());
+    }
+    void open(const QString &uri, const QString &text)
+    {
+        notify(QStringLiteral("textDocument/didOpen"),
+               {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}, {QStringLiteral("languageId"), QStringLiteral("quendorak")},
+                                                              {QStringLiteral("version"), 1}, {QStringLiteral("text"), text}}}});
+    }
+
+private:
+    std::optional<QJsonObject> takeMessage()
+    {
+        m_buffer += m_process.readAllStandardOutput();
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return std::nullopt;
+        const qsizetype field = m_buffer.indexOf("Content-Length: ");
+        const qsizetype length = m_buffer.mid(field + 16, end - field - 16).toLongLong();
+        if (m_buffer.size() < end + 4 + length)
+            return std::nullopt;
+        const QJsonObject m = QJsonDocument::fromJson(m_buffer.mid(end + 4, length)).object();
+        m_buffer.remove(0, end + 4 + length);
+        return m;
+    }
+
+    QProcess m_process;
+    QByteArray m_buffer;
+    int m_lastId = 0;
+};
