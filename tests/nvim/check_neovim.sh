@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Neovim's built-in LSP client against quendorak-lsp (tests/nvim/client.lua).
+# Exits 77 (skipped) without Neovim outside CI.
+set -euo pipefail
+server="$1" here="$(cd "$(dirname "$0")" && pwd)"
+if ! command -v nvim >/dev/null; then
+    if [ "${CI:-}" = true ]; then
+        echo "Neovim is required in CI: apt-get install neovim" >&2
+        exit 1
+    fi
+    echo "skipped: nvim not found (apt-get install neovim)"
+    exit 77
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+printf 'GDebut\n    GAfficher("bonjour");\nGFin\n' > "$work/prog.txt"
+out="$(HOME="$work" XDG_STATE_HOME="$work" QUENDORAK_LSP="$server" QUENDORAK_FILE="$work/prog.txt" \
+    timeout 60 nvim --headless --clean -u NONE -c "luafile $here/client.lua" 2>&1)"
+echo "$out"
+grep -q "^2:5: .*GAfficher.*\[keyword-suffix\]" <<<"$out"
