@@ -17,6 +17,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
+# The VS Code extension's packages, from the npm registry, when node is here.
+if command -v npm >/dev/null && [ ! -d editors/vscode/node_modules ]; then
+    echo "== npm ci in editors/vscode" >&2
+    (cd editors/vscode && npm ci --no-audit --no-fund --loglevel=error) >&2
+fi
+
 # Progress goes to standard error, so that what a script prints stays clean.
 echo "== configuring into build/" >&2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
