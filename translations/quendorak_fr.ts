@@ -93,6 +93,346 @@
     </message>
 </context>
 <context>
+    <name>Lsp</name>
+    <message>
+        <source>`%1` becomes `%2`</source>
+        <translation>`%1` devient `%2`</translation>
+    </message>
+    <message>
+        <source>Remove &apos;%1&apos;</source>
+        <translation>Supprimer « %1 »</translation>
+    </message>
+    <message>
+        <source>Insert &apos;%1&apos;</source>
+        <translation>Insérer « %1 »</translation>
+    </message>
+    <message>
+        <source>Write &apos;%1&apos;</source>
+        <translation>Écrire « %1 »</translation>
+    </message>
+    <message>
+        <source>The Quendorak language server: speaks the Language Server Protocol on standard input and output.
+Editors start it themselves; see the README for each editor&apos;s settings.</source>
+        <translation>Le serveur de langage de Quendorak : il parle le Language Server Protocol sur l&apos;entrée et la sortie standard.
+Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaque éditeur.</translation>
+    </message>
+    <message>
+        <source>Use standard input and output (the only transport).</source>
+        <translation>Utilise l&apos;entrée et la sortie standard (le seul transport).</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a position</source>
+        <translation>« %1 » n&apos;est pas une position</translation>
+    </message>
+    <message>
+        <source>not JSON: %1</source>
+        <translation>pas du JSON : %1</translation>
+    </message>
+    <message>
+        <source>a message is a JSON object</source>
+        <translation>un message est un objet JSON</translation>
+    </message>
+    <message>
+        <source>an id is a number or a string</source>
+        <translation>un id est un nombre ou une chaîne</translation>
+    </message>
+    <message>
+        <source>a request needs a method</source>
+        <translation>une requête demande une méthode</translation>
+    </message>
+    <message>
+        <source>initialize was already received</source>
+        <translation>initialize a déjà été reçu</translation>
+    </message>
+    <message>
+        <source>the server is not initialized</source>
+        <translation>le serveur n&apos;est pas initialisé</translation>
+    </message>
+    <message>
+        <source>the server is shut down</source>
+        <translation>le serveur est arrêté</translation>
+    </message>
+    <message>
+        <source>params must be an object</source>
+        <translation>params doit être un objet</translation>
+    </message>
+    <message>
+        <source>unknown method &apos;%1&apos;</source>
+        <translation>méthode inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>%1 ignored: %2</source>
+        <translation>%1 ignoré : %2</translation>
+    </message>
+    <message>
+        <source>%1 ignored: out of memory</source>
+        <translation>%1 ignoré : mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an open document</source>
+        <translation>« %1 » n&apos;est pas un document ouvert</translation>
+    </message>
+    <message>
+        <source>didOpen needs a uri and a text</source>
+        <translation>didOpen demande une uri et un texte</translation>
+    </message>
+    <message>
+        <source>a change needs a text</source>
+        <translation>une modification demande un texte</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Affiche cette aide.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Affiche la version.</translation>
+    </message>
+</context>
+<context>
+    <name>Vocabulary</name>
+    <message>
+        <source>Opens the main program: the include lines, then &apos;int main(int argc, char *argv[])&apos; and &apos;{&apos;.</source>
+        <translation>Ouvre le programme principal : les lignes d&apos;inclusion, puis « int main(int argc, char *argv[]) » et « { ».</translation>
+    </message>
+    <message>
+        <source>Prints text; the format markers say where values go: GAffiche(&quot;[%entier]&quot;, n);</source>
+        <translation>Affiche un texte ; les marqueurs de format disent où vont les valeurs : GAffiche(&quot;[%entier]&quot;, n);</translation>
+    </message>
+    <message>
+        <source>Reads what is typed into variables; give their addresses: GPrend(&quot;[%entier]&quot;, &amp;n);</source>
+        <translation>Lit ce qui est tapé dans des variables ; donnez leur adresse : GPrend(&quot;[%entier]&quot;, &amp;n);</translation>
+    </message>
+    <message>
+        <source>Runs a command of the Windows console: GSysteme(&quot;[couleur] 0A&quot;);</source>
+        <translation>Lance une commande de la console Windows : GSysteme(&quot;[couleur] 0A&quot;);</translation>
+    </message>
+    <message>
+        <source>The type of whole numbers: GEntier n = 0;</source>
+        <translation>Le type des nombres entiers : GEntier n = 0;</translation>
+    </message>
+    <message>
+        <source>The type of numbers with a decimal point: GDouble moyenne;</source>
+        <translation>Le type des nombres à virgule : GDouble moyenne;</translation>
+    </message>
+    <message>
+        <source>The type of one character; an array of them holds text: GCaractere nom[20];</source>
+        <translation>Le type d&apos;un caractère ; un tableau de caractères contient un texte : GCaractere nom[20];</translation>
+    </message>
+    <message>
+        <source>No value: a function that returns nothing or takes nothing: GVide f(GVide)</source>
+        <translation>Aucune valeur : une fonction qui ne rend rien ou ne prend rien : GVide f(GVide)</translation>
+    </message>
+    <message>
+        <source>Gives a function&apos;s result and leaves it: GRetourne n * 2;</source>
+        <translation>Rend le résultat d&apos;une fonction et la quitte : GRetourne n * 2;</translation>
+    </message>
+    <message>
+        <source>Starts a loop that runs at least once, closed by GTantQue: GBoucler { ... } GTantQue (n &lt; 10);</source>
+        <translation>Commence une boucle exécutée au moins une fois, fermée par GTantQue : GBoucler { ... } GTantQue (n &lt; 10);</translation>
+    </message>
+    <message>
+        <source>Repeats while its condition holds: GTantQue (n &gt; 0) { ... }</source>
+        <translation>Répète tant que sa condition est vraie : GTantQue (n &gt; 0) { ... }</translation>
+    </message>
+    <message>
+        <source>Chooses by a value, with case and default: GChoix (n) { case 1: ... }</source>
+        <translation>Choisit selon une valeur, avec case et default : GChoix (n) { case 1: ... }</translation>
+    </message>
+    <message>
+        <source>Leaves a GChoix; brings its own &apos;;&apos;.</source>
+        <translation>Sort d&apos;un GChoix ; apporte son propre « ; ».</translation>
+    </message>
+    <message>
+        <source>Goes to a new line; brings its own &apos;;&apos;.</source>
+        <translation>Passe à la ligne ; apporte son propre « ; ».</translation>
+    </message>
+    <message>
+        <source>Leaves a blank line; brings its own &apos;;&apos;.</source>
+        <translation>Saute une ligne ; apporte son propre « ; ».</translation>
+    </message>
+    <message>
+        <source>Waits for one key; brings its own &apos;;&apos; and needs the console header.</source>
+        <translation>Attend une touche ; apporte son propre « ; » et demande l&apos;en-tête de console.</translation>
+    </message>
+    <message>
+        <source>Clears the console; brings its own &apos;;&apos;.</source>
+        <translation>Efface la console ; apporte son propre « ; ».</translation>
+    </message>
+    <message>
+        <source>Sets the text colour, a colour marker or 0-15: GCouleurTexte([rouge]);</source>
+        <translation>Change la couleur du texte, un marqueur de couleur ou 0 à 15 : GCouleurTexte([rouge]);</translation>
+    </message>
+    <message>
+        <source>Moves the cursor to a column and a line, (1, 1) at the top left: GDeplaceCurseur(10, 5);</source>
+        <translation>Place le curseur à une colonne et une ligne, (1, 1) en haut à gauche : GDeplaceCurseur(10, 5);</translation>
+    </message>
+    <message>
+        <source>Waits that many milliseconds: GAttend(500);</source>
+        <translation>Attend ce nombre de millisecondes : GAttend(500);</translation>
+    </message>
+    <message>
+        <source>Sets the console window&apos;s title: GNomProgramme(&quot;Jeu&quot;);</source>
+        <translation>Donne son titre à la fenêtre de la console : GNomProgramme(&quot;Jeu&quot;);</translation>
+    </message>
+    <message>
+        <source>The file mode &quot;w+&quot;: read and write, emptying the file first; to read a file, write &quot;r&quot; or &quot;r+&quot;.</source>
+        <translation>Le mode de fichier &quot;w+&quot; : lire et écrire, en vidant d&apos;abord le fichier ; pour lire un fichier, écrivez &quot;r&quot; ou &quot;r+&quot;.</translation>
+    </message>
+    <message>
+        <source>The type of an open file: GFichier f;</source>
+        <translation>Le type d&apos;un fichier ouvert : GFichier f;</translation>
+    </message>
+    <message>
+        <source>Opens a file in a mode: f = GOuvrirFichier(&quot;notes.txt&quot;, &quot;r&quot;);</source>
+        <translation>Ouvre un fichier dans un mode : f = GOuvrirFichier(&quot;notes.txt&quot;, &quot;r&quot;);</translation>
+    </message>
+    <message>
+        <source>Writes to an open file, as GAffiche does: GEcrireDansFichier(f, &quot;[%entier]&quot;, n);</source>
+        <translation>Écrit dans un fichier ouvert, comme GAffiche : GEcrireDansFichier(f, &quot;[%entier]&quot;, n);</translation>
+    </message>
+    <message>
+        <source>Reads from an open file, as GPrend does: GLireDansFichier(f, &quot;[%entier]&quot;, &amp;n);</source>
+        <translation>Lit dans un fichier ouvert, comme GPrend : GLireDansFichier(f, &quot;[%entier]&quot;, &amp;n);</translation>
+    </message>
+    <message>
+        <source>Closes an open file: GFermeFichier(f);</source>
+        <translation>Ferme un fichier ouvert : GFermeFichier(f);</translation>
+    </message>
+    <message>
+        <source>Deletes a file: GSupprimeFichier(&quot;notes.txt&quot;);</source>
+        <translation>Supprime un fichier : GSupprimeFichier(&quot;notes.txt&quot;);</translation>
+    </message>
+    <message>
+        <source>Calls the main program again, as one statement.</source>
+        <translation>Appelle de nouveau le programme principal, en une instruction.</translation>
+    </message>
+    <message>
+        <source>In a format, a whole number (GEntier).</source>
+        <translation>Dans un format, un nombre entier (GEntier).</translation>
+    </message>
+    <message>
+        <source>In a format, a number with a decimal point (GDouble).</source>
+        <translation>Dans un format, un nombre à virgule (GDouble).</translation>
+    </message>
+    <message>
+        <source>In a format, one character (GCaractere).</source>
+        <translation>Dans un format, un caractère (GCaractere).</translation>
+    </message>
+    <message>
+        <source>In a format, a text (an array of GCaractere).</source>
+        <translation>Dans un format, un texte (un tableau de GCaractere).</translation>
+    </message>
+    <message>
+        <source>False, 0 (spelt without the &apos;c&apos;).</source>
+        <translation>Faux, 0 (écrit sans le « c »).</translation>
+    </message>
+    <message>
+        <source>True, 1.</source>
+        <translation>Vrai, 1.</translation>
+    </message>
+    <message>
+        <source>Logical or: [si] (a &lt; 0 [ou] a &gt; 9)</source>
+        <translation>Ou logique : [si] (a &lt; 0 [ou] a &gt; 9)</translation>
+    </message>
+    <message>
+        <source>Logical and: [si] (a &gt;= 0 [et] a &lt;= 9)</source>
+        <translation>Et logique : [si] (a &gt;= 0 [et] a &lt;= 9)</translation>
+    </message>
+    <message>
+        <source>If its condition holds: [si] (n &gt; 0) GAffiche(&quot;positif&quot;);</source>
+        <translation>Si sa condition est vraie : [si] (n &gt; 0) GAffiche(&quot;positif&quot;);</translation>
+    </message>
+    <message>
+        <source>Otherwise, after a [si]: [sinon] GAffiche(&quot;non&quot;);</source>
+        <translation>Sinon, après un [si] : [sinon] GAffiche(&quot;non&quot;);</translation>
+    </message>
+    <message>
+        <source>The Windows command that colours the whole console, in GSysteme: GSysteme(&quot;[couleur] 1E&quot;);</source>
+        <translation>La commande Windows qui colore toute la console, dans GSysteme : GSysteme(&quot;[couleur] 1E&quot;);</translation>
+    </message>
+    <message>
+        <source>Colour 0, black.</source>
+        <translation>Couleur 0, noir.</translation>
+    </message>
+    <message>
+        <source>Colour 1, blue.</source>
+        <translation>Couleur 1, bleu.</translation>
+    </message>
+    <message>
+        <source>Colour 2, green.</source>
+        <translation>Couleur 2, vert.</translation>
+    </message>
+    <message>
+        <source>Colour 3, cyan.</source>
+        <translation>Couleur 3, cyan.</translation>
+    </message>
+    <message>
+        <source>Colour 4, red.</source>
+        <translation>Couleur 4, rouge.</translation>
+    </message>
+    <message>
+        <source>Colour 5, purple.</source>
+        <translation>Couleur 5, violet.</translation>
+    </message>
+    <message>
+        <source>Colour 6, brown.</source>
+        <translation>Couleur 6, marron.</translation>
+    </message>
+    <message>
+        <source>Colour 7, light grey.</source>
+        <translation>Couleur 7, gris clair.</translation>
+    </message>
+    <message>
+        <source>Colour 8, grey.</source>
+        <translation>Couleur 8, gris.</translation>
+    </message>
+    <message>
+        <source>Colour 9, light blue.</source>
+        <translation>Couleur 9, bleu clair.</translation>
+    </message>
+    <message>
+        <source>Colour 10, light green.</source>
+        <translation>Couleur 10, vert clair.</translation>
+    </message>
+    <message>
+        <source>Colour 11, light cyan.</source>
+        <translation>Couleur 11, cyan clair.</translation>
+    </message>
+    <message>
+        <source>Colour 13, pink.</source>
+        <translation>Couleur 13, rose.</translation>
+    </message>
+    <message>
+        <source>Colour 14, yellow.</source>
+        <translation>Couleur 14, jaune.</translation>
+    </message>
+    <message>
+        <source>Colour 15, white.</source>
+        <translation>Couleur 15, blanc.</translation>
+    </message>
+    <message>
+        <source>The Windows command that deletes a file, in GSysteme: GSysteme(&quot;[supprime] vieux.txt&quot;);</source>
+        <translation>La commande Windows qui supprime un fichier, dans GSysteme : GSysteme(&quot;[supprime] vieux.txt&quot;);</translation>
+    </message>
+    <message>
+        <source>Closes the main program: &apos;return 0;&apos; and &apos;}&apos;.</source>
+        <translation>Ferme le programme principal : « return 0; » et « } ».</translation>
+    </message>
+    <message>
+        <source>the include lines, int main(int argc, char *argv[]) and {</source>
+        <translation>les lignes d&apos;inclusion, int main(int argc, char *argv[]) et {</translation>
+    </message>
+    <message>
+        <source>return 0; and }</source>
+        <translation>return 0; et }</translation>
+    </message>
+</context>
+<context>
     <name>quendorak</name>
     <message>
         <source>%1: %2 more warnings not shown</source>
