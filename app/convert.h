@@ -19,8 +19,4 @@ struct Converted {
 // With no request, no diagnostics are looked for.
 Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings = nullptr);
 
-// True when the text has line breaks and every one of them is CRLF.
-bool allLineBreaksCrlf(QStringView text);
 
-// Every line feed not already preceded by a carriage return gets one.
-QString withCrlf(const QString &text);

@@ -1,5 +1,5 @@
 #include "codec.h"
-#include "text.h"
+#include "runtext.h"
 
 #include "utf.h"
 
@@ -46,9 +46,9 @@ public:
         if (decodeAll(bytes, result.text))
             return result;
         result.text.clear();
-        result.error = Text::tr("not valid %1 at %2").arg(displayName(), placeOfError(bytes));
+        result.error = quendorak::run::RunText::tr("not valid %1 at %2").arg(displayName(), placeOfError(bytes));
         if (m_utf8)
-            result.error += Text::tr("; try --encoding windows-1252");
+            result.error += quendorak::run::RunText::tr("; try --encoding windows-1252");
         return result;
     }
 
@@ -225,5 +225,5 @@ QString placeAfter(QStringView before)
     for (QChar c : before.mid(lineStart))
         if (!c.isLowSurrogate())
             ++column; // count characters, not UTF-16 units
-    return Text::tr("line %1, column %2").arg(line).arg(column);
+    return quendorak::run::RunText::tr("line %1, column %2").arg(line).arg(column);
 }
