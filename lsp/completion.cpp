@@ -18,7 +18,7 @@ bool isWordChar(QChar c)
 
 QJsonObject completion(const Document &document, Position at)
 {
-    const QString &text = document.text();
+    const QStringView text(document.text());
     const qsizetype cursor = document.offsetOf(at);
     qsizetype start = cursor;
     while (start > 0 && isWordChar(text[start - 1]) && cursor - start < 40)

@@ -42,8 +42,9 @@ qsizetype Document::lineEnd(qsizetype line) const
 {
     if (line + 1 >= qsizetype(m_lineStarts.size()))
         return m_text.size();
+    const QStringView text(m_text);
     qsizetype end = m_lineStarts[std::size_t(line) + 1] - 1; // the LF or the lone CR
-    if (m_text[end] == QLatin1Char('\n') && end > m_lineStarts[std::size_t(line)] && m_text[end - 1] == QLatin1Char('\r'))
+    if (text[end] == QLatin1Char('\n') && end > m_lineStarts[std::size_t(line)] && text[end - 1] == QLatin1Char('\r'))
         --end;
     return end;
 }

@@ -1,6 +1,6 @@
 #include "vocabulary.h"
 
-#include <QCoreApplication>
+#include "vocabularytext.h"
 
 namespace lsp {
 
@@ -72,22 +72,17 @@ std::vector<Occurrence> occurrences(QStringView text)
 
 QString patternText(const Rule &rule)
 {
-    const QString word = QString::fromLatin1(rule.word.data(), int(rule.word.size()));
-    return rule.kind == RuleKind::Keyword ? QLatin1Char(quendorak::keywordMarker) + word : word;
+    return quendorak::vocabulary::pattern(rule);
 }
 
 QString replacementText(const Rule &rule)
 {
-    if (rule.replacement == quendorak::frameOpening)
-        return QCoreApplication::translate("Vocabulary", "the include lines, int main(int argc, char *argv[]) and {");
-    if (rule.replacement == quendorak::frameClosing)
-        return QCoreApplication::translate("Vocabulary", "return 0; and }");
-    return QString::fromLatin1(rule.replacement.data(), int(rule.replacement.size()));
+    return quendorak::vocabulary::replacement(rule);
 }
 
 QString useText(const Rule &rule)
 {
-    return QCoreApplication::translate("Vocabulary", rule.use.data());
+    return quendorak::vocabulary::use(rule);
 }
 
 } // namespace lsp

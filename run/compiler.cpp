@@ -129,7 +129,10 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     }
     process.closeWriteChannel();
     process.waitForFinished(-1);
-    result.messages = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    QByteArray output = process.readAllStandardOutput();
+    if (process.processChannelMode() != QProcess::MergedChannels)
+        output += process.readAllStandardError();
+    result.messages = QString::fromLocal8Bit(output);
     if (process.exitStatus() != QProcess::NormalExit) {
         result.error = RunText::tr("the C compiler %1 crashed").arg(compiler.program);
     } else if (process.exitCode() != 0) {

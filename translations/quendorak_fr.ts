@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Console</name>
+    <message>
+        <source>Type the program&apos;s input here, then Enter</source>
+        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+</context>
+<context>
     <name>Diagnostics</name>
     <message>
         <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
@@ -90,6 +97,41 @@
     <message>
         <source>the program frame&apos;s closing (&apos;return 0;&apos; and &apos;}&apos;)</source>
         <translation>la fermeture du cadre du programme (« return 0; » et « } »)</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentWidget</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3: %4</source>
+        <translation>%1:%2 : %3 : %4</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3 [%4]</source>
+        <translation>%1:%2 : %3 [%4]</translation>
+    </message>
+    <message>
+        <source>A fix is available: Edit &gt; Apply Fix</source>
+        <translation>Une correction existe : Édition &gt; Appliquer la correction</translation>
+    </message>
+    <message>
+        <source>unknown encoding &apos;%1&apos;</source>
+        <translation>encodage inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>the text holds characters that %1 cannot hold; save it as UTF-8 (File &gt; Save with Encoding &gt; utf-8)</source>
+        <translation>le texte contient des caractères que %1 ne peut pas représenter ; enregistrez-le en UTF-8 (Fichier &gt; Enregistrer avec l&apos;encodage &gt; utf-8)</translation>
     </message>
 </context>
 <context>
@@ -191,6 +233,174 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
     <message>
         <source>Displays version information.</source>
         <translation>Affiche la version.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Open (%1)</source>
+        <translation>Ouvrir (%1)</translation>
+    </message>
+    <message>
+        <source>Pseudo-code (%1);;All files (*)</source>
+        <translation>Pseudo-code (%1);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 a des modifications non enregistrées. Les enregistrer ?</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio: write pseudo-code, see its C, run it.</source>
+        <translation>Quendorak Studio : écrivez du pseudo-code, voyez son C, lancez-le.</translation>
+    </message>
+    <message>
+        <source>Encoding of the files named (default utf-8).</source>
+        <translation>Encodage des fichiers nommés (utf-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>Pseudo-code files to open.</source>
+        <translation>Fichiers de pseudo-code à ouvrir.</translation>
+    </message>
+    <message>
+        <source>Console</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Open with &amp;Encoding</source>
+        <translation>Ouvrir avec l&apos;&amp;encodage</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>Ouvrir un fichier &amp;récent</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport C...</source>
+        <translation>E&amp;xporter le C...</translation>
+    </message>
+    <message>
+        <source>Export C</source>
+        <translation>Exporter le C</translation>
+    </message>
+    <message>
+        <source>C files (*.c)</source>
+        <translation>Fichiers C (*.c)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Apply &amp;Fix</source>
+        <translation>Appliquer la &amp;correction</translation>
+    </message>
+    <message>
+        <source>No fix here: choose a diagnostic that has one</source>
+        <translation>Pas de correction ici : choisissez un diagnostic qui en a une</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Exécuter</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Vocabulary</source>
+        <translation>&amp;Vocabulaire</translation>
+    </message>
+    <message>
+        <source>&amp;Examples</source>
+        <translation>&amp;Exemples</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>About Quendorak Studio</source>
+        <translation>À propos de Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio %1
+Write pseudo-code, see its C, run it.</source>
+        <translation>Quendorak Studio %1
+Écrivez du pseudo-code, voyez son C, lancez-le.</translation>
+    </message>
+    <message>
+        <source>%1[*] - Quendorak Studio</source>
+        <translation>%1[*] - Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Building %1...</source>
+        <translation>Construction de %1...</translation>
+    </message>
+    <message>
+        <source>Save with En&amp;coding</source>
+        <translation>Enregistrer avec l&apos;en&amp;codage</translation>
+    </message>
+</context>
+<context>
+    <name>Runner</name>
+    <message>
+        <source>%1: stopped</source>
+        <translation>%1 : arrêté</translation>
+    </message>
+    <message>
+        <source>%1: the program ended with status %2</source>
+        <translation>%1 : le programme s&apos;est terminé avec le code %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
@@ -430,6 +640,29 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
     <message>
         <source>return 0; and }</source>
         <translation>return 0; et }</translation>
+    </message>
+</context>
+<context>
+    <name>VocabularyDialog</name>
+    <message>
+        <source>Vocabulary</source>
+        <translation>Vocabulaire</translation>
+    </message>
+    <message>
+        <source>Search a keyword, a marker, the C or a word of its use</source>
+        <translation>Cherchez un mot-clé, un marqueur, le C ou un mot de son usage</translation>
+    </message>
+    <message>
+        <source>Pseudo-code</source>
+        <translation>Pseudo-code</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Usage</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,17 @@ static inline void quendorak_clear(void)
     }
 }
 
+/* A host that shows the output as it comes (an editor's console pane, where
+   standard output is a pipe) asks for it with QUENDORAK_UNBUFFERED=1. */
+#if defined(__GNUC__)
+__attribute__((constructor)) static void quendorak_console_start(void)
+{
+    const char *unbuffered = getenv("QUENDORAK_UNBUFFERED");
+    if (unbuffered && *unbuffered)
+        setvbuf(stdout, NULL, _IONBF, 0);
+}
+#endif
+
 /* The console palette is blue, green, red bits plus brightness; ANSI's
    eight colours are red, green, blue bits. */
 static inline int quendorak_ansi_colour(int palette)

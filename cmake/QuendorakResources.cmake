@@ -1,0 +1,20 @@
+# quendorak_add_resources(OUT NAME PREFIX FILE...): compiles FILEs into Qt
+# resources under :/PREFIX/, each by its file name, and gives the generated
+# sources in OUT. The .qrc is written only when it changes.
+function(quendorak_add_resources out name prefix)
+    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
+    set(text "<RCC><qresource prefix=\"/${prefix}\">\n")
+    foreach(file IN LISTS ARGN)
+        get_filename_component(alias ${file} NAME)
+        string(APPEND text "  <file alias=\"${alias}\">${file}</file>\n")
+    endforeach()
+    string(APPEND text "</qresource></RCC>\n")
+    file(WRITE ${qrc}.new "${text}")
+    configure_file(${qrc}.new ${qrc} COPYONLY)
+    if(QT_MAJOR EQUAL 5)
+        qt5_add_resources(sources ${qrc})
+    else()
+        qt6_add_resources(sources ${qrc})
+    endif()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,52 @@
+// Run and Stop: builds a document's program with the run machinery (on a
+// worker thread, the window stays responsive) and runs it in a QProcess
+// whose output and input are the console pane's.
+#pragma once
+
+#include "compilermessages.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Runner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Runner(QObject *parent = nullptr);
+    ~Runner() override;
+
+    bool busy() const { return m_building || m_process.state() != QProcess::NotRunning; }
+    bool programRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Builds and runs `pseudo`; `name` is how messages name it.
+    void start(const QString &pseudo, const QString &name);
+    // Ends the program (or forgets the build under way).
+    void stop();
+    // Typed into the console: goes to the program's standard input.
+    void write(const QString &text);
+
+Q_SIGNALS:
+    void output(const QString &text);
+    void compilerMessages(const QList<quendorak::run::CompilerMessage> &messages);
+    // The program (or its build) is over; `message` says how, if not well.
+    void finished(const QString &message);
+    void busyChanged(bool busy);
+
+private:
+    struct Build {
+        bool ok = false;
+        QString executable, messages, error;
+    };
+    void built(const Build &build);
+
+    QString m_name;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QFutureWatcher<Build> m_build;
+    bool m_building = false;
+    bool m_stopped = false;
+    QProcess m_process;
+};
