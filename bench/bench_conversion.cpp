@@ -10,17 +10,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
 
-// Sizes of near-miss corpora are passed negated.
-const QString &corpus(qsizetype size)
+// The corpora, generated on first use: the argument is the size plus a kind.
+enum Kind : int64_t { Realistic = 0, NearMisses = int64_t(1) << 40, SingleLine = int64_t(2) << 40, Dense = int64_t(3) << 40 };
+
+const QString &corpus(int64_t arg)
 {
-    static std::map<qsizetype, QString> cache;
-    auto it = cache.find(size);
-    if (it == cache.end())
-        it = cache.emplace(size, size < 0 ? nearMissCorpus(-size) : exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), size)).first;
+    static std::map<int64_t, QString> cache;
+    auto it = cache.find(arg);
+    if (it == cache.end()) {
+        const qsizetype size = qsizetype(arg & ((int64_t(1) << 40) - 1));
+        const QString examples = QStringLiteral(QUENDORAK_EXAMPLES_DIR);
+        const int64_t kind = arg & ~((int64_t(1) << 40) - 1);
+        it = cache.emplace(arg, kind == NearMisses   ? nearMissCorpus(size)
+                                    : kind == SingleLine ? singleLineCorpus(examples, size)
+                                    : kind == Dense      ? denseCorpus(size)
+                                                         : exampleCorpus(examples, size)).first;
+    }
     return it->second;
 }
 
@@ -32,6 +42,19 @@ void run(benchmark::State &state)
         QString source = text;
         QString result = Convert(source);
         benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.toUtf8().size()));
+}
+
+// The floor: one copy of the text into fresh storage, as a conversion that
+// changes the text must at least make.
+void copy(benchmark::State &state)
+{
+    const QString &text = corpus(state.range(0));
+    for (auto _ : state) {
+        QString out(text.size(), Qt::Uninitialized);
+        std::memcpy(out.data(), text.constData(), std::size_t(text.size()) * sizeof(QChar));
+        benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.toUtf8().size()));
 }
@@ -71,7 +94,12 @@ BENCHMARK(chain)->Name("chain/64MB")->Arg(64 * MB)->Unit(benchmark::kMillisecond
 BENCHMARK(diagnostics)->Name("diagnostics/program")->Arg(KB);
 BENCHMARK(diagnostics)->Name("diagnostics/1MB")->Arg(MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagnostics)->Name("diagnostics/64MB")->Arg(64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(library)->Name("library/near-misses/64MB")->Arg(-64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(diagnostics)->Name("diagnostics/near-misses/64MB")->Arg(-64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(copy)->Name("memcpy/64MB")->Arg(64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(library)->Name("library/single-line/64MB")->Arg(SingleLine + 64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(library)->Name("library/dense/16MB")->Arg(Dense + 16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(chain)->Name("chain/dense/16MB")->Arg(Dense + 16 * MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(library)->Name("library/near-misses/16MB")->Arg(NearMisses + 16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(library)->Name("library/near-misses/64MB")->Arg(NearMisses + 64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(diagnostics)->Name("diagnostics/near-misses/64MB")->Arg(NearMisses + 64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

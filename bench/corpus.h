@@ -57,3 +57,34 @@ inline QString nearMissCorpus(qsizetype size)
     text.truncate(lastBreak + 1);
     return text;
 }
+
+// The example corpus as one line: every line feed becomes a space.
+inline QString singleLineCorpus(const QString &examplesDir, qsizetype size)
+{
+    QString text = exampleCorpus(examplesDir, size);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// Every token a keyword or a marker of the table, in table order, apart
+// from the frame's two, which would make the text grow fifteenfold.
+inline QString denseCorpus(qsizetype size)
+{
+    static const char *const tokens[] = {
+        "GAffiche", "GPrend", "GSysteme", "GEntier", "GDouble", "GCaractere", "GVide", "GRetourne", "GBoucler",
+        "GTantQue", "GChoix", "GQuitteChoix", "GRevenirLigne", "GSauteLigne", "GPause", "GEffaceEcran",
+        "GCouleurTexte", "GDeplaceCurseur", "GAttend", "GNomProgramme", "[%fichier]", "GFichier", "GOuvrirFichier",
+        "GEcrireDansFichier", "GLireDansFichier", "GFermeFichier", "GSupprimeFichier", "[%programmePrincipal]",
+        "[%entier]", "[%double]", "[%caractere]", "[%chaineCar]", "[finInorrect]", "[finCorrect]", "[ou]", "[et]",
+        "[si]", "[sinon]", "[couleur]", "[noir]", "[bleu]", "[vert]", "[bleuG]", "[rouge]", "[violet]", "[marron]",
+        "[grisC]", "[gris]", "[bleuC]", "[vertC]", "[cyan]", "[rose]", "[jaune]", "[blanc]", "[supprime]",
+    };
+    QString text;
+    text.reserve(size + 64);
+    for (int i = 0; text.size() < size; i = (i + 1) % int(std::size(tokens))) {
+        text += QLatin1String(tokens[i]);
+        text += i % 8 == 7 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    text.truncate(text.lastIndexOf(QLatin1Char('\n'), size - 1) + 1);
+    return text;
+}

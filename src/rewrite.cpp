@@ -1,5 +1,6 @@
 #include "rewrite.h"
 
+#include "ruletexts.h"
 #include "rules.h"
 #include "search.h"
 
@@ -10,52 +11,6 @@
 
 namespace quendorak {
 namespace {
-
-// The rules' patterns and replacements in code units of type Char, laid out
-// at compile time in one array.
-constexpr std::size_t ruleChars()
-{
-    std::size_t n = 0;
-    for (const Rule &r : rules)
-        n += patternLength(r) + r.replacement.size();
-    return n;
-}
-
-template<typename Char>
-struct RuleTexts {
-    struct Span {
-        std::size_t at, size;
-    };
-    Char chars[ruleChars()] {};
-    Span pattern[rules.size()] {};
-    Span replacement[rules.size()] {};
-
-    constexpr RuleTexts()
-    {
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < rules.size(); ++i) {
-            const Rule &r = rules[i];
-            pattern[i].at = at;
-            if (r.kind == RuleKind::Keyword)
-                chars[at++] = Char(keywordMarker);
-            for (char c : r.word)
-                chars[at++] = Char(c);
-            pattern[i].size = at - pattern[i].at;
-            replacement[i].at = at;
-            for (char c : r.replacement)
-                chars[at++] = Char(c);
-            replacement[i].size = at - replacement[i].at;
-        }
-    }
-    std::basic_string_view<Char> patternOf(std::size_t i) const { return {chars + pattern[i].at, pattern[i].size}; }
-    std::basic_string_view<Char> replacementOf(std::size_t i) const
-    {
-        return {chars + replacement[i].at, replacement[i].size};
-    }
-};
-
-template<typename Char>
-static constexpr RuleTexts<Char> ruleTexts {};
 
 // Which ASCII characters a text holds, as 128 bits. A rule whose pattern
 // needs a character the text lacks cannot match, and costs no search.
@@ -170,16 +125,6 @@ std::basic_string_view<Char> applyAllRules(FindExact<Char> find, std::basic_stri
 }
 
 } // namespace
-
-std::u16string_view patternText(std::size_t rule)
-{
-    return ruleTexts<char16_t>.patternOf(rule);
-}
-
-std::u16string_view replacementText(std::size_t rule)
-{
-    return ruleTexts<char16_t>.replacementOf(rule);
-}
 
 std::u16string_view Rewriter::rewrite(std::u16string_view in)
 {

@@ -17,10 +17,6 @@ namespace quendorak {
 // changes, the result shares `text`'s storage.
 QString applyRules(std::u16string_view head, const QString &text);
 
-// A rule's pattern and replacement in UTF-16, by its index in the table.
-std::u16string_view patternText(std::size_t rule);
-std::u16string_view replacementText(std::size_t rule);
-
 // The rule sequence over one piece of text, the plain way: each rule in step
 // order over the whole piece. Exact for any piece; the sweep gives it only
 // the few pieces that can change.

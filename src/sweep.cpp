@@ -13,12 +13,14 @@
 // inside one island and are handled by running the rules on it in order.
 #include "rewrite.h"
 
+#include "ruletexts.h"
 #include "rules.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -200,7 +202,7 @@ public:
 private:
     static constexpr std::uint32_t empty = std::uint32_t(-1);
     static constexpr std::size_t longestCached = 256;
-    static constexpr std::size_t maximumEntries = std::size_t(1) << 20;
+    static constexpr std::size_t maximumEntries = (std::size_t(1) << 17) - rules.size();
 
     static std::uint64_t hashOf(std::u16string_view s)
     {
@@ -267,14 +269,16 @@ public:
             const std::u16string_view island = m_text.substr(from, to - from);
             const int rule = wholePattern(island);
             if (rule >= 0) {
-                m_changes.push_back({from, std::uint32_t(rule)});
+                record(from - m_lastEnd, std::uint32_t(rule));
+                m_lastEnd = to;
                 m_size += replacementText(std::size_t(rule)).size();
                 m_size -= island.size();
             } else {
                 const std::uint32_t i = m_islands.resolve(island);
                 const Islands::Entry &e = m_islands.entry(i);
                 if (e.changed) {
-                    m_changes.push_back({from, std::uint32_t(rules.size()) + i});
+                    record(from - m_lastEnd, std::uint32_t(rules.size()) + i);
+                    m_lastEnd = to;
                     m_size += e.resultSize;
                     m_size -= e.key.size();
                 }
@@ -290,37 +294,55 @@ public:
     void write(char16_t *out) const
     {
         std::size_t read = 0;
-        for (const Change &c : m_changes) {
+        for (auto it = m_changes.begin(); it != m_changes.end(); ++it) {
+            const std::uint32_t code = *it & ((1u << codeBits) - 1);
+            std::size_t gap = *it >> codeBits;
+            if (gap == escaped) {
+                gap = *++it;
+                gap |= std::size_t(std::uint64_t(*++it) << 32);
+            }
             std::u16string_view replacement;
             std::size_t replaced;
-            if (c.code < rules.size()) {
-                replacement = replacementText(c.code);
-                replaced = patternText(c.code).size();
+            if (code < rules.size()) {
+                replacement = replacementText(code);
+                replaced = patternText(code).size();
             } else {
-                const Islands::Entry &e = m_islands.entry(c.code - std::uint32_t(rules.size()));
+                const Islands::Entry &e = m_islands.entry(code - std::uint32_t(rules.size()));
                 replacement = {m_islands.resultOf(e), e.resultSize};
                 replaced = e.key.size();
             }
-            std::memcpy(out, m_text.data() + read, (c.at - read) * sizeof(char16_t));
-            out += c.at - read;
+            std::memcpy(out, m_text.data() + read, gap * sizeof(char16_t));
+            out += gap;
             std::memcpy(out, replacement.data(), replacement.size() * sizeof(char16_t));
             out += replacement.size();
-            read = c.at + replaced;
+            read += gap + replaced;
         }
         std::memcpy(out, m_text.data() + read, (m_text.size() - read) * sizeof(char16_t));
     }
 
 private:
-    // Where an island changes, and how: a rule's replacement when `code` is
-    // below the number of rules, else an entry of the islands seen.
-    struct Change {
-        std::size_t at;
-        std::uint32_t code;
-    };
+    // Where the islands that change are, and how, four bytes each: a large
+    // text has millions. A word holds the distance from the end of the
+    // previous one (15 bits) and a code (17 bits): a rule's replacement when
+    // below the number of rules, else an entry of the islands seen. A larger
+    // distance is escaped, and follows in two more words.
+    static constexpr std::uint32_t codeBits = 17, escaped = 0x7FFF;
+    void record(std::size_t gap, std::uint32_t code)
+    {
+        if (gap < escaped) {
+            m_changes.push_back(std::uint32_t(gap) << codeBits | code);
+            return;
+        }
+        m_changes.push_back(escaped << codeBits | code);
+        m_changes.push_back(std::uint32_t(gap));
+        m_changes.push_back(std::uint32_t(std::uint64_t(gap) >> 32));
+    }
 
     std::u16string_view m_text;
     Islands &m_islands;
-    std::vector<Change> m_changes;
+    std::deque<std::uint32_t> m_changes; // grows by blocks: no copy, no slack
+    std::size_t m_lastEnd = 0;            // of the last island recorded
+
     std::size_t m_size = 0;
     std::size_t m_islandEnd = 0;
 };
