@@ -17,8 +17,12 @@ for f in "${seeds[@]}"; do
     iconv -f utf-8 -t utf-16le "$f" > "build-fuzz/corpus-conversion/$base"
 done
 
+# Every pattern, replacement and their fragments, in each target's encoding.
+./build-fuzz/fuzz/quendorak-fuzz-dictionary utf16le > build-fuzz/conversion.dict
+./build-fuzz/fuzz/quendorak-fuzz-dictionary utf8 > build-fuzz/host.dict
+
 for target in conversion host; do
     echo "fuzzing $target for ${seconds}s"
     (cd build-fuzz && ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-        "corpus-$target" 2>&1 | tail -n 12)
+        -dict="$target.dict" "corpus-$target" 2>&1 | tail -n 12)
 done

@@ -137,6 +137,14 @@ int wholePattern(std::u16string_view island)
     return -1;
 }
 
+// A copy that may be empty, with a null source.
+inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n)
+{
+    if (n > 0)
+        std::memcpy(out, from, n * sizeof(char16_t));
+    return out + n;
+}
+
 inline bool inPattern(char16_t c)
 {
     return c < 128 && alphabet.inPattern[c];
@@ -311,13 +319,11 @@ public:
                 replacement = {m_islands.resultOf(e), e.resultSize};
                 replaced = e.key.size();
             }
-            std::memcpy(out, m_text.data() + read, gap * sizeof(char16_t));
-            out += gap;
-            std::memcpy(out, replacement.data(), replacement.size() * sizeof(char16_t));
-            out += replacement.size();
+            out = copied(out, m_text.data() + read, gap);
+            out = copied(out, replacement.data(), replacement.size());
             read += gap + replaced;
         }
-        std::memcpy(out, m_text.data() + read, (m_text.size() - read) * sizeof(char16_t));
+        copied(out, m_text.data() + read, m_text.size() - read);
     }
 
 private:
