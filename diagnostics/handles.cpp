@@ -2,6 +2,8 @@
 
 #include "vocabulary.h"
 
+#include <string_view>
+
 namespace quendorak {
 
 namespace {
@@ -9,6 +11,16 @@ namespace {
 bool equals(QStringView a, const char *b)
 {
     return a == QLatin1String(b);
+}
+
+bool named(QStringView a, std::string_view b)
+{
+    if (a.size() != qsizetype(b.size()))
+        return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (a[qsizetype(i)].unicode() != char16_t(b[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -24,6 +36,12 @@ std::optional<Finding> HandleTracker::next(const Token &t)
 // Follows each handle opened with "[%fichier]" to its first read or write.
 std::optional<Finding> HandleTracker::step(const Token &t)
 {
+    // Nothing watched, nothing being opened and no "NAME =" pending: only an
+    // assignment can start anything, and parentheses are counted.
+    if (m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && t.kind != TokenKind::Punct) {
+        m_pendingCall = 0;
+        return std::nullopt;
+    }
     const QStringView s = m_text.mid(t.begin, t.end - t.begin);
     const bool punct = t.kind == TokenKind::Punct;
     const QChar p = punct ? s[0] : QChar();
@@ -74,14 +92,19 @@ std::optional<Finding> HandleTracker::step(const Token &t)
         m_openingHasMode = false;
         return std::nullopt;
     }
+    // Reads and writes matter only once a handle is watched.
+    if (m_watches.empty())
+        return std::nullopt;
     const char16_t first = s[0].unicode();
     if (first != 'G' && first != 'f' && first != 'g' && first != 'p' && m_calls.empty())
         return std::nullopt;
-    for (const char *reader : {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"})
-        if (equals(s, reader))
+    static constexpr std::string_view readers[] = {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"};
+    static constexpr std::string_view writers[] = {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"};
+    for (std::string_view reader : readers)
+        if (named(s, reader))
             m_pendingCall = 1;
-    for (const char *writer : {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"})
-        if (equals(s, writer))
+    for (std::string_view writer : writers)
+        if (named(s, writer))
             m_pendingCall = -1;
     if (m_pendingCall != 0 || m_calls.empty())
         return std::nullopt;

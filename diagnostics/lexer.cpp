@@ -1,12 +1,30 @@
 #include "lexer.h"
 
+#include <array>
+
 namespace quendorak {
+
+namespace {
+
+// ASCII classes, looked up rather than compared: the lexer asks for every
+// character of a text.
+enum : unsigned char { Start = 1, Inside = 2 };
+constexpr std::array<unsigned char, 128> asciiClasses = [] {
+    std::array<unsigned char, 128> t {};
+    for (unsigned c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        t[c] = (letter ? Start | Inside : 0) | (c >= '0' && c <= '9' ? Inside : 0);
+    }
+    return t;
+}();
+
+} // namespace
 
 bool isIdentifierStart(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
+        return asciiClasses[u] & Start;
     return c.isLetter() || c.isSurrogate();
 }
 
@@ -14,7 +32,7 @@ bool isIdentifierChar(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+        return asciiClasses[u] & Inside;
     return c.isLetterOrNumber() || c.isSurrogate();
 }
 

@@ -150,26 +150,53 @@ const Rule *closest(std::string_view typed, RuleKind kind, bool best)
 
 } // namespace
 
+namespace {
+
+// The rules of each kind by the first letter of their word (for a marker,
+// the letter after its bracket), in table order: a lookup tries only these.
+struct ByFirstLetter {
+    std::array<std::array<std::uint8_t, 8>, 128> rule {};
+    std::array<std::uint8_t, 128> count {};
+    constexpr explicit ByFirstLetter(RuleKind kind)
+    {
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            if (rules[i].kind != kind)
+                continue;
+            const auto c = std::size_t(rules[i].word[kind == RuleKind::Keyword ? 0 : 1]);
+            rule[c][count[c]++] = std::uint8_t(i);
+        }
+    }
+};
+constexpr ByFirstLetter keywordsByLetter(RuleKind::Keyword);
+constexpr ByFirstLetter markersByLetter(RuleKind::Marker);
+
+const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordAt, qsizetype patternAt)
+{
+    const char16_t first = text[wordAt].unicode();
+    if (first >= 128)
+        return nullptr;
+    for (std::size_t k = 0; k < table.count[first]; ++k) {
+        const Rule &r = rules[table.rule[first][k]];
+        if (matchesAt(text, patternAt, r.word))
+            return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const Rule *keywordAt(QStringView text, qsizetype at)
 {
     if (at + 1 >= text.size() || text[at] != QLatin1Char(keywordMarker))
         return nullptr;
-    const char16_t first = text[at + 1].unicode();
-    for (const Rule &r : rules)
-        if (r.kind == RuleKind::Keyword && char16_t(r.word[0]) == first && matchesAt(text, at + 1, r.word))
-            return &r;
-    return nullptr;
+    return lookup(keywordsByLetter, text, at + 1, at + 1);
 }
 
 const Rule *markerAt(QStringView text, qsizetype at)
 {
     if (at + 1 >= text.size() || text[at] != QLatin1Char('['))
         return nullptr;
-    const char16_t first = text[at + 1].unicode();
-    for (const Rule &r : rules)
-        if (r.kind == RuleKind::Marker && char16_t(r.word[1]) == first && matchesAt(text, at, r.word))
-            return &r;
-    return nullptr;
+    return lookup(markersByLetter, text, at + 1, at);
 }
 
 const Rule *keywordNamed(std::string_view word)
