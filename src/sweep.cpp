@@ -187,7 +187,7 @@ public:
         const std::uint64_t hash = hashOf(island);
         if (island.size() <= longestCached && m_entries.size() < maximumEntries) {
             if (m_slots.empty())
-                m_slots.assign(1024, empty);
+                m_slots.assign(64, empty);
             std::size_t slot = std::size_t(hash) & (m_slots.size() - 1);
             for (; m_slots[slot] != empty; slot = (slot + 1) & (m_slots.size() - 1)) {
                 const Entry &e = m_entries[m_slots[slot]];
