@@ -106,12 +106,17 @@ std::optional<Finding> HandleTracker::step(const Token &t)
     for (std::string_view writer : writers)
         if (named(s, writer))
             m_pendingCall = -1;
+    // Closed, a handle is no longer followed.
+    static constexpr std::string_view closers[] = {"GFermeFichier", "fclose"};
+    for (std::string_view closer : closers)
+        if (named(s, closer))
+            m_pendingCall = 2;
     if (m_pendingCall != 0 || m_calls.empty())
         return std::nullopt;
     for (auto w = m_watches.begin(); w != m_watches.end(); ++w) {
         if (w->name != s)
             continue;
-        if (m_calls.back().first > 0) {
+        if (m_calls.back().first == 1) {
             Finding f = w->finding;
             f.extraAt = t.begin;
             f.extra = t.end;

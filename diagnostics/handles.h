@@ -40,8 +40,8 @@ private:
     int m_openingDepth = -1;
     Finding m_openingMode;
     bool m_openingHasMode = false;
-    int m_pendingCall = 0;        // +1 a reading call name, -1 a writing one
-    std::vector<std::pair<int, int>> m_calls; // (read or write, depth)
+    int m_pendingCall = 0;        // 1 a reading call name, -1 a writing one, 2 a closing one
+    std::vector<std::pair<int, int>> m_calls; // (read, write or close, depth)
     int m_depth = 0;
 };
 

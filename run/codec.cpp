@@ -1,6 +1,7 @@
 #include "codec.h"
 #include "runtext.h"
 
+#include "linebreaks.h"
 #include "utf.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ public:
     }
 
     QByteArray encode(QStringView text, const QByteArray &bom) const override;
+    QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const override;
 
 private:
     bool decodeAll(const QByteArray &bytes, QString &out) const;
@@ -226,4 +228,35 @@ QString placeAfter(QStringView before)
         if (!c.isLowSurrogate())
             ++column; // count characters, not UTF-16 units
     return quendorak::run::RunText::tr("line %1, column %2").arg(line).arg(column);
+}
+
+QByteArray Codec::encodeCrlf(QStringView text, const QByteArray &bom) const
+{
+    return encode(withCrlf(text.toString()), bom);
+}
+
+// In an encoding that writes CR and LF as the bytes 0x0D and 0x0A, and no
+// other character with a last byte of either (UTF-8 and the ASCII-based
+// legacy encodings), the CRs go in among the bytes: one pass over the
+// output instead of a widened copy of the text.
+QByteArray QtCodec::encodeCrlf(QStringView text, const QByteArray &bom) const
+{
+    if (encode(u"\r\n", QByteArray()) != QByteArray("\r\n"))
+        return Codec::encodeCrlf(text, bom);
+    const QByteArray plain = encode(text, QByteArray());
+    const char *p = plain.constData();
+    const qsizetype n = plain.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        lone += p[i] == '\n' && (i == 0 || p[i - 1] != '\r');
+    QByteArray out(bom.size() + n + lone, Qt::Uninitialized);
+    char *o = out.data();
+    for (char c : bom)
+        *o++ = c;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\n' && (i == 0 || p[i - 1] != '\r'))
+            *o++ = '\r';
+        *o++ = p[i];
+    }
+    return out;
 }

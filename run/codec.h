@@ -31,6 +31,10 @@ public:
     // `bom` is what decode() found: written first, and for UTF-16 or UTF-32
     // named without a byte order it decides the order.
     virtual QByteArray encode(QStringView text, const QByteArray &bom) const = 0;
+    // The same with every line feed that is not already after a carriage
+    // return written as CRLF, without a widened copy of the text where the
+    // encoding allows.
+    virtual QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const;
 
 protected:
     explicit Codec(QString displayName) : m_displayName(std::move(displayName)) {}

@@ -87,6 +87,16 @@ public:
 
     QByteArray encode(QStringView text, const QByteArray &bom) const override
     {
+        return encoded(text, bom, false);
+    }
+
+    QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const override
+    {
+        return encoded(text, bom, true);
+    }
+
+    QByteArray encoded(QStringView text, const QByteArray &bom, bool crlf) const
+    {
         const bool bigEndian = m_order == Order::Big || (m_order == Order::FromMark && bom == mark(true));
         QByteArray out = bom;
         out.reserve(bom.size() + text.size() * m_unit);
@@ -98,6 +108,8 @@ public:
         };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
+            if (crlf && c == u'\n' && (i == 0 || text[i - 1] != QLatin1Char('\r')))
+                put(u'\r');
             if (m_unit == 4 && QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
                 put(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
                 ++i;

@@ -205,6 +205,9 @@ void TestChecks::testFileEmptied_data()
                                 "    GLireDansFichier(f, \"[%entier]\", &n);"));
     silent("other-handle", program("    GFichier f, g;\n    GEntier n;\n    f = GOuvrirFichier(\"a\", \"[%fichier]\");\n"
                                    "    g = GOuvrirFichier(\"b\", \"r\");\n    GLireDansFichier(g, \"[%entier]\", &n);"));
+    silent("closed-then-reopened-to-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
+                                                   "    GFermeFichier(f);\n    f = GOuvrirFichier(\"n.txt\", \"r\");\n"
+                                                   "    GLireDansFichier(f, \"[%entier]\", &n);"));
     silent("only-written", program("    GFichier f = GOuvrirFichier(\"a\", \"[%fichier]\");\n    GEcrireDansFichier(f, \"x\");"));
 }
 
