@@ -8,11 +8,6 @@ namespace quendorak {
 
 namespace {
 
-bool equals(QStringView a, const char *b)
-{
-    return a == QLatin1String(b);
-}
-
 bool named(QStringView a, std::string_view b)
 {
     if (a.size() != qsizetype(b.size()))
@@ -86,7 +81,7 @@ std::optional<Finding> HandleTracker::step(const Token &t)
     if (t.kind != TokenKind::Identifier)
         return std::nullopt;
 
-    if (assign && (equals(s, "GOuvrirFichier") || equals(s, "fopen"))) {
+    if (assign && (named(s, "GOuvrirFichier") || named(s, "fopen"))) {
         m_opening = m_assigned;
         m_openingDepth = -1;
         m_openingHasMode = false;

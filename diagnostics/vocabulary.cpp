@@ -1,5 +1,7 @@
 #include "vocabulary.h"
 
+#include "vocabularytext.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -10,16 +12,6 @@
 namespace quendorak {
 
 namespace {
-
-bool matchesAt(QStringView text, qsizetype at, std::string_view word)
-{
-    if (at < 0 || text.size() - at < qsizetype(word.size()))
-        return false;
-    for (std::size_t j = 0; j < word.size(); ++j)
-        if (text[at + qsizetype(j)].unicode() != char16_t(word[j]))
-            return false;
-    return true;
-}
 
 // Words compared for spelling are short: keywords of at most 17 letters plus
 // a few, bracketed words of at most 40 characters.
@@ -170,6 +162,8 @@ struct ByFirstLetter {
 constexpr ByFirstLetter keywordsByLetter(RuleKind::Keyword);
 constexpr ByFirstLetter markersByLetter(RuleKind::Marker);
 
+// `patternAt` is where the pattern starts (the keyword marker or the
+// bracket), `wordAt` where its word's first letter is.
 const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordAt, qsizetype patternAt)
 {
     const char16_t first = text[wordAt].unicode();
@@ -177,7 +171,7 @@ const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordA
         return nullptr;
     for (std::size_t k = 0; k < table.count[first]; ++k) {
         const Rule &r = rules[table.rule[first][k]];
-        if (matchesAt(text, patternAt, r.word))
+        if (vocabulary::matchesAt(text, patternAt, r))
             return &r;
     }
     return nullptr;
@@ -189,7 +183,7 @@ const Rule *keywordAt(QStringView text, qsizetype at)
 {
     if (at + 1 >= text.size() || text[at] != QLatin1Char(keywordMarker))
         return nullptr;
-    return lookup(keywordsByLetter, text, at + 1, at + 1);
+    return lookup(keywordsByLetter, text, at + 1, at);
 }
 
 const Rule *markerAt(QStringView text, qsizetype at)
@@ -219,7 +213,7 @@ const Rule *closestMarker(std::string_view typed, bool best)
 
 QString patternText(const Rule &rule)
 {
-    return rule.kind == RuleKind::Keyword ? QLatin1Char(keywordMarker) + latin1(rule.word) : latin1(rule.word);
+    return vocabulary::pattern(rule);
 }
 
 bool replacementSpansLines(const Rule &rule)

@@ -40,12 +40,12 @@ QJsonObject completion(const Document &document, Position at)
     for (const quendorak::Rule &rule : quendorak::rules) {
         if (rule.kind != kind)
             continue;
-        const QString pattern = patternText(rule);
+        const QString pattern = quendorak::vocabulary::pattern(rule);
         items.append(QJsonObject {
             {QStringLiteral("label"), pattern},
             {QStringLiteral("kind"), kind == quendorak::RuleKind::Keyword ? keywordKind : constantKind},
-            {QStringLiteral("detail"), replacementText(rule)},
-            {QStringLiteral("documentation"), useText(rule)},
+            {QStringLiteral("detail"), quendorak::vocabulary::replacement(rule)},
+            {QStringLiteral("documentation"), quendorak::vocabulary::use(rule)},
             {QStringLiteral("filterText"), pattern},
             {QStringLiteral("sortText"), QStringLiteral("%1").arg(rule.step, 2, 10, QLatin1Char('0'))},
             {QStringLiteral("textEdit"), QJsonObject {{QStringLiteral("range"), range}, {QStringLiteral("newText"), pattern}}},

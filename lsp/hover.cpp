@@ -12,8 +12,8 @@ QJsonValue hover(const Document &document, Position at)
     if (!found)
         return QJsonValue::Null;
     const quendorak::Rule &rule = *found->rule;
-    QString text = QCoreApplication::translate("Lsp", "`%1` becomes `%2`").arg(patternText(rule), replacementText(rule));
-    text += QStringLiteral("\n\n") + useText(rule);
+    QString text = QCoreApplication::translate("Lsp", "`%1` becomes `%2`").arg(quendorak::vocabulary::pattern(rule), quendorak::vocabulary::replacement(rule));
+    text += QStringLiteral("\n\n") + quendorak::vocabulary::use(rule);
     return QJsonObject {
         {QStringLiteral("contents"), QJsonObject {{QStringLiteral("kind"), QStringLiteral("markdown")}, {QStringLiteral("value"), text}}},
         {QStringLiteral("range"), rangeJson(document.positionOf(found->at), document.positionOf(found->at + found->length))},

@@ -81,14 +81,17 @@ int serveStandardStreams()
                 break;
             // A Content-Length too large swallows the start of the next
             // frame: what follows its header goes back to be read again.
-            if (QJsonDocument::fromJson(*body).isNull()) {
+            QJsonParseError error {};
+            QJsonDocument json = QJsonDocument::fromJson(*body, &error);
+            if (error.error != QJsonParseError::NoError) {
                 const qsizetype next = nextHeaderIn(*body);
                 if (next > 0) {
                     reader.unread(body->mid(next));
                     body->truncate(next);
+                    json = QJsonDocument::fromJson(*body, &error);
                 }
             }
-            server.receive(*body);
+            server.receive(json, error);
             if (server.exitRequested())
                 break;
         }

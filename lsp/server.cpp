@@ -67,6 +67,11 @@ void Server::receive(const QByteArray &body)
 {
     QJsonParseError error {};
     const QJsonDocument json = QJsonDocument::fromJson(body, &error);
+    receive(json, error);
+}
+
+void Server::receive(const QJsonDocument &json, const QJsonParseError &error)
+{
     if (error.error != QJsonParseError::NoError) {
         replyError(QJsonValue::Null, ParseError, Text::tr("not JSON: %1").arg(error.errorString()));
         return;

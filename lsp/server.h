@@ -6,7 +6,9 @@
 #include "documents.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QString>
 
@@ -26,6 +28,8 @@ public:
     // One frame's body. Whatever it holds, the server answers as the
     // protocol says and goes on.
     void receive(const QByteArray &body);
+    // The same, for a body already parsed (with the parse's outcome).
+    void receive(const QJsonDocument &json, const QJsonParseError &error);
 
     bool exitRequested() const { return m_exit; }
     // 0 when "exit" came after "shutdown", 1 otherwise.

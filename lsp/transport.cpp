@@ -81,10 +81,16 @@ QByteArray frame(const QByteArray &body)
 
 qsizetype nextHeaderIn(const QByteArray &body)
 {
-    const QByteArray lower = body.toLower();
-    for (qsizetype at = lower.indexOf(headerName); at >= 0; at = lower.indexOf(headerName, at + 1))
-        if (at > 0)
+    // Compared in place, letter case aside: a body may be large.
+    const qsizetype m = qsizetype(sizeof headerName) - 1;
+    const char *data = body.constData();
+    for (qsizetype at = 1; at + m <= body.size(); ++at) {
+        qsizetype j = 0;
+        while (j < m && char(data[at + j] | (data[at + j] >= 'A' && data[at + j] <= 'Z' ? 0x20 : 0)) == headerName[j])
+            ++j;
+        if (j == m)
             return at;
+    }
     return -1;
 }
 

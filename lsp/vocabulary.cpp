@@ -6,22 +6,9 @@ namespace lsp {
 
 using quendorak::Rule;
 using quendorak::RuleKind;
+using quendorak::vocabulary::ruleAt;
 
 namespace {
-
-bool matchesAt(QStringView text, qsizetype at, const Rule &rule)
-{
-    const qsizetype length = qsizetype(quendorak::patternLength(rule));
-    if (at < 0 || text.size() - at < length)
-        return false;
-    qsizetype i = at;
-    if (rule.kind == RuleKind::Keyword && text[i++] != QLatin1Char(quendorak::keywordMarker))
-        return false;
-    for (char c : rule.word)
-        if (text[i++].unicode() != char16_t(c))
-            return false;
-    return true;
-}
 
 constexpr qsizetype longestPattern = [] {
     std::size_t longest = 0;
@@ -29,19 +16,6 @@ constexpr qsizetype longestPattern = [] {
         longest = std::max(longest, quendorak::patternLength(r));
     return qsizetype(longest);
 }();
-
-// The longest pattern that starts exactly at `at`.
-const Rule *ruleAt(QStringView text, qsizetype at)
-{
-    const QChar c = text[at];
-    if (c != QLatin1Char(quendorak::keywordMarker) && c != QLatin1Char('['))
-        return nullptr;
-    const Rule *best = nullptr;
-    for (const Rule &r : quendorak::rules)
-        if ((!best || quendorak::patternLength(r) > quendorak::patternLength(*best)) && matchesAt(text, at, r))
-            best = &r;
-    return best;
-}
 
 } // namespace
 
@@ -68,21 +42,6 @@ std::vector<Occurrence> occurrences(QStringView text)
         }
     }
     return found;
-}
-
-QString patternText(const Rule &rule)
-{
-    return quendorak::vocabulary::pattern(rule);
-}
-
-QString replacementText(const Rule &rule)
-{
-    return quendorak::vocabulary::replacement(rule);
-}
-
-QString useText(const Rule &rule)
-{
-    return quendorak::vocabulary::use(rule);
 }
 
 } // namespace lsp

@@ -1,8 +1,8 @@
 // The rule table as the editor features see it: where keywords and markers
-// stand in a text, and what to say about each.
+// stand in a text (what to say about each is in vocabularytext.h).
 #pragma once
 
-#include "rules.h"
+#include "vocabularytext.h"
 
 #include <QString>
 #include <QStringView>
@@ -22,12 +22,5 @@ struct Occurrence {
 std::optional<Occurrence> occurrenceAt(QStringView text, qsizetype offset);
 // Every pattern in the text, from left to right, none overlapping.
 std::vector<Occurrence> occurrences(QStringView text);
-
-// As written in pseudo-code: "GAffiche", "[si]".
-QString patternText(const quendorak::Rule &rule);
-// The C it becomes, in one line: "printf", or a description of the frame.
-QString replacementText(const quendorak::Rule &rule);
-// One line on its use, in the user's language.
-QString useText(const quendorak::Rule &rule);
 
 } // namespace lsp

@@ -232,7 +232,7 @@ QString placeAfter(QStringView before)
 
 QByteArray Codec::encodeCrlf(QStringView text, const QByteArray &bom) const
 {
-    return encode(withCrlf(text.toString()), bom);
+    return encode(withCrlf(text), bom);
 }
 
 // In an encoding that writes CR and LF as the bytes 0x0D and 0x0A, and no

@@ -17,11 +17,11 @@ bool allLineBreaksCrlf(QStringView text)
     return any;
 }
 
-QString withCrlf(const QString &text)
+QString withCrlf(QStringView text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 16 + 16);
-    const QStringView view(text);
+    const QStringView view = text;
     qsizetype done = 0;
     for (qsizetype i = 0; i < view.size(); ++i) {
         if (view[i] == QLatin1Char('\n') && (i == 0 || view[i - 1] != QLatin1Char('\r'))) {

@@ -9,4 +9,4 @@
 bool allLineBreaksCrlf(QStringView text);
 
 // Every line feed not already preceded by a carriage return gets one.
-QString withCrlf(const QString &text);
+QString withCrlf(QStringView text);

@@ -1,6 +1,6 @@
 #include "linemap.h"
 
-#include "rules.h"
+#include "vocabularytext.h"
 
 #include <quendorak/quendorak.h>
 
@@ -10,10 +10,7 @@ namespace quendorak::run {
 
 namespace {
 
-QString latin1(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), int(s.size()));
-}
+using vocabulary::latin1;
 
 bool hasProbeWord(const QString &line)
 {

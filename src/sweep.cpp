@@ -361,15 +361,13 @@ QString applyRules(std::u16string_view head, const QString &text)
     Islands islands;
     Sweep headSweep(head, islands);
     Sweep textSweep({reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size())}, islands);
-    const bool headChanged = headSweep.measure();
-    const bool textChanged = textSweep.measure();
-    if (head.empty() && !textChanged)
+    headSweep.measure();
+    if (!textSweep.measure() && head.empty())
         return text;
     QString result(qsizetype(headSweep.size() + textSweep.size()), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
     headSweep.write(out);
     textSweep.write(out + headSweep.size());
-    (void)headChanged;
     return result;
 }
 

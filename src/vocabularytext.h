@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringView>
 
 namespace quendorak::vocabulary {
 
@@ -34,6 +35,34 @@ inline QString replacement(const Rule &rule)
 inline QString use(const Rule &rule)
 {
     return QCoreApplication::translate("Vocabulary", rule.use.data());
+}
+
+// Whether the rule's pattern stands in `text` at `at`.
+inline bool matchesAt(QStringView text, qsizetype at, const Rule &rule)
+{
+    const qsizetype length = qsizetype(patternLength(rule));
+    if (at < 0 || text.size() - at < length)
+        return false;
+    qsizetype i = at;
+    if (rule.kind == RuleKind::Keyword && text[i++] != QLatin1Char(keywordMarker))
+        return false;
+    for (char c : rule.word)
+        if (text[i++].unicode() != char16_t(c))
+            return false;
+    return true;
+}
+
+// The longest pattern that starts exactly at `at`, as editors mark it.
+inline const Rule *ruleAt(QStringView text, qsizetype at)
+{
+    const QChar c = text[at];
+    if (c != QLatin1Char(keywordMarker) && c != QLatin1Char('['))
+        return nullptr;
+    const Rule *best = nullptr;
+    for (const Rule &r : rules)
+        if ((!best || patternLength(r) > patternLength(*best)) && matchesAt(text, at, r))
+            best = &r;
+    return best;
 }
 
 } // namespace quendorak::vocabulary

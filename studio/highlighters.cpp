@@ -1,6 +1,6 @@
 #include "highlighters.h"
 
-#include "rules.h"
+#include "vocabularytext.h"
 
 #include <QRegularExpression>
 
@@ -16,18 +16,6 @@ QTextCharFormat styled(const QColor &colour, bool bold = false, bool italic = fa
         f.setFontWeight(QFont::Bold);
     f.setFontItalic(italic);
     return f;
-}
-
-bool matchesAt(QStringView text, qsizetype at, const quendorak::Rule &rule)
-{
-    const bool keyword = rule.kind == quendorak::RuleKind::Keyword;
-    const qsizetype length = qsizetype(quendorak::patternLength(rule));
-    if (text.size() - at < length || (keyword && text[at] != QLatin1Char(quendorak::keywordMarker)))
-        return false;
-    for (std::size_t j = 0; j < rule.word.size(); ++j)
-        if (text[at + (keyword ? 1 : 0) + qsizetype(j)].unicode() != char16_t(rule.word[j]))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -129,13 +117,7 @@ void PseudoHighlighter::highlightMore(const QString &block, qsizetype from, qsiz
 {
     const QStringView text(block);
     for (qsizetype at = from; at < to; ++at) {
-        const QChar c = text[at];
-        if (c != QLatin1Char(quendorak::keywordMarker) && c != QLatin1Char('['))
-            continue;
-        const quendorak::Rule *best = nullptr;
-        for (const quendorak::Rule &rule : quendorak::rules)
-            if ((!best || quendorak::patternLength(rule) > quendorak::patternLength(*best)) && matchesAt(text, at, rule))
-                best = &rule;
+        const quendorak::Rule *best = quendorak::vocabulary::ruleAt(text, at);
         if (!best)
             continue;
         const int length = int(quendorak::patternLength(*best));
