@@ -1,19 +1,16 @@
 #include "probe.h"
 
+#include "foldedsearch.h"
 #include "rules.h"
-#include "search.h"
 #include "widen.h"
 
 namespace quendorak {
 
 bool needsConsoleHeader(std::u16string_view text)
 {
-    // Only presence matters; the words are tried in table order and the
-    // first one found ends the search.
-    for (std::string_view word : probeWords)
-        if (containsFolded(text, word))
-            return true;
-    return false;
+    // Only presence matters: one pass for all the words.
+    static constexpr FoldedWords<probeWords.size()> words(probeWords);
+    return containsAnyFolded(text, words);
 }
 
 std::u16string_view consoleHeaderLine()

@@ -183,53 +183,6 @@ __attribute__((target("avx2"))) std::size_t findExactAvx2(std::basic_string_view
 }
 #endif
 
-// Qt's case folding, restricted to what can meet an ASCII word: ASCII
-// letters, and the two non-ASCII characters that fold onto ASCII letters.
-inline char16_t fold(char16_t c)
-{
-    if (c >= u'A' && c <= u'Z')
-        return char16_t(c + 32);
-    if (c == 0x017F)
-        return u's';
-    if (c == 0x212A)
-        return u'k';
-    return c;
-}
-
-inline bool foldedEqualAt(const char16_t *s, const char16_t *lowered, std::size_t m)
-{
-    for (std::size_t j = 0; j < m; ++j)
-        if (fold(s[j]) != lowered[j])
-            return false;
-    return true;
-}
-
-// The case-folded filter on the first and last characters, 16 starts per
-// round; `caseBit` vectors hold 0x20 where the letter is folded by setting
-// that bit. Advances `i` over what it has ruled out.
-#ifdef QUENDORAK_AVX2
-__attribute__((target("avx2"))) bool foldedScanAvx2(const char16_t *s, std::size_t end, std::size_t m,
-                                                    const char16_t *lowered, short firstCase, short lastCase,
-                                                    std::size_t &i)
-{
-    const __m256i first = _mm256_set1_epi16(short(lowered[0]));
-    const __m256i last = _mm256_set1_epi16(short(lowered[m - 1]));
-    const __m256i fc = _mm256_set1_epi16(firstCase);
-    const __m256i lc = _mm256_set1_epi16(lastCase);
-    for (; i + 16 <= end; i += 16) {
-        const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i)), fc);
-        const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + m - 1)), lc);
-        const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last));
-        if (_mm256_testz_si256(hit, hit))
-            continue;
-        const auto matches = [&](std::size_t at) { return foldedEqualAt(s + at, lowered, m); };
-        if (firstCandidate<2>(unsigned(_mm256_movemask_epi8(hit)), i, matches) != npos)
-            return true;
-    }
-    return false;
-}
-#endif
-
 } // namespace
 
 namespace {
@@ -289,54 +242,5 @@ FindExact<Char> exactSearch(Vectors vectors)
 
 template FindExact<char> exactSearch<char>(Vectors);
 template FindExact<char16_t> exactSearch<char16_t>(Vectors);
-
-bool containsFolded(std::u16string_view text, std::string_view word, Vectors vectors)
-{
-    const std::size_t n = text.size();
-    const std::size_t m = word.size();
-    if (m == 0)
-        return true;
-    if (n < m)
-        return false;
-    char16_t lowered[64];
-    if (m > sizeof lowered / sizeof *lowered)
-        return false; // never the case for the probe words
-    for (std::size_t j = 0; j < m; ++j)
-        lowered[j] = fold(char16_t(static_cast<unsigned char>(word[j])));
-
-    const char16_t *s = text.data();
-    const std::size_t end = n - m + 1;
-    std::size_t i = 0;
-#ifdef QUENDORAK_SSE2
-    // The filter folds ASCII letters by setting bit 0x20; a letter that a
-    // non-ASCII character also folds onto ("s", "k") is left to the plain loop.
-    auto filterable = [](char16_t c) { return c != u's' && c != u'k'; };
-    auto caseBit = [](char16_t c) { return short(c >= u'a' && c <= u'z' ? 0x20 : 0); };
-    const char16_t f = lowered[0];
-    const char16_t l = lowered[m - 1];
-    if (vectors != Vectors::None && filterable(f) && filterable(l)) {
-#ifdef QUENDORAK_AVX2
-        if (vectors == Vectors::Avx2 && foldedScanAvx2(s, end, m, lowered, caseBit(f), caseBit(l), i))
-            return true;
-#endif
-        const __m128i first = _mm_set1_epi16(short(f));
-        const __m128i last = _mm_set1_epi16(short(l));
-        const __m128i firstCase = _mm_set1_epi16(caseBit(f));
-        const __m128i lastCase = _mm_set1_epi16(caseBit(l));
-        for (; i + 8 <= end; i += 8) {
-            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), firstCase);
-            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1)), lastCase);
-            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
-            const auto matches = [&](std::size_t at) { return foldedEqualAt(s + at, lowered, m); };
-            if (firstCandidate<2>(mask, i, matches) != npos)
-                return true;
-        }
-    }
-#endif
-    for (; i < end; ++i)
-        if (foldedEqualAt(s + i, lowered, m))
-            return true;
-    return false;
-}
 
 } // namespace quendorak

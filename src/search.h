@@ -1,4 +1,4 @@
-// Search primitives over text, used by the probe and the rewrite engine.
+// Search primitives over text, used by the rewrite engine and the probe.
 #pragma once
 
 #include <cstddef>
@@ -22,9 +22,5 @@ using FindExact = std::size_t (*)(std::basic_string_view<Char> text, std::basic_
 // That search in the form for `vectors`.
 template<typename Char>
 FindExact<Char> exactSearch(Vectors vectors = bestVectors());
-
-// Whether `text` holds the ASCII `word` compared with Qt's case folding, the
-// answer of QString::indexOf(word, 0, Qt::CaseInsensitive) >= 0.
-bool containsFolded(std::u16string_view text, std::string_view word, Vectors vectors = bestVectors());
 
 } // namespace quendorak

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void testBlockEdges_data();
     void testBlockEdges();
     void testLarge();
+    void testManyWords_data();
+    void testManyWords();
 };
 
 void TestOracle::testGenerated_data()
@@ -138,6 +140,43 @@ void TestOracle::testLarge()
             text += gen.text(40);
         check(text);
     }
+}
+
+// Texts with more distinct changing words than the engine remembers, words
+// too long to remember, and words met again once its memory is full.
+void TestOracle::testManyWords_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // Distinct words made of pattern characters, each holding a marker.
+    const QString letters = QStringLiteral("abcdefghijlmnoprstuvxy");
+    auto word = [&](int n) {
+        QString w = QStringLiteral("[si]");
+        for (; n > 0; n /= int(letters.size()))
+            w += letters.at(n % letters.size());
+        return w;
+    };
+    QString distinct, again;
+    for (int i = 0; i < 140000; ++i)
+        distinct += word(i) + QLatin1Char(' ');
+    for (int i = 0; i < 2000; ++i)
+        again += word(i * 37) + QStringLiteral("GAffiche ") + word(150000 + i) + QLatin1Char(' ');
+    QTest::newRow("more words than remembered") << distinct;
+    QTest::newRow("words met again once full") << distinct + again;
+
+    QString longWords;
+    for (int i = 0; i < 50; ++i)
+        longWords += QStringLiteral("[%GDouble]").repeated(30 + i) + QStringLiteral("GAffich[sinon]").repeated(i) + QLatin1Char('\n');
+    QTest::newRow("words too long to remember") << longWords + longWords;
+
+    QTest::newRow("changes far apart") << QStringLiteral("[si]") + QString(40000, QLatin1Char(' ')) + QStringLiteral("[et]x")
+            + QString(70000, QLatin1Char('\n')) + QStringLiteral("[%GDouble]") + QString(33000, QLatin1Char(' ')) + QStringLiteral("GFin");
+}
+
+void TestOracle::testManyWords()
+{
+    QFETCH(QString, text);
+    check(text);
 }
 
 QTEST_APPLESS_MAIN(TestOracle)

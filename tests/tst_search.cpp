@@ -1,12 +1,16 @@
 // The search primitives in each vector form this CPU has, against plain
 // references: std::basic_string_view::find and Qt's case-insensitive indexOf.
+#include "foldedsearch.h"
 #include "search.h"
 
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 using quendorak::Vectors;
 
@@ -18,8 +22,8 @@ class TestSearch : public QObject
 private Q_SLOTS:
     void testFindExact_data();
     void testFindExact();
-    void testContainsFolded_data() { testFindExact_data(); }
-    void testContainsFolded();
+    void testContainsAnyFolded_data() { testFindExact_data(); }
+    void testContainsAnyFolded();
 };
 
 void TestSearch::testFindExact_data()
@@ -69,28 +73,48 @@ void TestSearch::testFindExact()
     checkFind<char16_t>(vectors, 12);
 }
 
-void TestSearch::testContainsFolded()
+void TestSearch::testContainsAnyFolded()
 {
     QFETCH(Vectors, vectors);
     // The probe words, and words whose first or last letter a non-ASCII
-    // character also folds onto, which take the unfiltered path.
-    const char *words[] = {"GCouleurTexte", "GEffaceEcran", "DeplaceCurseur", "GAttend", "sk", "kiosks", "Gs"};
+    // character also folds onto, which take the unfiltered path; each alone,
+    // the probe's four together, and all of them together.
+    using Words = std::array<std::string_view, 4>;
+    const Words probe = {"GCouleurTexte", "GEffaceEcran", "DeplaceCurseur", "GAttend"};
+    const std::array<std::string_view, 3> unfiltered = {"sk", "kiosks", "Gs"};
+    const quendorak::FoldedWords<4> together(probe);
+    const quendorak::FoldedWords<7> all({probe[0], probe[1], probe[2], probe[3], unfiltered[0], unfiltered[1], unfiltered[2]});
+    const quendorak::FoldedWords<2> withEmpty({"GAttend", ""});
+    std::vector<std::string_view> words(probe.begin(), probe.end());
+    words.insert(words.end(), unfiltered.begin(), unfiltered.end());
+
     const QString pieces[] = {QStringLiteral("G"), QStringLiteral("g"), QStringLiteral("couleur"), QStringLiteral("TEXTE"),
                               QStringLiteral("Effac"), QStringLiteral("eEcran"), QStringLiteral("Deplace"),
                               QStringLiteral("CurSeur"), QStringLiteral("Cur\u017Feur"), QStringLiteral("attend"),
                               QStringLiteral("\u212Aio"), QStringLiteral("\u017F"), QStringLiteral("k"), QStringLiteral("s"),
-                              QStringLiteral("x"), QStringLiteral("\u00C9"), QStringLiteral("\n")};
+                              QStringLiteral("x"), QStringLiteral("\u00C9"), QStringLiteral("\n"), QStringLiteral("{"),
+                              QStringLiteral("           ")};
     std::mt19937 rng(13);
     for (int round = 0; round < 20000; ++round) {
         QString text;
         for (int n = int(rng() % 40); n > 0; --n)
             text += pieces[rng() % (sizeof pieces / sizeof *pieces)];
         const std::u16string_view view(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
-        for (const char *word : words) {
-            const bool expected = text.indexOf(QLatin1String(word), 0, Qt::CaseInsensitive) >= 0;
-            if (quendorak::containsFolded(view, word, vectors) != expected)
-                QFAIL(qPrintable(QStringLiteral("\"%1\" in \"%2\"").arg(QLatin1String(word), text)));
+        auto holds = [&](std::string_view w) {
+            return text.indexOf(QLatin1String(w.data(), int(w.size())), 0, Qt::CaseInsensitive) >= 0;
+        };
+        bool any = false;
+        for (std::string_view word : words) {
+            const bool expected = holds(word);
+            if (quendorak::containsAnyFolded(view, quendorak::FoldedWords<1>({word}), vectors) != expected)
+                QFAIL(qPrintable(QStringLiteral("\"%1\" in \"%2\"").arg(QLatin1String(word.data(), int(word.size())), text)));
+            any = any || expected;
         }
+        const bool anyProbe = std::any_of(probe.begin(), probe.end(), holds);
+        if (quendorak::containsAnyFolded(view, together, vectors) != anyProbe)
+            QFAIL(qPrintable(QStringLiteral("the probe words in \"%1\"").arg(text)));
+        QCOMPARE(quendorak::containsAnyFolded(view, all, vectors), any);
+        QVERIFY(quendorak::containsAnyFolded(view, withEmpty, vectors));
     }
 }
 

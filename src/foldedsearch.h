@@ -1,0 +1,194 @@
+// A search for any of a few ASCII words under Qt's case folding, in one
+// pass: the console probe's question, the answer of
+// QString::indexOf(word, 0, Qt::CaseInsensitive) >= 0 for some word.
+#pragma once
+
+#include "search.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUENDORAK_FOLDED_SSE2 1
+#endif
+#if defined(QUENDORAK_FOLDED_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+#define QUENDORAK_FOLDED_AVX2 1
+#endif
+
+namespace quendorak {
+
+// Qt's case folding, restricted to what can meet an ASCII word: ASCII
+// letters, and the two non-ASCII characters that fold onto ASCII letters.
+constexpr char16_t fold(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + 32);
+    if (c == 0x017F)
+        return u's';
+    if (c == 0x212A)
+        return u'k';
+    return c;
+}
+
+inline bool foldedEqualAt(const char16_t *s, const char16_t *lowered, std::size_t m)
+{
+    for (std::size_t j = 0; j < m; ++j)
+        if (fold(s[j]) != lowered[j])
+            return false;
+    return true;
+}
+
+// The words, folded, and what the vector filter needs to know of them.
+template<std::size_t N>
+struct FoldedWords {
+    static constexpr std::size_t longestWord = 32;
+    std::array<std::array<char16_t, longestWord>, N> lowered {};
+    std::array<std::size_t, N> size {};
+    std::size_t longest = 0;
+    bool anyEmpty = false;
+    // The filter compares the first two characters with bit 0x20 set, which
+    // folds ASCII letters; a word of one character, or whose first two
+    // letters a non-ASCII character also folds onto ("s", "k"), goes
+    // without it.
+    bool filterable = true;
+
+    constexpr explicit FoldedWords(const std::array<std::string_view, N> &words)
+    {
+        for (std::size_t k = 0; k < N; ++k) {
+            const std::string_view w = words[k];
+            if (w.size() > longestWord)
+                throw "a folded search word is too long";
+            for (std::size_t j = 0; j < w.size(); ++j)
+                lowered[k][j] = fold(char16_t(static_cast<unsigned char>(w[j])));
+            size[k] = w.size();
+            longest = longest < w.size() ? w.size() : longest;
+            if (w.empty()) {
+                anyEmpty = true;
+                continue;
+            }
+            auto foldedOnto = [](char16_t c) { return c == u's' || c == u'k'; };
+            if (w.size() < 2 || foldedOnto(lowered[k][0]) || foldedOnto(lowered[k][1]))
+                filterable = false;
+        }
+    }
+
+    bool matchAt(const char16_t *s, std::size_t at, std::size_t n) const
+    {
+        for (std::size_t k = 0; k < N; ++k)
+            if (size[k] <= n - at && foldedEqualAt(s + at, lowered[k].data(), size[k]))
+                return true;
+        return false;
+    }
+
+    // Whether word `k` starts at one of the candidates in `mask`, two bits
+    // per code unit from `base`; the vector scans leave room for it there.
+    bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base) const
+    {
+        for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
+            if (foldedEqualAt(s + base + std::size_t(__builtin_ctz(mask)) / 2, lowered[k].data(), size[k]))
+                return true;
+        return false;
+    }
+};
+
+namespace folded {
+
+// The vector rounds, each ruling out `step` starts at `i` and advancing it;
+// every load stays inside the text.
+#ifdef QUENDORAK_FOLDED_AVX2
+__attribute__((target("avx2"))) inline __m256i lowered256(const char16_t *at, __m256i caseBit)
+{
+    return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)), caseBit);
+}
+
+template<std::size_t N>
+__attribute__((target("avx2"))) bool scanAvx2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
+{
+    const __m256i caseBit = _mm256_set1_epi16(0x20);
+    __m256i first[N], second[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        first[k] = _mm256_set1_epi16(short(w.lowered[k][0] | 0x20));
+        second[k] = _mm256_set1_epi16(short(w.lowered[k][1] | 0x20));
+    }
+    for (; i + 16 + w.longest - 1 <= n; i += 16) {
+        const __m256i a = lowered256(s + i, caseBit), b = lowered256(s + i + 1, caseBit);
+        __m256i hit[N];
+        __m256i any = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < N; ++k) {
+            hit[k] = _mm256_and_si256(_mm256_cmpeq_epi16(a, first[k]), _mm256_cmpeq_epi16(b, second[k]));
+            any = _mm256_or_si256(any, hit[k]);
+        }
+        if (_mm256_testz_si256(any, any))
+            continue;
+        for (std::size_t k = 0; k < N; ++k)
+            if (w.matchAmong(k, std::uint32_t(_mm256_movemask_epi8(hit[k])), s, i))
+                return true;
+    }
+    return false;
+}
+#endif
+
+#ifdef QUENDORAK_FOLDED_SSE2
+template<std::size_t N>
+bool scanSse2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
+{
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    __m128i first[N], second[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        first[k] = _mm_set1_epi16(short(w.lowered[k][0] | 0x20));
+        second[k] = _mm_set1_epi16(short(w.lowered[k][1] | 0x20));
+    }
+    auto load = [&](std::size_t at) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)), caseBit);
+    };
+    for (; i + 8 + w.longest - 1 <= n; i += 8) {
+        const __m128i a = load(i), b = load(i + 1);
+        std::uint32_t mask[N];
+        std::uint32_t any = 0;
+        for (std::size_t k = 0; k < N; ++k) {
+            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi16(a, first[k]), _mm_cmpeq_epi16(b, second[k]));
+            mask[k] = std::uint32_t(_mm_movemask_epi8(hit));
+            any |= mask[k];
+        }
+        if (any == 0)
+            continue;
+        for (std::size_t k = 0; k < N; ++k)
+            if (w.matchAmong(k, mask[k], s, i))
+                return true;
+    }
+    return false;
+}
+#endif
+
+} // namespace folded
+
+// Whether `text` holds one of the words.
+template<std::size_t N>
+bool containsAnyFolded(std::u16string_view text, const FoldedWords<N> &words, Vectors vectors = bestVectors())
+{
+    if (words.anyEmpty)
+        return true;
+    const char16_t *s = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    if (words.filterable && vectors != Vectors::None) {
+#ifdef QUENDORAK_FOLDED_AVX2
+        if (vectors == Vectors::Avx2 && folded::scanAvx2(words, s, n, i))
+            return true;
+#endif
+#ifdef QUENDORAK_FOLDED_SSE2
+        if (folded::scanSse2(words, s, n, i))
+            return true;
+#endif
+    }
+    for (; i < n; ++i)
+        if (words.matchAt(s, i, n))
+            return true;
+    return false;
+}
+
+} // namespace quendorak
