@@ -50,8 +50,9 @@ struct FoldedWords {
     std::array<std::size_t, N> size {};
     std::size_t longest = 0;
     bool anyEmpty = false;
-    // The filter compares the first two characters with bit 0x20 set, which
-    // folds ASCII letters; a word of one character, or whose first two
+    // The filter compares the first and third characters with bit 0x20 set,
+    // which folds ASCII letters (the second would let every "GAffiche"
+    // through for "GAttend"); a word shorter than three, or whose filtered
     // letters a non-ASCII character also folds onto ("s", "k"), goes
     // without it.
     bool filterable = true;
@@ -71,7 +72,7 @@ struct FoldedWords {
                 continue;
             }
             auto foldedOnto = [](char16_t c) { return c == u's' || c == u'k'; };
-            if (w.size() < 2 || foldedOnto(lowered[k][0]) || foldedOnto(lowered[k][1]))
+            if (w.size() < 3 || foldedOnto(lowered[k][0]) || foldedOnto(lowered[k][2]))
                 filterable = false;
         }
     }
@@ -109,17 +110,17 @@ template<std::size_t N>
 __attribute__((target("avx2"))) bool scanAvx2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
 {
     const __m256i caseBit = _mm256_set1_epi16(0x20);
-    __m256i first[N], second[N];
+    __m256i first[N], third[N];
     for (std::size_t k = 0; k < N; ++k) {
         first[k] = _mm256_set1_epi16(short(w.lowered[k][0] | 0x20));
-        second[k] = _mm256_set1_epi16(short(w.lowered[k][1] | 0x20));
+        third[k] = _mm256_set1_epi16(short(w.lowered[k][2] | 0x20));
     }
     for (; i + 16 + w.longest - 1 <= n; i += 16) {
-        const __m256i a = lowered256(s + i, caseBit), b = lowered256(s + i + 1, caseBit);
+        const __m256i a = lowered256(s + i, caseBit), b = lowered256(s + i + 2, caseBit);
         __m256i hit[N];
         __m256i any = _mm256_setzero_si256();
         for (std::size_t k = 0; k < N; ++k) {
-            hit[k] = _mm256_and_si256(_mm256_cmpeq_epi16(a, first[k]), _mm256_cmpeq_epi16(b, second[k]));
+            hit[k] = _mm256_and_si256(_mm256_cmpeq_epi16(a, first[k]), _mm256_cmpeq_epi16(b, third[k]));
             any = _mm256_or_si256(any, hit[k]);
         }
         if (_mm256_testz_si256(any, any))
@@ -137,20 +138,20 @@ template<std::size_t N>
 bool scanSse2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
 {
     const __m128i caseBit = _mm_set1_epi16(0x20);
-    __m128i first[N], second[N];
+    __m128i first[N], third[N];
     for (std::size_t k = 0; k < N; ++k) {
         first[k] = _mm_set1_epi16(short(w.lowered[k][0] | 0x20));
-        second[k] = _mm_set1_epi16(short(w.lowered[k][1] | 0x20));
+        third[k] = _mm_set1_epi16(short(w.lowered[k][2] | 0x20));
     }
     auto load = [&](std::size_t at) {
         return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)), caseBit);
     };
     for (; i + 8 + w.longest - 1 <= n; i += 8) {
-        const __m128i a = load(i), b = load(i + 1);
+        const __m128i a = load(i), b = load(i + 2);
         std::uint32_t mask[N];
         std::uint32_t any = 0;
         for (std::size_t k = 0; k < N; ++k) {
-            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi16(a, first[k]), _mm_cmpeq_epi16(b, second[k]));
+            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi16(a, first[k]), _mm_cmpeq_epi16(b, third[k]));
             mask[k] = std::uint32_t(_mm_movemask_epi8(hit));
             any |= mask[k];
         }

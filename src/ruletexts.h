@@ -44,8 +44,8 @@ struct RuleTexts {
             replacement[i].size = at - replacement[i].at;
         }
     }
-    std::basic_string_view<Char> patternOf(std::size_t i) const { return {chars + pattern[i].at, pattern[i].size}; }
-    std::basic_string_view<Char> replacementOf(std::size_t i) const
+    constexpr std::basic_string_view<Char> patternOf(std::size_t i) const { return {chars + pattern[i].at, pattern[i].size}; }
+    constexpr std::basic_string_view<Char> replacementOf(std::size_t i) const
     {
         return {chars + replacement[i].at, replacement[i].size};
     }
@@ -55,12 +55,12 @@ template<typename Char>
 inline constexpr RuleTexts<Char> ruleTexts {};
 
 // A rule's pattern and replacement in UTF-16, by its index in the table.
-inline std::u16string_view patternText(std::size_t rule)
+constexpr std::u16string_view patternText(std::size_t rule)
 {
     return ruleTexts<char16_t>.patternOf(rule);
 }
 
-inline std::u16string_view replacementText(std::size_t rule)
+constexpr std::u16string_view replacementText(std::size_t rule)
 {
     return ruleTexts<char16_t>.replacementOf(rule);
 }

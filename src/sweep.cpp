@@ -91,6 +91,47 @@ inline std::size_t findStart(const char16_t *s, std::size_t from, std::size_t n)
     return npos;
 }
 
+// The characters the vector scan below takes as island characters: ASCII
+// letters, '%', '[' and ']'. More than the patterns hold, which is fine: an
+// island cut only at characters outside it is still cut only at barriers.
+constexpr bool wideIslandChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '%' || c == '[' || c == ']';
+}
+constexpr bool wideCoversAlphabet()
+{
+    for (char c = 0; c >= 0 && c < 127; ++c)
+        if (alphabet.inPattern[std::size_t(c)] && !wideIslandChar(c))
+            return false;
+    return true;
+}
+static_assert(wideCoversAlphabet(), "the vector island scan knows every pattern character");
+
+// Where the island that goes on at `at` ends: at a barrier, or `n`.
+inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
+{
+#ifdef QUENDORAK_SWEEP_SSE2
+    const __m128i caseBit = _mm_set1_epi16(0x20), beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
+    const __m128i percent = _mm_set1_epi16('%'), open = _mm_set1_epi16('['), close = _mm_set1_epi16(']');
+    const auto members = [&](std::size_t from) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
+        const __m128i lower = _mm_or_si128(v, caseBit); // signed: past 0x7FFF is below 'a'
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lower, beforeA), _mm_cmplt_epi16(lower, afterZ));
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(v, percent), _mm_or_si128(_mm_cmpeq_epi16(v, open), _mm_cmpeq_epi16(v, close)));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other)));
+    };
+    // Sixteen at a time: most islands end within the first round.
+    for (; at + 16 <= n; at += 16) {
+        const unsigned outside = ~(members(at) | members(at + 8) << 16);
+        if (outside != 0)
+            return at + std::size_t(__builtin_ctz(outside)) / 2;
+    }
+#endif
+    while (at < n && inPattern(s[at]))
+        ++at;
+    return at;
+}
+
 // One text through the sweep: the first pass finds every island that holds
 // a pattern start and resolves it, and sums the size of the result; the
 // second writes the result into storage of exactly that size.
@@ -104,13 +145,12 @@ public:
     {
         const char16_t *s = m_text.data();
         const std::size_t n = m_text.size();
-        std::size_t size = n, islandEnd = 0, lastEnd = 0;
+        std::size_t size = n, previousEnd = 0, lastEnd = 0;
         for (std::size_t at = 0; (at = findStart(s, at, n)) != npos;) {
-            std::size_t from = at, to = at + 1;
-            while (from > islandEnd && inPattern(s[from - 1]))
+            std::size_t from = at, to;
+            while (from > previousEnd && inPattern(s[from - 1]))
                 --from;
-            while (to < n && inPattern(s[to]))
-                ++to;
+            to = islandEnd(s, at + 1, n);
             const std::size_t length = to - from;
             // Every pattern would start at or after `at`.
             const int rule = to - at < whole::shortestPattern ? -2 : wholePattern(s + from, length);
@@ -134,7 +174,7 @@ public:
                     size -= length;
                 }
             }
-            islandEnd = at = to;
+            previousEnd = at = to;
         }
         m_size = size;
         return !m_changes.empty();

@@ -80,40 +80,76 @@ constexpr std::size_t longestPattern = [] {
 // The comparison below reads four code units at a time.
 static_assert(shortestPattern >= 4, "every pattern has at least four characters");
 
-// A word's slot in the table, from its length and two of its characters:
-// enough to tell the patterns apart, and the same cost for any length.
-constexpr std::size_t slots = 256;
-constexpr std::size_t slotOf(std::size_t m, char16_t second, char16_t last)
+// What the table looks a word up by: its length and four of its characters,
+// the same cost for any length. Island characters are ASCII.
+constexpr std::uint64_t keyOf(std::size_t m, char16_t second, char16_t third, char16_t beforeLast, char16_t last)
 {
-    return ((m * 0x9E37u) ^ (std::size_t(second) * 0x85EBu) ^ (std::size_t(last) * 0xC2B3u)) % slots;
+    return std::uint64_t(m) | std::uint64_t(second) << 8 | std::uint64_t(third) << 16 | std::uint64_t(beforeLast) << 24
+        | std::uint64_t(last) << 32;
+}
+
+constexpr unsigned slotBits = 9;
+constexpr std::size_t slots = std::size_t(1) << slotBits;
+constexpr std::size_t slotOf(std::uint64_t key, std::uint64_t seed)
+{
+    return std::size_t((key * seed) >> (64 - slotBits));
 }
 
 // The rules whose pattern alone is an island with a known result: no earlier
 // pattern occurs inside the pattern, and no later one inside its
 // replacement. Such an island becomes its rule's replacement, with no search.
-// Open addressing; a slot holds its rule plus one, or zero.
+// A perfect hash: the multiplier is the first that gives each of these
+// patterns a slot of its own, so a lookup reads one slot. A slot holds its
+// rule plus one, or zero.
 struct Table {
     std::array<std::uint8_t, slots> rulePlusOne {};
+    std::uint64_t seed = 0;
+
+    static constexpr bool known(std::size_t j)
+    {
+        char buffer[64] {};
+        const std::string_view pattern = patternOf(j, buffer);
+        for (std::size_t i = 0; i < j; ++i)
+            if (occursIn(i, pattern))
+                return false;
+        for (std::size_t k = j + 1; k < rules.size(); ++k)
+            if (occursIn(k, rules[j].replacement))
+                return false;
+        return true;
+    }
+
+    static constexpr std::uint64_t keyOfRule(std::size_t j)
+    {
+        const std::u16string_view p = patternText(j);
+        return keyOf(p.size(), p[1], p[2], p[p.size() - 2], p.back());
+    }
+
     constexpr Table()
     {
-        for (std::size_t j = 0; j < rules.size(); ++j) {
-            char buffer[64] {};
-            const std::string_view pattern = patternOf(j, buffer);
-            bool known = true;
-            for (std::size_t i = 0; known && i < j; ++i)
-                known = !occursIn(i, pattern);
-            for (std::size_t k = j + 1; known && k < rules.size(); ++k)
-                known = !occursIn(k, rules[j].replacement);
-            if (!known)
-                continue;
-            std::size_t slot = slotOf(pattern.size(), char16_t(pattern[1]), char16_t(pattern.back()));
-            while (rulePlusOne[slot] != 0)
-                slot = (slot + 1) % slots;
-            rulePlusOne[slot] = std::uint8_t(j + 1);
+        std::array<bool, rules.size()> isKnown {};
+        for (std::size_t j = 0; j < rules.size(); ++j)
+            isKnown[j] = known(j);
+        for (std::uint64_t attempt = 1; seed == 0; ++attempt) {
+            if (attempt > 100000)
+                throw "no multiplier separates the patterns";
+            const std::uint64_t candidate = 0x9E3779B97F4A7C15ull * (2 * attempt + 1);
+            std::array<std::uint8_t, slots> filled {};
+            bool separate = true;
+            for (std::size_t j = 0; separate && j < rules.size(); ++j) {
+                if (!isKnown[j])
+                    continue;
+                std::uint8_t &slot = filled[slotOf(keyOfRule(j), candidate)];
+                separate = slot == 0;
+                slot = std::uint8_t(j + 1);
+            }
+            if (separate) {
+                rulePlusOne = filled;
+                seed = candidate;
+            }
         }
     }
 };
-static_assert(rules.size() < 255 && rules.size() * 2 < slots, "the table keeps half its slots free");
+static_assert(rules.size() < 255, "a slot holds a rule's index plus one in a byte");
 inline constexpr Table table {};
 
 // Equal code units, `m` >= 4, compared four at a time; the last four overlap.
@@ -139,14 +175,12 @@ inline int wholePattern(const char16_t *s, std::size_t m)
 {
     if (m < whole::shortestPattern || m > whole::longestPattern)
         return -1;
-    for (std::size_t slot = whole::slotOf(m, s[1], s[m - 1]);; slot = (slot + 1) % whole::slots) {
-        const std::size_t rule = whole::table.rulePlusOne[slot];
-        if (rule == 0)
-            return -1;
-        const std::u16string_view pattern = patternText(rule - 1);
-        if (pattern.size() == m && whole::sameUnits(pattern.data(), s, m))
-            return int(rule - 1);
-    }
+    const std::uint64_t key = whole::keyOf(m, s[1], s[2], s[m - 2], s[m - 1]);
+    const std::size_t rule = whole::table.rulePlusOne[whole::slotOf(key, whole::table.seed)];
+    if (rule == 0)
+        return -1;
+    const std::u16string_view pattern = patternText(rule - 1);
+    return pattern.size() == m && whole::sameUnits(pattern.data(), s, m) ? int(rule - 1) : -1;
 }
 
 } // namespace quendorak
