@@ -48,7 +48,6 @@ struct FoldedWords {
     static constexpr std::size_t longestWord = 32;
     std::array<std::array<char16_t, longestWord>, N> lowered {};
     std::array<std::size_t, N> size {};
-    std::size_t longest = 0;
     bool anyEmpty = false;
     // The filter compares the first and third characters with bit 0x20 set,
     // which folds ASCII letters (the second would let every "GAffiche"
@@ -66,7 +65,6 @@ struct FoldedWords {
             for (std::size_t j = 0; j < w.size(); ++j)
                 lowered[k][j] = fold(char16_t(static_cast<unsigned char>(w[j])));
             size[k] = w.size();
-            longest = longest < w.size() ? w.size() : longest;
             if (w.empty()) {
                 anyEmpty = true;
                 continue;
@@ -86,20 +84,26 @@ struct FoldedWords {
     }
 
     // Whether word `k` starts at one of the candidates in `mask`, two bits
-    // per code unit from `base`; the vector scans leave room for it there.
-    bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base) const
+    // per code unit from `base`.
+    bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base, std::size_t n) const
     {
-        for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
-            if (foldedEqualAt(s + base + std::size_t(__builtin_ctz(mask)) / 2, lowered[k].data(), size[k]))
+        for (; mask != 0; mask &= mask - 1, mask &= mask - 1) {
+            const std::size_t at = base + std::size_t(__builtin_ctz(mask)) / 2;
+            if (size[k] <= n - at && foldedEqualAt(s + at, lowered[k].data(), size[k]))
                 return true;
+        }
         return false;
     }
 };
 
 namespace folded {
 
-// The vector rounds, each ruling out `step` starts at `i` and advancing it;
-// every load stays inside the text.
+// The vector rounds: each rules out the starts at the positions it covers,
+// reading the characters there and two further on; the last round overlaps
+// the one before it so that every load stays inside the text, and a start
+// in the last two positions cannot hold a word of three. On return, `i` is
+// n when every start was ruled out, and is left as it was for a text too
+// short for one round.
 #ifdef QUENDORAK_FOLDED_AVX2
 __attribute__((target("avx2"))) inline __m256i lowered256(const char16_t *at, __m256i caseBit)
 {
@@ -115,20 +119,26 @@ __attribute__((target("avx2"))) bool scanAvx2(const FoldedWords<N> &w, const cha
         first[k] = _mm256_set1_epi16(short(w.lowered[k][0] | 0x20));
         third[k] = _mm256_set1_epi16(short(w.lowered[k][2] | 0x20));
     }
-    for (; i + 16 + w.longest - 1 <= n; i += 16) {
-        const __m256i a = lowered256(s + i, caseBit), b = lowered256(s + i + 2, caseBit);
+    constexpr std::size_t step = 16, reach = step + 2;
+    if (n < reach)
+        return false;
+    for (const std::size_t last = n - reach;; i += step) {
+        const std::size_t at = i < last ? i : last;
+        const __m256i a = lowered256(s + at, caseBit), b = lowered256(s + at + 2, caseBit);
         __m256i hit[N];
         __m256i any = _mm256_setzero_si256();
         for (std::size_t k = 0; k < N; ++k) {
             hit[k] = _mm256_and_si256(_mm256_cmpeq_epi16(a, first[k]), _mm256_cmpeq_epi16(b, third[k]));
             any = _mm256_or_si256(any, hit[k]);
         }
-        if (_mm256_testz_si256(any, any))
-            continue;
-        for (std::size_t k = 0; k < N; ++k)
-            if (w.matchAmong(k, std::uint32_t(_mm256_movemask_epi8(hit[k])), s, i))
-                return true;
+        if (!_mm256_testz_si256(any, any))
+            for (std::size_t k = 0; k < N; ++k)
+                if (w.matchAmong(k, std::uint32_t(_mm256_movemask_epi8(hit[k])), s, at, n))
+                    return true;
+        if (at == last)
+            break;
     }
+    i = n;
     return false;
 }
 #endif
@@ -146,8 +156,12 @@ bool scanSse2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::si
     auto load = [&](std::size_t at) {
         return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)), caseBit);
     };
-    for (; i + 8 + w.longest - 1 <= n; i += 8) {
-        const __m128i a = load(i), b = load(i + 2);
+    constexpr std::size_t step = 8, reach = step + 2;
+    if (n < reach)
+        return false;
+    for (const std::size_t last = n - reach;; i += step) {
+        const std::size_t at = i < last ? i : last;
+        const __m128i a = load(at), b = load(at + 2);
         std::uint32_t mask[N];
         std::uint32_t any = 0;
         for (std::size_t k = 0; k < N; ++k) {
@@ -155,12 +169,14 @@ bool scanSse2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::si
             mask[k] = std::uint32_t(_mm_movemask_epi8(hit));
             any |= mask[k];
         }
-        if (any == 0)
-            continue;
-        for (std::size_t k = 0; k < N; ++k)
-            if (w.matchAmong(k, mask[k], s, i))
-                return true;
+        if (any != 0)
+            for (std::size_t k = 0; k < N; ++k)
+                if (w.matchAmong(k, mask[k], s, at, n))
+                    return true;
+        if (at == last)
+            break;
     }
+    i = n;
     return false;
 }
 #endif
@@ -182,7 +198,7 @@ bool containsAnyFolded(std::u16string_view text, const FoldedWords<N> &words, Ve
             return true;
 #endif
 #ifdef QUENDORAK_FOLDED_SSE2
-        if (folded::scanSse2(words, s, n, i))
+        if (i < n && folded::scanSse2(words, s, n, i))
             return true;
 #endif
     }

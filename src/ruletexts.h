@@ -23,7 +23,9 @@ struct RuleTexts {
     struct Span {
         std::size_t at, size;
     };
-    Char chars[ruleChars()] {};
+    // Past the last text, room for a copy that reads a fixed 32 code units.
+    static constexpr std::size_t slack = 32;
+    Char chars[ruleChars() + slack] {};
     Span pattern[rules.size()] {};
     Span replacement[rules.size()] {};
 

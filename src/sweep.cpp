@@ -29,8 +29,6 @@
 namespace quendorak {
 namespace {
 
-constexpr std::size_t npos = std::size_t(-1);
-
 // The vector scan below looks for exactly these two.
 static_assert(alphabet.startsPattern['G'] && alphabet.startsPattern['['], "patterns start with G or [");
 constexpr bool onlyTwoStarts()
@@ -42,53 +40,50 @@ constexpr bool onlyTwoStarts()
 }
 static_assert(onlyTwoStarts(), "the scan for pattern starts knows two characters");
 
-// A copy of `Bytes` bytes from the start and as many from the end of `n`
-// code units, which together cover them all when 2 * Bytes >= 2 * n.
-template<std::size_t Bytes>
-inline void bothEnds(char16_t *out, const char16_t *from, std::size_t n)
-{
-    unsigned char head[Bytes], tail[Bytes];
-    constexpr std::size_t units = Bytes / sizeof(char16_t);
-    std::memcpy(head, from, Bytes);
-    std::memcpy(tail, from + n - units, Bytes);
-    std::memcpy(out, head, Bytes);
-    std::memcpy(out + n - units, tail, Bytes);
-}
+// Room past the end of the result for the fixed-size copies below.
+constexpr std::size_t outputSlack = 32;
 
-// A copy without a call for the short pieces most are.
-inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n)
+// A copy of `n` code units from `from`, where `readable` units may be read.
+// Most pieces are short: they are copied as a fixed 16 or 32 units, and the
+// units written past `n` are overwritten by the next piece or fall in the
+// output's slack.
+inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n, std::size_t readable)
 {
-    if (n > 32)
+    if (n <= 16 && readable >= 16)
+        std::memcpy(out, from, 16 * sizeof(char16_t));
+    else if (n <= 32 && readable >= 32)
+        std::memcpy(out, from, 32 * sizeof(char16_t));
+    else if (n > 0)
         std::memcpy(out, from, n * sizeof(char16_t));
-    else if (n > 16)
-        bothEnds<32>(out, from, n);
-    else if (n > 8)
-        bothEnds<16>(out, from, n);
-    else if (n >= 4)
-        bothEnds<8>(out, from, n);
-    else
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = from[i];
     return out + n;
 }
 
-// The next 'G' or '[' at or after `from`.
-inline std::size_t findStart(const char16_t *s, std::size_t from, std::size_t n)
+// Where 'G' and '[' stand among the 64 code units from `base` (fewer at the
+// end of the text), a bit each: the sweep takes the islands' starts from
+// these bits, so that moving to the next costs no search.
+constexpr std::size_t blockUnits = 64;
+inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n)
 {
-    std::size_t i = from;
+    std::uint64_t bits = 0;
 #ifdef QUENDORAK_SWEEP_SSE2
-    const __m128i g = _mm_set1_epi16(short(keywordMarker)), bracket = _mm_set1_epi16(short('['));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, g), _mm_cmpeq_epi16(v, bracket)));
-        if (mask != 0)
-            return i + std::size_t(__builtin_ctz(unsigned(mask))) / 2;
+    if (base + blockUnits <= n) {
+        const __m128i g = _mm_set1_epi16(short(keywordMarker)), bracket = _mm_set1_epi16(short('['));
+        const auto starts = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+            return _mm_or_si128(_mm_cmpeq_epi16(v, g), _mm_cmpeq_epi16(v, bracket));
+        };
+        for (std::size_t k = 0; k < blockUnits / 16; ++k) {
+            const std::size_t at = base + 16 * k;
+            const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_packs_epi16(starts(at), starts(at + 8))));
+            bits |= std::uint64_t(sixteen) << (16 * k);
+        }
+        return bits;
     }
 #endif
-    for (; i < n; ++i)
+    for (std::size_t i = base; i < n && i < base + blockUnits; ++i)
         if (s[i] == u'G' || s[i] == u'[')
-            return i;
-    return npos;
+            bits |= std::uint64_t(1) << (i - base);
+    return bits;
 }
 
 // The characters the vector scan below takes as island characters: ASCII
@@ -146,35 +141,49 @@ public:
         const char16_t *s = m_text.data();
         const std::size_t n = m_text.size();
         std::size_t size = n, previousEnd = 0, lastEnd = 0;
-        for (std::size_t at = 0; (at = findStart(s, at, n)) != npos;) {
-            std::size_t from = at, to;
+        // The island that holds the pattern start at `at`: its end.
+        const auto island = [&](std::size_t at) {
+            std::size_t from = at;
             while (from > previousEnd && inPattern(s[from - 1]))
                 --from;
-            to = islandEnd(s, at + 1, n);
+            const std::size_t to = islandEnd(s, at + 1, n);
             const std::size_t length = to - from;
-            // Every pattern would start at or after `at`.
-            const int rule = to - at < whole::shortestPattern ? -2 : wholePattern(s + from, length);
-            if (rule == -2) {
-                // No pattern fits: the island stays.
-            } else if (rule >= 0) {
+            previousEnd = to;
+            if (to - at < whole::shortestPattern)
+                return to; // every pattern would start at or after `at`: none fits
+            const int rule = wholePattern(s + from, length);
+            if (rule >= 0) {
                 m_changes.add(from - lastEnd, std::uint32_t(rule));
                 lastEnd = to;
                 size += replacementText(std::size_t(rule)).size();
                 size -= length;
-            } else {
-                std::u16string_view result;
-                const std::uint32_t found = m_islands.resolve({s + from, length}, result);
-                if (found != Islands::unchanged) {
-                    if (found == Islands::uncached)
-                        m_changes.add(from - lastEnd, ChangeList::again, length);
-                    else
-                        m_changes.add(from - lastEnd, std::uint32_t(rules.size()) + found);
-                    lastEnd = to;
-                    size += result.size();
-                    size -= length;
-                }
+                return to;
             }
-            previousEnd = at = to;
+            std::u16string_view result;
+            const std::uint32_t found = m_islands.resolve({s + from, length}, result);
+            if (found != Islands::unchanged) {
+                if (found == Islands::uncached)
+                    m_changes.add(from - lastEnd, ChangeList::again, length);
+                else
+                    m_changes.add(from - lastEnd, std::uint32_t(rules.size()) + found);
+                lastEnd = to;
+                size += result.size();
+                size -= length;
+            }
+            return to;
+        };
+        for (std::size_t base = 0; base < n;) {
+            std::uint64_t starts = startsIn(s, base, n);
+            std::size_t next = base + blockUnits;
+            while (starts != 0) {
+                const std::size_t to = island(base + std::size_t(__builtin_ctzll(starts)));
+                if (to >= base + blockUnits) {
+                    next = to; // the island ran past the block: go on from its end
+                    break;
+                }
+                starts &= ~std::uint64_t(0) << (to - base);
+            }
+            base = next;
         }
         m_size = size;
         return !m_changes.empty();
@@ -189,21 +198,25 @@ public:
         std::size_t read = 0;
         m_changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length) {
             std::u16string_view replacement;
+            std::size_t readable;
             if (code < rules.size()) {
                 replacement = replacementText(code);
                 length = patternText(code).size();
+                readable = replacement.size() + RuleTexts<char16_t>::slack;
             } else if (code == ChangeList::again) {
                 replacement = m_islands.rewrite(m_text.substr(read + gap, length));
+                readable = replacement.size();
             } else {
                 const Islands::Entry &e = m_islands.entry(code - std::uint32_t(rules.size()));
                 replacement = m_islands.resultOf(e);
                 length = e.key.size();
+                readable = replacement.size();
             }
-            out = copied(out, text + read, gap);
-            out = copied(out, replacement.data(), replacement.size());
+            out = copied(out, text + read, gap, m_text.size() - read);
+            out = copied(out, replacement.data(), replacement.size(), readable);
             read += gap + length;
         });
-        copied(out, text + read, m_text.size() - read);
+        copied(out, text + read, m_text.size() - read, m_text.size() - read);
     }
 
 private:
@@ -224,10 +237,12 @@ QString applyRules(std::u16string_view head, const QString &text)
     headSweep.measure();
     if (!textSweep.measure() && head.empty())
         return text;
-    QString result(qsizetype(headSweep.size() + textSweep.size()), Qt::Uninitialized);
+    const qsizetype size = qsizetype(headSweep.size() + textSweep.size());
+    QString result(size + qsizetype(outputSlack), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
     headSweep.write(out);
     textSweep.write(out + headSweep.size());
+    result.truncate(size);
     return result;
 }
 
