@@ -18,6 +18,7 @@
 #include "rules.h"
 #include "wholepatterns.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -66,18 +67,20 @@ inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n
 {
     std::uint64_t bits = 0;
 #ifdef QUENDORAK_SWEEP_SSE2
-    if (base + blockUnits <= n) {
+    if (n >= blockUnits) {
+        // The last block is read as the 64 units that end the text.
+        const std::size_t from = std::min(base, n - blockUnits);
         const __m128i g = _mm_set1_epi16(short(keywordMarker)), bracket = _mm_set1_epi16(short('['));
         const auto starts = [&](std::size_t at) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
             return _mm_or_si128(_mm_cmpeq_epi16(v, g), _mm_cmpeq_epi16(v, bracket));
         };
         for (std::size_t k = 0; k < blockUnits / 16; ++k) {
-            const std::size_t at = base + 16 * k;
+            const std::size_t at = from + 16 * k;
             const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_packs_epi16(starts(at), starts(at + 8))));
             bits |= std::uint64_t(sixteen) << (16 * k);
         }
-        return bits;
+        return bits >> (base - from);
     }
 #endif
     for (std::size_t i = base; i < n && i < base + blockUnits; ++i)
@@ -127,20 +130,83 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
     return at;
 }
 
-// One text through the sweep: the first pass finds every island that holds
-// a pattern start and resolves it, and sums the size of the result; the
-// second writes the result into storage of exactly that size.
+// Where a sweep's changes go. A recorder keeps them, four bytes each, for a
+// write once the result's size is known; a writer copies the result as it
+// goes into storage of a size guessed in advance, and gives up (returns
+// false) if the result outgrows it.
+class Recorder
+{
+public:
+    bool change(std::size_t from, std::size_t to, std::uint32_t code, std::u16string_view replacement, std::size_t)
+    {
+        m_changes.add(from - m_lastEnd, code, to - from);
+        m_lastEnd = to;
+        m_growth += std::ptrdiff_t(replacement.size()) - std::ptrdiff_t(to - from);
+        return true;
+    }
+    bool changed() const { return !m_changes.empty(); }
+    std::ptrdiff_t growth() const { return m_growth; }
+    const ChangeList &changes() const { return m_changes; }
+
+private:
+    ChangeList m_changes;
+    std::size_t m_lastEnd = 0;
+    std::ptrdiff_t m_growth = 0;
+};
+
+class Writer
+{
+public:
+    // Writes `text`'s result at `out`, which it advances, up to `limit`;
+    // `limit` is followed by the output's slack.
+    Writer(std::u16string_view text, char16_t *&out, char16_t *limit) : m_text(text), m_out(out), m_limit(limit) {}
+
+    bool change(std::size_t from, std::size_t to, std::uint32_t, std::u16string_view replacement, std::size_t readable)
+    {
+        const std::size_t gap = from - m_lastEnd;
+        if (gap + replacement.size() > std::size_t(m_limit - m_out))
+            return false;
+        m_out = copied(m_out, m_text.data() + m_lastEnd, gap, m_text.size() - m_lastEnd);
+        m_out = copied(m_out, replacement.data(), replacement.size(), readable);
+        m_lastEnd = to;
+        m_changed = true;
+        return true;
+    }
+    // The text after the last change; false if it does not fit.
+    bool finish()
+    {
+        const std::size_t rest = m_text.size() - m_lastEnd;
+        if (rest > std::size_t(m_limit - m_out))
+            return false;
+        m_out = copied(m_out, m_text.data() + m_lastEnd, rest, rest);
+        return true;
+    }
+    bool changed() const { return m_changed; }
+
+private:
+    std::u16string_view m_text;
+    char16_t *&m_out;
+    char16_t *m_limit;
+    std::size_t m_lastEnd = 0;
+    bool m_changed = false;
+};
+
+// One text through the sweep: it finds every island that holds a pattern
+// start, resolves it, and gives each change to a sink. With a recorder, a
+// second pass writes the result into storage of exactly its size.
 class Sweep
 {
 public:
     Sweep(std::u16string_view text, Islands &islands) : m_text(text), m_islands(islands) {}
 
-    // False when nothing changes.
-    bool measure()
+    // False when the sink gave up.
+    template<typename Sink>
+    bool run(Sink &sink)
     {
         const char16_t *s = m_text.data();
         const std::size_t n = m_text.size();
-        std::size_t size = n, previousEnd = 0, lastEnd = 0;
+        std::size_t previousEnd = 0;
+        bool ok = true;
         // The island that holds the pattern start at `at`: its end.
         const auto island = [&](std::size_t at) {
             std::size_t from = at;
@@ -151,31 +217,24 @@ public:
             previousEnd = to;
             if (to - at < whole::shortestPattern)
                 return to; // every pattern would start at or after `at`: none fits
-            const int rule = wholePattern(s + from, length);
-            if (rule >= 0) {
-                m_changes.add(from - lastEnd, std::uint32_t(rule));
-                lastEnd = to;
-                size += replacementText(std::size_t(rule)).size();
-                size -= length;
+            if (const whole::Slot *rule = wholePattern(s + from, length)) {
+                const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
+                ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
+                                 rule->replacementSize + RuleTexts<char16_t>::slack);
                 return to;
             }
             std::u16string_view result;
             const std::uint32_t found = m_islands.resolve({s + from, length}, result);
-            if (found != Islands::unchanged) {
-                if (found == Islands::uncached)
-                    m_changes.add(from - lastEnd, ChangeList::again, length);
-                else
-                    m_changes.add(from - lastEnd, std::uint32_t(rules.size()) + found);
-                lastEnd = to;
-                size += result.size();
-                size -= length;
-            }
+            if (found == Islands::uncached)
+                ok = sink.change(from, to, ChangeList::again, result, result.size());
+            else if (found != Islands::unchanged)
+                ok = sink.change(from, to, std::uint32_t(rules.size()) + found, result, result.size());
             return to;
         };
-        for (std::size_t base = 0; base < n;) {
+        for (std::size_t base = 0; ok && base < n;) {
             std::uint64_t starts = startsIn(s, base, n);
             std::size_t next = base + blockUnits;
-            while (starts != 0) {
+            while (ok && starts != 0) {
                 const std::size_t to = island(base + std::size_t(__builtin_ctzll(starts)));
                 if (to >= base + blockUnits) {
                     next = to; // the island ran past the block: go on from its end
@@ -185,18 +244,15 @@ public:
             }
             base = next;
         }
-        m_size = size;
-        return !m_changes.empty();
+        return ok;
     }
 
-    std::size_t size() const { return m_size; }
-
-    // Writes the result, `size()` code units, at `out`.
-    void write(char16_t *out)
+    // Writes the recorded result at `out`.
+    void write(const ChangeList &changes, char16_t *out)
     {
         const char16_t *text = m_text.data();
         std::size_t read = 0;
-        m_changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length) {
+        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length) {
             std::u16string_view replacement;
             std::size_t readable;
             if (code < rules.size()) {
@@ -222,26 +278,49 @@ public:
 private:
     std::u16string_view m_text;
     Islands &m_islands;
-    ChangeList m_changes;
-    std::size_t m_size = 0;
 };
+
+// Texts up to this size are written in one pass into storage with room to
+// grow by half, and a little; a larger one, or one that grows more, gets
+// storage of its exact size.
+constexpr std::size_t onePassLimit = 64 * 1024;
+constexpr std::size_t growthRoom(std::size_t n)
+{
+    return n / 2 + 256;
+}
 
 } // namespace
 
 QString applyRules(std::u16string_view head, const QString &text)
 {
     // `head` ends with a line feed, a barrier: it sweeps on its own.
+    const std::u16string_view body(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
     Islands islands;
-    Sweep headSweep(head, islands);
-    Sweep textSweep({reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size())}, islands);
-    headSweep.measure();
-    if (!textSweep.measure() && head.empty())
+    Sweep headSweep(head, islands), textSweep(body, islands);
+    const std::size_t n = head.size() + body.size();
+    if (n <= onePassLimit) {
+        const std::size_t capacity = n + growthRoom(n);
+        QString result(qsizetype(capacity + outputSlack), Qt::Uninitialized);
+        char16_t *const start = reinterpret_cast<char16_t *>(result.data());
+        char16_t *out = start;
+        Writer headWriter(head, out, start + capacity), textWriter(body, out, start + capacity);
+        if (headSweep.run(headWriter) && headWriter.finish() && textSweep.run(textWriter) && textWriter.finish()) {
+            if (!textWriter.changed() && head.empty())
+                return text;
+            result.truncate(qsizetype(out - start));
+            return result;
+        }
+    }
+    Recorder headChanges, textChanges;
+    headSweep.run(headChanges);
+    textSweep.run(textChanges);
+    if (!textChanges.changed() && head.empty())
         return text;
-    const qsizetype size = qsizetype(headSweep.size() + textSweep.size());
+    const qsizetype size = qsizetype(std::ptrdiff_t(n) + headChanges.growth() + textChanges.growth());
     QString result(size + qsizetype(outputSlack), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    headSweep.write(out);
-    textSweep.write(out + headSweep.size());
+    headSweep.write(headChanges.changes(), out);
+    textSweep.write(textChanges.changes(), out + (std::ptrdiff_t(head.size()) + headChanges.growth()));
     result.truncate(size);
     return result;
 }

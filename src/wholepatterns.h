@@ -99,10 +99,17 @@ constexpr std::size_t slotOf(std::uint64_t key, std::uint64_t seed)
 // pattern occurs inside the pattern, and no later one inside its
 // replacement. Such an island becomes its rule's replacement, with no search.
 // A perfect hash: the multiplier is the first that gives each of these
-// patterns a slot of its own, so a lookup reads one slot. A slot holds its
-// rule plus one, or zero.
+// patterns a slot of its own, so a lookup reads one slot, which holds all
+// the sweep needs (a rule of zero length marks an empty slot).
+struct Slot {
+    std::uint16_t patternAt = 0;       // in ruleTexts<char16_t>.chars
+    std::uint16_t replacementSize = 0;
+    std::uint8_t rule = 0;
+    std::uint8_t patternSize = 0;
+};
+
 struct Table {
-    std::array<std::uint8_t, slots> rulePlusOne {};
+    std::array<Slot, slots> slot {};
     std::uint64_t seed = 0;
 
     static constexpr bool known(std::size_t j)
@@ -133,54 +140,57 @@ struct Table {
             if (attempt > 100000)
                 throw "no multiplier separates the patterns";
             const std::uint64_t candidate = 0x9E3779B97F4A7C15ull * (2 * attempt + 1);
-            std::array<std::uint8_t, slots> filled {};
+            std::array<Slot, slots> filled {};
             bool separate = true;
             for (std::size_t j = 0; separate && j < rules.size(); ++j) {
                 if (!isKnown[j])
                     continue;
-                std::uint8_t &slot = filled[slotOf(keyOfRule(j), candidate)];
-                separate = slot == 0;
-                slot = std::uint8_t(j + 1);
+                Slot &at = filled[slotOf(keyOfRule(j), candidate)];
+                separate = at.patternSize == 0;
+                at = {std::uint16_t(ruleTexts<char16_t>.pattern[j].at), std::uint16_t(replacementText(j).size()),
+                      std::uint8_t(j), std::uint8_t(patternText(j).size())};
             }
             if (separate) {
-                rulePlusOne = filled;
+                slot = filled;
                 seed = candidate;
             }
         }
     }
 };
-static_assert(rules.size() < 255, "a slot holds a rule's index plus one in a byte");
+static_assert(rules.size() <= 256 && longestPattern < 256 && sizeof(ruleTexts<char16_t>.chars) / 2 < 65536,
+              "a slot's fields hold every rule");
 inline constexpr Table table {};
 
-// Equal code units, `m` >= 4, compared four at a time; the last four overlap.
+// Equal code units, 4 <= `m` <= longestPattern: compared four at a time at
+// offsets fixed at compile time, the later ones pulled back to end at `m`,
+// with no branch on the length.
 inline bool sameUnits(const char16_t *a, const char16_t *b, std::size_t m)
 {
-    std::uint64_t x, y;
-    for (std::size_t i = 0; i + 4 < m; i += 4) {
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
+    constexpr std::size_t rounds = (longestPattern + 3) / 4;
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k < rounds; ++k) {
+        const std::size_t at = std::min(4 * k, m - 4);
+        std::uint64_t x, y;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        differ |= x ^ y;
     }
-    std::memcpy(&x, a + m - 4, 8);
-    std::memcpy(&y, b + m - 4, 8);
-    return x == y;
+    return differ == 0;
 }
 
 } // namespace whole
 
-// The rule whose whole pattern the island `s[0..m)` is, when its result is
-// known; else -1.
-inline int wholePattern(const char16_t *s, std::size_t m)
+// The slot of the rule whose whole pattern the island `s[0..m)` is, when its
+// result is known; else null.
+inline const whole::Slot *wholePattern(const char16_t *s, std::size_t m)
 {
     if (m < whole::shortestPattern || m > whole::longestPattern)
-        return -1;
+        return nullptr;
     const std::uint64_t key = whole::keyOf(m, s[1], s[2], s[m - 2], s[m - 1]);
-    const std::size_t rule = whole::table.rulePlusOne[whole::slotOf(key, whole::table.seed)];
-    if (rule == 0)
-        return -1;
-    const std::u16string_view pattern = patternText(rule - 1);
-    return pattern.size() == m && whole::sameUnits(pattern.data(), s, m) ? int(rule - 1) : -1;
+    const whole::Slot &slot = whole::table.slot[whole::slotOf(key, whole::table.seed)];
+    if (slot.patternSize != m || !whole::sameUnits(ruleTexts<char16_t>.chars + slot.patternAt, s, m))
+        return nullptr;
+    return &slot;
 }
 
 } // namespace quendorak

@@ -169,6 +169,11 @@ void TestOracle::testManyWords_data()
         longWords += QStringLiteral("[%GDouble]").repeated(30 + i) + QStringLiteral("GAffich[sinon]").repeated(i) + QLatin1Char('\n');
     QTest::newRow("words too long to remember") << longWords + longWords;
 
+    // Short texts whose result outgrows the room first guessed for it.
+    QTest::newRow("short text that grows") << QStringLiteral("GDebut\n").repeated(1000);
+    QTest::newRow("grows at the very end") << QString(3000, QLatin1Char(' ')) + QStringLiteral("GDebut GDebut GDebut");
+    QTest::newRow("grows around the size limit") << QStringLiteral("GDebut [%GDouble] x\n").repeated(65536 / 20);
+
     QTest::newRow("changes far apart") << QStringLiteral("[si]") + QString(40000, QLatin1Char(' ')) + QStringLiteral("[et]x")
             + QString(70000, QLatin1Char('\n')) + QStringLiteral("[%GDouble]") + QString(33000, QLatin1Char(' ')) + QStringLiteral("GFin");
 }
