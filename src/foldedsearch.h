@@ -75,10 +75,19 @@ struct FoldedWords {
         }
     }
 
+    // Whether word `k` stands at `at`; the last character is compared first,
+    // where a near miss often differs.
+    bool wordAt(std::size_t k, const char16_t *s, std::size_t at, std::size_t n) const
+    {
+        const std::size_t m = size[k];
+        return m == 0
+            || (m <= n - at && fold(s[at + m - 1]) == lowered[k][m - 1] && foldedEqualAt(s + at, lowered[k].data(), m));
+    }
+
     bool matchAt(const char16_t *s, std::size_t at, std::size_t n) const
     {
         for (std::size_t k = 0; k < N; ++k)
-            if (size[k] <= n - at && foldedEqualAt(s + at, lowered[k].data(), size[k]))
+            if (wordAt(k, s, at, n))
                 return true;
         return false;
     }
@@ -87,11 +96,9 @@ struct FoldedWords {
     // per code unit from `base`.
     bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base, std::size_t n) const
     {
-        for (; mask != 0; mask &= mask - 1, mask &= mask - 1) {
-            const std::size_t at = base + std::size_t(__builtin_ctz(mask)) / 2;
-            if (size[k] <= n - at && foldedEqualAt(s + at, lowered[k].data(), size[k]))
+        for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
+            if (wordAt(k, s, base + std::size_t(__builtin_ctz(mask)) / 2, n))
                 return true;
-        }
         return false;
     }
 };

@@ -19,6 +19,7 @@ class Islands
 public:
     struct Entry {
         std::u16string_view key;
+        std::uint64_t hash = 0;
         std::size_t result = 0, resultSize = 0; // in the results' storage
         bool changed = false;
     };
