@@ -20,12 +20,14 @@ bool named(QStringView a, std::string_view b)
 
 } // namespace
 
-std::optional<Finding> HandleTracker::next(const Token &t)
+// What step() does with a punctuation token when idle, without the rest.
+void HandleTracker::idleStep(const Token &t)
 {
-    std::optional<Finding> found = step(t);
-    m_previous = t;
-    m_hasPrevious = true;
-    return found;
+    const QChar p = m_text[t.begin];
+    if (p == QLatin1Char('(') || p == QLatin1Char(')'))
+        idleParenthesis(p);
+    else if (p == QLatin1Char('='))
+        step(t);
 }
 
 // Follows each handle opened with "[%fichier]" to its first read or write.

@@ -20,9 +20,51 @@ public:
     explicit HandleTracker(QStringView text) : m_text(text) {}
     // Takes the code tokens in order (no comments); gives the file-emptied
     // finding of a handle at its first read.
-    std::optional<Finding> next(const Token &t);
+    std::optional<Finding> next(const Token &t)
+    {
+        if (idle()) {
+            // Nothing watched or being opened: only parentheses and an
+            // assignment matter, and they find nothing.
+            if (t.kind == TokenKind::Punct)
+                idleStep(t);
+            m_previous = t;
+            m_hasPrevious = true;
+            return std::nullopt;
+        }
+        std::optional<Finding> found = step(t);
+        m_previous = t;
+        m_hasPrevious = true;
+        return found;
+    }
+
+    // Nothing watched, nothing being opened, nothing pending: then only
+    // parentheses and an assignment matter, and only the code token just
+    // before an "=" needs to be known (given with setPrevious).
+    bool idle() const
+    {
+        return m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
+    }
+    // An idle parenthesis, as next() takes it, without the token.
+    void idleParenthesis(QChar c)
+    {
+        if (c == QLatin1Char('(')) {
+            ++m_depth;
+            return;
+        }
+        if (m_openingDepth == m_depth) {
+            m_openingDepth = -1;
+            m_openingHasMode = false;
+        }
+        --m_depth;
+    }
+    void setPrevious(const Token &t)
+    {
+        m_previous = t;
+        m_hasPrevious = true;
+    }
 
 private:
+    void idleStep(const Token &t);
     std::optional<Finding> step(const Token &t);
 
     struct Watch {

@@ -26,6 +26,17 @@ public:
     // The next token, or false at the end of the text.
     bool next(Token &token);
 
+    // Where the next token's search begins, and whether a line has ended
+    // since the last token.
+    qsizetype position() const { return m_at; }
+    bool atLineStart() const { return m_lineStart; }
+    // Goes on from `at`, which must be where a token starts or blanks do.
+    void restart(qsizetype at, bool lineStart)
+    {
+        m_at = at;
+        m_lineStart = lineStart;
+    }
+
 private:
     qsizetype skipQuoted(qsizetype from, QChar quote) const;
     qsizetype skipLineComment(qsizetype from) const;

@@ -2,6 +2,7 @@
 
 #include "handles.h"
 #include "lexer.h"
+#include "skip.h"
 #include "vocabulary.h"
 
 #include <QString>
@@ -73,14 +74,16 @@ constexpr std::array<std::string_view, 3> frameHeaders = {"stdio.h", "stdlib.h",
 class Scanner
 {
 public:
-    Scanner(QStringView text, const Enabled &enabled, qsizetype keep)
-        : m_text(text), m_enabled(enabled), m_keep(keep), m_handles(text)
+    Scanner(QStringView text, const Enabled &enabled, qsizetype keep, bool skipping)
+        : m_text(text), m_enabled(enabled), m_keep(keep), m_skipping(skipping), m_handles(text)
     {
     }
 
     ScanResult run();
 
 private:
+    bool nextToken(Lexer &lexer, Token &t);
+    void token(const Token &t);
     void emit(const Finding &f);
     void emitLate(const Finding &f);
     bool detailWanted() const { return qsizetype(m_result.findings.size()) < m_keep; }
@@ -98,6 +101,7 @@ private:
     QStringView m_text;
     const Enabled &m_enabled;
     qsizetype m_keep;
+    bool m_skipping;
     ScanResult m_result;
     std::vector<Finding> m_late; // findings whose place is behind the scan
 
@@ -114,6 +118,7 @@ private:
     Finding m_pause;
 
     HandleTracker m_handles;
+    qsizetype m_handedEnd = 0; // where the last token given to the handles ends
 };
 
 void Scanner::emit(const Finding &f)
@@ -147,34 +152,78 @@ ScanResult Scanner::run()
 {
     Lexer lexer(m_text);
     Token t;
-    while (lexer.next(t)) {
-        switch (t.kind) {
-        case TokenKind::Identifier:
-            identifier(t);
-            break;
-        case TokenKind::String:
-            literalOrComment(t, Check::VocabularyInString);
-            break;
-        case TokenKind::LineComment:
-        case TokenKind::BlockComment:
-            literalOrComment(t, Check::VocabularyInComment);
-            continue; // comments are whitespace to the code around them
-        case TokenKind::Punct:
-            if (m_text[t.begin] == QLatin1Char('['))
-                bracket(t);
-            else if (m_text[t.begin] == QLatin1Char('#') && t.firstOnLine)
-                directive(t.begin);
-            break;
-        case TokenKind::Number:
-        case TokenKind::Char:
-            break;
-        }
-        if (const std::optional<Finding> emptied = m_handles.next(t))
-            emitLate(*emptied);
-    }
+    while (nextToken(lexer, t))
+        token(t);
     finish();
     m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
     return std::move(m_result);
+}
+
+// The next token some check needs: every token while a handle is followed,
+// else the next that starts at a stop, the rest passed over.
+bool Scanner::nextToken(Lexer &lexer, Token &t)
+{
+    if (!m_skipping || !m_handles.idle())
+        return lexer.next(t);
+    qsizetype boundary = lexer.position();
+    bool lineStart = lexer.atLineStart();
+    qsizetype p = boundary;
+    QChar c;
+    for (;; ++p) {
+        p = nextStop(m_text, p);
+        if (p >= m_text.size())
+            return false;
+        c = m_text[p];
+        if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            // A parenthesis only moves the depth the handles count.
+            m_handles.idleParenthesis(c);
+            m_handedEnd = boundary = p + 1;
+            lineStart = false;
+            continue;
+        }
+        if (c != QLatin1Char(keywordMarker) || startsToken(m_text, boundary, p))
+            break;
+    }
+    if (c == QLatin1Char('=')) {
+        // The handles look at the code token before an "=": cut the code
+        // since the last token they were given (comments left out).
+        Lexer since(m_text);
+        since.restart(m_handedEnd, false);
+        Token u;
+        while (since.next(u) && u.begin < p)
+            if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
+                m_handles.setPrevious(u);
+    }
+    lexer.restart(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lineStart, p));
+    return lexer.next(t);
+}
+
+void Scanner::token(const Token &t)
+{
+    switch (t.kind) {
+    case TokenKind::Identifier:
+        identifier(t);
+        break;
+    case TokenKind::String:
+        literalOrComment(t, Check::VocabularyInString);
+        break;
+    case TokenKind::LineComment:
+    case TokenKind::BlockComment:
+        literalOrComment(t, Check::VocabularyInComment);
+        return; // comments are whitespace to the code around them
+    case TokenKind::Punct:
+        if (m_text[t.begin] == QLatin1Char('['))
+            bracket(t);
+        else if (m_text[t.begin] == QLatin1Char('#') && t.firstOnLine)
+            directive(t.begin);
+        break;
+    case TokenKind::Number:
+    case TokenKind::Char:
+        break;
+    }
+    if (const std::optional<Finding> emptied = m_handles.next(t))
+        emitLate(*emptied);
+    m_handedEnd = t.end;
 }
 
 void Scanner::identifier(const Token &t)
@@ -358,9 +407,9 @@ void Scanner::finish()
 
 } // namespace
 
-ScanResult scan(QStringView text, const Enabled &enabled, qsizetype keep)
+ScanResult scan(QStringView text, const Enabled &enabled, qsizetype keep, bool skipping)
 {
-    return Scanner(text, enabled, keep).run();
+    return Scanner(text, enabled, keep, skipping).run();
 }
 
 } // namespace quendorak

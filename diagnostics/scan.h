@@ -17,8 +17,10 @@ struct ScanResult {
     qsizetype total = 0;           // every enabled finding
 };
 
-// Findings past the first `keep` are counted, not kept.
-ScanResult scan(QStringView text, const Enabled &enabled, qsizetype keep);
+// Findings past the first `keep` are counted, not kept. Skipping passes over
+// the code no check needs; without it every token is looked at, with the
+// same findings (the tests compare the two).
+ScanResult scan(QStringView text, const Enabled &enabled, qsizetype keep, bool skipping = true);
 
 // The bracketed word at `open` (a "[") as the spelling checks see it: its
 // closing bracket, or -1 when it is no word-like bracketed text.

@@ -1,0 +1,95 @@
+#include "skip.h"
+
+#include "lexer.h"
+
+#include <array>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUENDORAK_SKIP_SSE2 1
+#endif
+
+namespace quendorak {
+
+namespace {
+
+constexpr char16_t stops[] = {u'G', u'[', u'"', u'\'', u'/', u'#', u'=', u'(', u')'};
+
+constexpr std::array<bool, 128> stopTable = [] {
+    std::array<bool, 128> t {};
+    for (char16_t c : stops)
+        t[c] = true;
+    return t;
+}();
+
+bool isStop(char16_t c)
+{
+    return c < 128 && stopTable[c];
+}
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= ' ';
+}
+
+} // namespace
+
+qsizetype nextStop(QStringView text, qsizetype from)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = from;
+#ifdef QUENDORAK_SKIP_SSE2
+    static_assert(sizeof stops / sizeof *stops == 9, "the vector scan compares nine characters");
+    const __m128i c0 = _mm_set1_epi16(short(stops[0])), c1 = _mm_set1_epi16(short(stops[1])),
+                  c2 = _mm_set1_epi16(short(stops[2])), c3 = _mm_set1_epi16(short(stops[3])),
+                  c4 = _mm_set1_epi16(short(stops[4])), c5 = _mm_set1_epi16(short(stops[5])),
+                  c6 = _mm_set1_epi16(short(stops[6])), c7 = _mm_set1_epi16(short(stops[7])),
+                  c8 = _mm_set1_epi16(short(stops[8]));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i a = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c0), _mm_cmpeq_epi16(v, c1)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, c2), _mm_cmpeq_epi16(v, c3)));
+        const __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c4), _mm_cmpeq_epi16(v, c5)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, c6), _mm_cmpeq_epi16(v, c7)));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_cmpeq_epi16(v, c8)));
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(unsigned(mask))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (isStop(s[i]))
+            return i;
+    return n;
+}
+
+bool startsToken(QStringView text, qsizetype boundary, qsizetype p)
+{
+    auto inRun = [&](qsizetype i) { return isIdentifierChar(text[i]) || text[i] == QLatin1Char('.'); };
+    if (p == boundary || !inRun(p - 1))
+        return true;
+    // Names, numbers and dots run up to `p`: cut them as the lexer does,
+    // from the run's start, which starts a token.
+    qsizetype r = p - 1;
+    while (r > boundary && inRun(r - 1))
+        --r;
+    Lexer lexer(text);
+    lexer.restart(r, false);
+    Token t;
+    while (lexer.next(t) && t.end <= p) {
+    }
+    return t.begin == p;
+}
+
+bool firstOnLine(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p)
+{
+    qsizetype i = p;
+    for (; i > boundary && isBlank(text[i - 1]); --i)
+        if (text[i - 1] == QLatin1Char('\n') || text[i - 1] == QLatin1Char('\r'))
+            return true;
+    // Blanks back to the boundary: what held there holds; else a token ends
+    // on this line just before the blanks.
+    return i == boundary && lineStartAtBoundary;
+}
+
+} // namespace quendorak

@@ -1,0 +1,100 @@
+// The diagnostics' scan passing over the code no check needs, against the
+// same scan looking at every token: the same findings on generated texts
+// full of the places where skipping could go wrong (a 'G' inside a name or a
+// number, comments and literals across lines, an "=" after a comment, file
+// handles opened, used and closed, directives after blanks and comments).
+#include "scan.h"
+
+#include <QString>
+#include <QTest>
+
+#include <random>
+#include <tuple>
+
+using namespace quendorak;
+
+namespace {
+
+QString describe(const ScanResult &r)
+{
+    QString out = QStringLiteral("%1 found:").arg(r.total);
+    for (const Finding &f : r.findings)
+        out += QStringLiteral(" %1+%2/%3/%4").arg(f.at).arg(f.length).arg(int(f.check)).arg(f.extraAt);
+    return out;
+}
+
+bool same(const ScanResult &a, const ScanResult &b)
+{
+    if (a.total != b.total || a.findings.size() != b.findings.size())
+        return false;
+    for (std::size_t i = 0; i < a.findings.size(); ++i) {
+        const Finding &x = a.findings[i], &y = b.findings[i];
+        if (std::tie(x.at, x.length, x.check, x.rule, x.extra, x.extraAt)
+            != std::tie(y.at, y.length, y.check, y.rule, y.extra, y.extraAt))
+            return false;
+    }
+    return true;
+}
+
+const char *const pieces[] = {
+    "GAffiche", "GAffich", "GAfiche", "GPause", "GDebut", "GFin", "GEntier", "GFichier", "GOuvrirFichier",
+    "GEcrireDansFichier", "GLireDansFichier", "GFermeFichier", "GQuitteChoix", "GCouleurTexte", "fopen", "fscanf",
+    "fprintf", "fclose", "f", "g", "x", "aG", "1.", "2", "0x1G", ".", "_", "[si]", "[sinon]", "[sino]", "[%entier]",
+    "[%fichier]", "[ou]", "[", "]", "\"", "'", "\\", "/", "*", "//", "/*", "*/", "#", "#include", "<conio.c>",
+    "\"conio.c\"", "<stdio.h>", "=", "==", "(", ")", ";", ";;", ",", "&", " ", "  ", "\t", "\n", "\r\n", "\r",
+    "\u00e9", "G\u00e9", "\"[%fichier]\"", "\"w+\"", "GAttend",
+    // Whole steps of a file handle's life, so that handles get followed.
+    "f = GOuvrirFichier(\"a\", \"[%fichier]\");", "g = fopen(\"b\", \"[%fichier]\");",
+    "f /* c */ = GOuvrirFichier(\"a\", \"[%fichier]\");", "GFichier f = GOuvrirFichier((\"a\"), \"[%fichier]\");",
+    "GLireDansFichier(f, \"[%entier]\", &x);", "fscanf(g, \"%d\", &x);", "GEcrireDansFichier(f, \"x\");",
+    "fprintf(g, \"x\");", "GFermeFichier(f);", "fclose(g);", "GAffiche(f);", "f", " = ", "x = f;",
+};
+
+QString generated(std::mt19937 &rng, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString::fromUtf8(pieces[rng() % (sizeof pieces / sizeof *pieces)]);
+    return text;
+}
+
+} // namespace
+
+class TestSkipping : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void testSameFindings_data();
+    void testSameFindings();
+};
+
+void TestSkipping::testSameFindings_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("pieces");
+    QTest::newRow("short") << 1u << 40000 << 12;
+    QTest::newRow("medium") << 2u << 10000 << 60;
+    QTest::newRow("long") << 3u << 1000 << 600;
+}
+
+void TestSkipping::testSameFindings()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, texts);
+    QFETCH(int, pieces);
+    Enabled all;
+    all.fill(true);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < texts; ++i) {
+        const QString text = generated(rng, 1 + int(rng() % unsigned(pieces)));
+        const ScanResult skipped = scan(text, all, 1000, true);
+        const ScanResult every = scan(text, all, 1000, false);
+        if (!same(skipped, every))
+            QFAIL(qPrintable(QStringLiteral("\"%1\": skipping %2, every token %3")
+                                 .arg(text, describe(skipped), describe(every))));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestSkipping)
+#include "tst_skipping.moc"
