@@ -55,7 +55,13 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
     if (!converted.error.isEmpty())
         return fail(converted.error);
 
-    const Warnings &found = converted.warnings;
+    // Without --strict the output is written while the warnings of a large
+    // text are still being looked for; with it, they decide whether it is.
+    QString writeError;
+    const bool toFile = !job.output.isEmpty();
+    if (!strict && toFile)
+        writeError = writeOutput(job.output, converted.output);
+    const Warnings &found = converted.warnings();
     outcome.warnings = found.total;
     outcome.messages << found.shown;
     if (!quiet && found.total > found.shown.size())
@@ -63,14 +69,15 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
     if (strict && outcome.warnings > 0)
         return fail(Text::tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
 
-    if (job.output.isEmpty()) {
+    if (!toFile) {
         outcome.toStdout = std::move(converted.output);
         return outcome;
     }
-    const QString error = writeOutput(job.output, converted.output);
-    if (!error.isEmpty()) {
+    if (strict)
+        writeError = writeOutput(job.output, converted.output);
+    if (!writeError.isEmpty()) {
         outcome.ok = false;
-        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(job.output), error);
+        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(job.output), writeError);
     }
     return outcome;
 }

@@ -4,7 +4,6 @@
 
 #include <quendorak/quendorak.h>
 
-#include <thread>
 
 namespace {
 
@@ -23,24 +22,17 @@ Converted convertBytes(QByteArray input, const Codec &codec, const WarningReques
     }
     QString text = std::move(decoded.text);
     // A large text's warnings are looked for on a thread of their own while
-    // it converts; `original` keeps the text they read alive meanwhile.
-    QString original = text;
-    std::thread diagnostics;
-    if (warnings && text.size() >= parallelFrom)
-        diagnostics = std::thread([&result, &original, warnings] { result.warnings = collectWarnings(original, *warnings); });
-    else if (warnings)
-        result.warnings = collectWarnings(text, *warnings);
-    const bool crlf = allLineBreaksCrlf(text);
-    try {
-        myQuendorakClass::conversion(text);
-    } catch (...) {
-        if (diagnostics.joinable())
-            diagnostics.join();
-        throw;
+    // it converts, encodes and is written; the thread keeps its own
+    // reference to the text it reads.
+    if (warnings && text.size() >= parallelFrom) {
+        result.pending = std::async(std::launch::async, [original = text, request = *warnings] {
+            return collectWarnings(original, request);
+        });
+    } else if (warnings) {
+        result.found = collectWarnings(text, *warnings);
     }
-    if (diagnostics.joinable())
-        diagnostics.join();
-    original = QString();
+    const bool crlf = allLineBreaksCrlf(text);
+    myQuendorakClass::conversion(text);
     // A byte-order mark stays first, above any header line the conversion
     // puts on top.
     result.output = crlf ? codec.encodeCrlf(text, decoded.bom) : codec.encode(text, decoded.bom);

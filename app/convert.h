@@ -9,10 +9,24 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+
 struct Converted {
     QByteArray output;
-    Warnings warnings; // none looked for when not asked
     QString error; // empty on success, else why nothing was produced
+
+    // None looked for when not asked. A large text's warnings may still be
+    // looked for on a thread of their own: this waits for them, so that
+    // the output can be written meanwhile.
+    const Warnings &warnings()
+    {
+        if (pending.valid())
+            found = pending.get();
+        return found;
+    }
+
+    Warnings found;
+    std::future<Warnings> pending;
 };
 
 // Takes the bytes by value so that they can be released once decoded.

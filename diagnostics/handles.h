@@ -44,7 +44,10 @@ public:
     {
         return m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
     }
-    // An idle parenthesis, as next() takes it, without the token.
+    // Parentheses passed over while idle: they only move the depth (no
+    // open call is waiting for its closing one).
+    void addDepth(qsizetype delta) { m_depth += int(delta); }
+    // An idle parenthesis, as next() takes it.
     void idleParenthesis(QChar c)
     {
         if (c == QLatin1Char('(')) {

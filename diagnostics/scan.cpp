@@ -83,6 +83,7 @@ public:
 
 private:
     bool nextToken(Lexer &lexer, Token &t);
+    bool assignsOpening(qsizetype p) const;
     void token(const Token &t);
     void emit(const Finding &f);
     void emitLate(const Finding &f);
@@ -161,29 +162,37 @@ ScanResult Scanner::run()
 
 // The next token some check needs: every token while a handle is followed,
 // else the next that starts at a stop, the rest passed over.
+// Whether the "=" at `p` may be followed by a call that opens a file: the
+// handles act on nothing else after it (a comment may stand between).
+bool Scanner::assignsOpening(qsizetype p) const
+{
+    qsizetype i = p + 1;
+    while (i < m_text.size() && m_text[i].unicode() <= ' ')
+        ++i;
+    if (i >= m_text.size())
+        return false;
+    const QChar c = m_text[i];
+    return c == QLatin1Char(keywordMarker) || c == QLatin1Char('f') || c == QLatin1Char('/');
+}
+
 bool Scanner::nextToken(Lexer &lexer, Token &t)
 {
     if (!m_skipping || !m_handles.idle())
         return lexer.next(t);
-    qsizetype boundary = lexer.position();
-    bool lineStart = lexer.atLineStart();
-    qsizetype p = boundary;
+    const qsizetype boundary = lexer.position();
+    qsizetype p = boundary, depth = 0;
     QChar c;
     for (;; ++p) {
-        p = nextStop(m_text, p);
-        if (p >= m_text.size())
+        p = nextStop(m_text, p, depth);
+        if (p >= m_text.size()) {
+            m_handles.addDepth(depth);
             return false;
-        c = m_text[p];
-        if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
-            // A parenthesis only moves the depth the handles count.
-            m_handles.idleParenthesis(c);
-            m_handedEnd = boundary = p + 1;
-            lineStart = false;
-            continue;
         }
-        if (c != QLatin1Char(keywordMarker) || startsToken(m_text, boundary, p))
+        c = m_text[p];
+        if (c == QLatin1Char(keywordMarker) ? startsToken(m_text, boundary, p) : c != QLatin1Char('=') || assignsOpening(p))
             break;
     }
+    m_handles.addDepth(depth);
     if (c == QLatin1Char('=')) {
         // The handles look at the code token before an "=": cut the code
         // since the last token they were given (comments left out).
@@ -194,7 +203,7 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
             if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
                 m_handles.setPrevious(u);
     }
-    lexer.restart(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lineStart, p));
+    lexer.restart(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lexer.atLineStart(), p));
     return lexer.next(t);
 }
 

@@ -13,7 +13,7 @@ namespace quendorak {
 
 namespace {
 
-constexpr char16_t stops[] = {u'G', u'[', u'"', u'\'', u'/', u'#', u'=', u'(', u')'};
+constexpr char16_t stops[] = {u'G', u'[', u'"', u'\'', u'/', u'#', u'='};
 
 constexpr std::array<bool, 128> stopTable = [] {
     std::array<bool, 128> t {};
@@ -34,32 +34,43 @@ bool isBlank(QChar c)
 
 } // namespace
 
-qsizetype nextStop(QStringView text, qsizetype from)
+qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     qsizetype i = from;
 #ifdef QUENDORAK_SKIP_SSE2
-    static_assert(sizeof stops / sizeof *stops == 9, "the vector scan compares nine characters");
+    static_assert(sizeof stops / sizeof *stops == 7, "the vector scan compares seven characters");
     const __m128i c0 = _mm_set1_epi16(short(stops[0])), c1 = _mm_set1_epi16(short(stops[1])),
                   c2 = _mm_set1_epi16(short(stops[2])), c3 = _mm_set1_epi16(short(stops[3])),
                   c4 = _mm_set1_epi16(short(stops[4])), c5 = _mm_set1_epi16(short(stops[5])),
-                  c6 = _mm_set1_epi16(short(stops[6])), c7 = _mm_set1_epi16(short(stops[7])),
-                  c8 = _mm_set1_epi16(short(stops[8]));
+                  c6 = _mm_set1_epi16(short(stops[6]));
+    const __m128i open = _mm_set1_epi16('('), close = _mm_set1_epi16(')');
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
         const __m128i a = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c0), _mm_cmpeq_epi16(v, c1)),
                                        _mm_or_si128(_mm_cmpeq_epi16(v, c2), _mm_cmpeq_epi16(v, c3)));
         const __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c4), _mm_cmpeq_epi16(v, c5)),
-                                       _mm_or_si128(_mm_cmpeq_epi16(v, c6), _mm_cmpeq_epi16(v, c7)));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_cmpeq_epi16(v, c8)));
+                                       _mm_cmpeq_epi16(v, c6));
+        unsigned opens = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open)));
+        unsigned closes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, close)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(a, b)));
+        if (mask != 0) {
+            // Only the parentheses before the stop count.
+            const unsigned before = (1u << __builtin_ctz(mask)) - 1;
+            opens &= before;
+            closes &= before;
+        }
+        depth += (__builtin_popcount(opens) - __builtin_popcount(closes)) / 2;
         if (mask != 0)
-            return i + qsizetype(__builtin_ctz(unsigned(mask))) / 2;
+            return i + qsizetype(__builtin_ctz(mask)) / 2;
     }
 #endif
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         if (isStop(s[i]))
             return i;
+        depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
+    }
     return n;
 }
 

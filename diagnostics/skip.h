@@ -9,9 +9,10 @@
 namespace quendorak {
 
 // The first stop at or after `from`: 'G' (keywords), '[' (markers), the two
-// quotes, '/' (comments), '#' (directives), '=', '(' and ')' (the handle
-// tracker); or the text's size.
-qsizetype nextStop(QStringView text, qsizetype from);
+// quotes, '/' (comments), '#' (directives) and '=' (the handle tracker); or
+// the text's size. The parentheses passed over, opening less closing, are
+// added to `depth`.
+qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth);
 
 // Whether a token starts at `p`, where a token or blanks start at `boundary`
 // and no stop lies in [boundary, p): a 'G' inside a name or a number starts

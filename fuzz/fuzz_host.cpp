@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     const WarningRequest request {QStringLiteral("fuzz"), {}, 1000};
     for (const Codec *codec : {utf8.get(), cp1252.get()}) {
-        const Converted c = convertBytes(bytes, *codec, &request);
+        Converted c = convertBytes(bytes, *codec, &request);
         if (c.error.isEmpty() == false && !c.output.isEmpty())
             std::abort(); // a failure must produce nothing
-        if (c.warnings.total < c.warnings.shown.size())
+        if (c.warnings().total < c.warnings().shown.size())
             std::abort();
         const Codec::Decoded decoded = codec->decode(bytes);
         if (decoded.error.isEmpty())
