@@ -31,7 +31,7 @@ void HandleTracker::idleStep(const Token &t)
 }
 
 // Follows each handle opened with "[%fichier]" to its first read or write.
-std::optional<Finding> HandleTracker::step(const Token &t)
+std::optional<Finding> HandleTracker::follow(const Token &t)
 {
     // Nothing watched, nothing being opened and no "NAME =" pending: only an
     // assignment can start anything, and parentheses are counted.

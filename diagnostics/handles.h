@@ -40,10 +40,7 @@ public:
     // Nothing watched, nothing being opened, nothing pending: then only
     // parentheses and an assignment matter, and only the code token just
     // before an "=" needs to be known (given with setPrevious).
-    bool idle() const
-    {
-        return m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
-    }
+    bool idle() const { return m_idle; }
     // Parentheses passed over while idle: they only move the depth (no
     // open call is waiting for its closing one).
     void addDepth(qsizetype delta) { m_depth += int(delta); }
@@ -68,7 +65,14 @@ public:
 
 private:
     void idleStep(const Token &t);
-    std::optional<Finding> step(const Token &t);
+    // Follows the token, then notes whether that left the tracker idle.
+    std::optional<Finding> step(const Token &t)
+    {
+        std::optional<Finding> found = follow(t);
+        m_idle = m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
+        return found;
+    }
+    std::optional<Finding> follow(const Token &t);
 
     struct Watch {
         QStringView name;
@@ -88,6 +92,7 @@ private:
     int m_pendingCall = 0;        // 1 a reading call name, -1 a writing one, 2 a closing one
     std::vector<std::pair<int, int>> m_calls; // (read, write or close, depth)
     int m_depth = 0;
+    bool m_idle = true;
 };
 
 } // namespace quendorak

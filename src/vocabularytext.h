@@ -4,10 +4,13 @@
 #pragma once
 
 #include "rules.h"
+#include "ruletexts.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringView>
+
+#include <cstring>
 
 namespace quendorak::vocabulary {
 
@@ -37,19 +40,15 @@ inline QString use(const Rule &rule)
     return QCoreApplication::translate("Vocabulary", rule.use.data());
 }
 
-// Whether the rule's pattern stands in `text` at `at`.
+// Whether the rule's pattern stands in `text` at `at`; `rule` is one of the
+// table's own entries.
 inline bool matchesAt(QStringView text, qsizetype at, const Rule &rule)
 {
     const qsizetype length = qsizetype(patternLength(rule));
     if (at < 0 || text.size() - at < length)
         return false;
-    qsizetype i = at;
-    if (rule.kind == RuleKind::Keyword && text[i++] != QLatin1Char(keywordMarker))
-        return false;
-    for (char c : rule.word)
-        if (text[i++].unicode() != char16_t(c))
-            return false;
-    return true;
+    const std::u16string_view pattern = patternText(std::size_t(&rule - rules.data()));
+    return std::memcmp(text.utf16() + at, pattern.data(), std::size_t(length) * sizeof(char16_t)) == 0;
 }
 
 // The longest pattern that starts exactly at `at`, as editors mark it.
