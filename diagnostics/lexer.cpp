@@ -1,5 +1,7 @@
 #include "lexer.h"
 
+#include "skip.h"
+
 #include <array>
 
 namespace quendorak {
@@ -47,13 +49,13 @@ bool isLineEnd(QChar c)
 qsizetype Lexer::skipQuoted(qsizetype from, QChar quote) const
 {
     qsizetype i = from + 1;
-    while (i < m_text.size()) {
+    while ((i = findAnyOf(m_text, i, m_text.size(), quote.unicode(), u'\\', u'\n', u'\r')) < m_text.size()) {
         const QChar c = m_text[i];
         if (c == quote)
             return i + 1;
         if (isLineEnd(c))
             return i;
-        i += c == QLatin1Char('\\') && i + 1 < m_text.size() && !isLineEnd(m_text[i + 1]) ? 2 : 1;
+        i += i + 1 < m_text.size() && !isLineEnd(m_text[i + 1]) ? 2 : 1; // a backslash escapes what follows
     }
     return i;
 }

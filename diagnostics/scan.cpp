@@ -332,7 +332,7 @@ void Scanner::literalOrComment(const Token &t, Check where)
 {
     const bool literal = where == Check::VocabularyInString;
     const qsizetype end = t.end;
-    for (qsizetype i = t.begin + 1; i < end; ++i) {
+    for (qsizetype i = t.begin + 1; (i = findAnyOf(m_text, i, end, keywordMarker, u'[', u'[', u'[')) < end; ++i) {
         const QChar c = m_text[i];
         if (c == QLatin1Char(keywordMarker)) {
             const Rule *r = keywordAt(m_text, i);
