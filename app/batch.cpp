@@ -3,6 +3,7 @@
 
 #include "convert.h"
 #include "input.h"
+#include "jobs.h"
 #include "output.h"
 #include "paths.h"
 
@@ -33,7 +34,7 @@ struct Outcome {
     QByteArray toStdout;
 };
 
-Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
+Outcome convertOne(const Job &job, const Codec &codec, const Options &options, int threads)
 {
     const bool strict = options.strict, quiet = options.quiet;
     Outcome outcome;
@@ -51,7 +52,7 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
 
     // Quiet and not strict: no one will see or count the warnings.
     const WarningRequest request{job.name(), options.disabledWarnings, quiet ? 0 : 1000};
-    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet ? &request : nullptr);
+    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet ? &request : nullptr, threads);
     if (!converted.error.isEmpty())
         return fail(converted.error);
 
@@ -84,10 +85,11 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options)
 
 // One input, with running out of memory reported as that input's failure:
 // nothing is written for it, and the other inputs go on.
-Outcome runOne(const Job &job, const Codec &codec, const Options &options)
+// `threads` may convert its text at once.
+Outcome runOne(const Job &job, const Codec &codec, const Options &options, int threads = 1)
 {
     try {
-        return convertOne(job, codec, options);
+        return convertOne(job, codec, options, threads);
     } catch (const std::bad_alloc &) {
         Outcome outcome;
         outcome.ok = false;
@@ -166,8 +168,10 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
     }
     Reporter reporter(jobs.size(), jobs.size() > 1 && !options.quiet && isatty(STDERR_FILENO));
     if (jobs.size() == 1 || threads == 1) {
+        // A single input may convert on every thread allowed.
+        const int perJob = jobs.size() == 1 ? allowedJobs(options.jobs, std::size_t(-1)) : 1;
         for (std::size_t i = 0; i < jobs.size(); ++i)
-            reporter.finished(i, runOne(jobs[i], codec, options));
+            reporter.finished(i, runOne(jobs[i], codec, options, perJob));
     } else {
         QThreadPool pool;
         pool.setMaxThreadCount(threads);

@@ -1,8 +1,7 @@
 #include "convert.h"
 
 #include "linebreaks.h"
-
-#include <quendorak/quendorak.h>
+#include "pieces.h"
 
 
 namespace {
@@ -11,7 +10,7 @@ constexpr qsizetype parallelFrom = 1024 * 1024;
 
 } // namespace
 
-Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings)
+Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings, int threads)
 {
     Converted result;
     Codec::Decoded decoded = codec.decode(input);
@@ -32,7 +31,7 @@ Converted convertBytes(QByteArray input, const Codec &codec, const WarningReques
         result.found = collectWarnings(text, *warnings);
     }
     const bool crlf = allLineBreaksCrlf(text);
-    myQuendorakClass::conversion(text);
+    text = convertInPieces(text, threads);
     // A byte-order mark stays first, above any header line the conversion
     // puts on top.
     result.output = crlf ? codec.encodeCrlf(text, decoded.bom) : codec.encode(text, decoded.bom);

@@ -30,7 +30,8 @@ struct Converted {
 };
 
 // Takes the bytes by value so that they can be released once decoded.
-// With no request, no diagnostics are looked for.
-Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings = nullptr);
+// With no request, no diagnostics are looked for. A large text is converted
+// on up to `threads` threads.
+Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings = nullptr, int threads = 1);
 
 
