@@ -46,25 +46,38 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
                   c4 = _mm_set1_epi16(short(stops[4])), c5 = _mm_set1_epi16(short(stops[5])),
                   c6 = _mm_set1_epi16(short(stops[6]));
     const __m128i open = _mm_set1_epi16('('), close = _mm_set1_epi16(')');
+    // Parentheses are counted in the lanes of `net` (an opening one adds 1,
+    // a closing one takes 1), summed on the way out and before a lane could
+    // overflow; those of the round that holds the stop are counted one by one.
+    __m128i net = _mm_setzero_si128();
+    int rounds = 0;
+    const auto flush = [&] {
+        const __m128i sums = _mm_madd_epi16(net, _mm_set1_epi16(1));
+        alignas(16) int lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), sums);
+        depth += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+        net = _mm_setzero_si128();
+        rounds = 0;
+    };
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
         const __m128i a = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c0), _mm_cmpeq_epi16(v, c1)),
                                        _mm_or_si128(_mm_cmpeq_epi16(v, c2), _mm_cmpeq_epi16(v, c3)));
         const __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c4), _mm_cmpeq_epi16(v, c5)),
                                        _mm_cmpeq_epi16(v, c6));
-        unsigned opens = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open)));
-        unsigned closes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, close)));
         const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(a, b)));
         if (mask != 0) {
-            // Only the parentheses before the stop count.
-            const unsigned before = (1u << __builtin_ctz(mask)) - 1;
-            opens &= before;
-            closes &= before;
+            flush();
+            const qsizetype stop = i + qsizetype(__builtin_ctz(mask)) / 2;
+            for (; i < stop; ++i)
+                depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
+            return stop;
         }
-        depth += (__builtin_popcount(opens) - __builtin_popcount(closes)) / 2;
-        if (mask != 0)
-            return i + qsizetype(__builtin_ctz(mask)) / 2;
+        net = _mm_add_epi16(_mm_sub_epi16(net, _mm_cmpeq_epi16(v, open)), _mm_cmpeq_epi16(v, close));
+        if (++rounds == 16384)
+            flush();
     }
+    flush();
 #endif
     for (; i < n; ++i) {
         if (isStop(s[i]))

@@ -66,6 +66,8 @@ class TestSkipping : public QObject
 private Q_SLOTS:
     void testSameFindings_data();
     void testSameFindings();
+    void testLongRuns_data();
+    void testLongRuns();
 };
 
 void TestSkipping::testSameFindings_data()
@@ -94,6 +96,27 @@ void TestSkipping::testSameFindings()
             QFAIL(qPrintable(QStringLiteral("\"%1\": skipping %2, every token %3")
                                  .arg(text, describe(skipped), describe(every))));
     }
+}
+
+// Long stretches with no stop, where the parentheses passed over are
+// counted in bulk; the depth they leave decides what a later open matches.
+void TestSkipping::testLongRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString use = QStringLiteral("f = GOuvrirFichier(\"a\", \"[%fichier]\"); GLireDansFichier(f, x);\n");
+    QTest::newRow("many opened") << QString(300000, QLatin1Char('(')) + use;
+    QTest::newRow("many closed") << QString(300000, QLatin1Char(')')) + use;
+    QTest::newRow("one closed") << QStringLiteral(")") + use;
+    QTest::newRow("balanced, long") << QStringLiteral("(x) ").repeated(70000) + use + QStringLiteral("((x ").repeated(9000) + use;
+}
+
+void TestSkipping::testLongRuns()
+{
+    QFETCH(QString, text);
+    Enabled all;
+    all.fill(true);
+    const ScanResult skipped = scan(text, all, 1000, true), every = scan(text, all, 1000, false);
+    QVERIFY2(same(skipped, every), qPrintable(describe(skipped) + QStringLiteral(" / ") + describe(every)));
 }
 
 QTEST_APPLESS_MAIN(TestSkipping)
