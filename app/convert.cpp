@@ -13,7 +13,7 @@ constexpr qsizetype parallelFrom = 1024 * 1024;
 Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings, int threads)
 {
     Converted result;
-    Codec::Decoded decoded = codec.decode(input);
+    Codec::Decoded decoded = decodeInPieces(codec, input, threads);
     input = QByteArray();
     if (!decoded.error.isEmpty()) {
         result.error = decoded.error;

@@ -28,6 +28,48 @@ QString headerLine()
     return header.mid(1);
 }
 
+// Where pieces start: at 0, then just after the first line feed at or after
+// each k/count of the way; the size last.
+template<typename Text, typename Char>
+std::vector<qsizetype> cuts(const Text &text, qsizetype count, Char lineFeed)
+{
+    const qsizetype n = text.size();
+    std::vector<qsizetype> starts {0};
+    for (qsizetype k = 1; k < count; ++k) {
+        const qsizetype at = text.indexOf(lineFeed, std::max(starts.back(), k * n / count));
+        if (at < 0 || at + 1 >= n)
+            break;
+        starts.push_back(at + 1);
+    }
+    starts.push_back(n);
+    return starts;
+}
+
+// `head`, then each part from its `skip`-th character, copied into place on
+// a thread each; the parts are released as they are copied.
+QString joined(QStringView head, std::vector<QString> &parts, const std::vector<qsizetype> &skip)
+{
+    qsizetype total = head.size();
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        total += parts[k].size() - skip[k];
+    QString out(total, Qt::Uninitialized);
+    QChar *at = out.data();
+    std::memcpy(at, head.data(), std::size_t(head.size()) * sizeof(QChar));
+    at += head.size();
+    std::vector<std::future<void>> copies;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const qsizetype size = parts[k].size() - skip[k];
+        copies.push_back(std::async(std::launch::async, [&parts, &skip, k, at, size] {
+            std::memcpy(at, parts[k].constData() + skip[k], std::size_t(size) * sizeof(QChar));
+            parts[k] = QString();
+        }));
+        at += size;
+    }
+    for (std::future<void> &c : copies)
+        c.get();
+    return out;
+}
+
 } // namespace
 
 QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece)
@@ -42,14 +84,7 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
     // line feed in front: its result then starts with the header line when
     // the piece needs it, else with the line feed. The first piece gets a
     // line feed of its own.
-    std::vector<qsizetype> starts {0};
-    for (qsizetype k = 1; k < count; ++k) {
-        const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'), std::max(starts.back(), k * n / count));
-        if (lineFeed < 0 || lineFeed + 1 >= n)
-            break;
-        starts.push_back(lineFeed + 1);
-    }
-    starts.push_back(n);
+    const std::vector<qsizetype> starts = cuts(text, count, QLatin1Char('\n'));
     std::vector<std::future<QString>> work;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k], to = starts[k + 1];
@@ -62,7 +97,6 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
     std::vector<QString> results;
     std::vector<qsizetype> skip;
     bool needsHeader = false;
-    qsizetype total = 0;
     for (std::future<QString> &w : work) {
         results.push_back(w.get());
         const QString &r = results.back();
@@ -71,25 +105,38 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
             return converted(text); // not the form described above: convert whole
         skip.push_back(withHeader ? header.size() + 1 : 1);
         needsHeader = needsHeader || withHeader;
-        total += r.size() - skip.back();
     }
+    return joined(needsHeader ? QStringView(header) : QStringView(), results, skip);
+}
 
-    // The pieces' results are copied into place side by side.
-    const qsizetype head = needsHeader ? header.size() : 0;
-    QString out(head + total, Qt::Uninitialized);
-    std::memcpy(out.data(), header.constData(), std::size_t(head) * sizeof(QChar));
-    std::vector<std::future<void>> copies;
-    qsizetype at = head;
-    for (std::size_t k = 0; k < results.size(); ++k) {
-        QChar *to = out.data() + at;
-        const qsizetype size = results[k].size() - skip[k];
-        copies.push_back(std::async(std::launch::async, [&, k, to, size] {
-            std::memcpy(to, results[k].constData() + skip[k], std::size_t(size) * sizeof(QChar));
-            results[k] = QString();
+Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int threads, qsizetype smallestPiece)
+{
+    const qsizetype count = std::min<qsizetype>(threads, bytes.size() / std::max<qsizetype>(smallestPiece, 1));
+    if (count < 2 || !codec.decodesInPieces())
+        return codec.decode(bytes);
+    const std::vector<qsizetype> starts = cuts(bytes, count, '\n');
+    std::vector<std::future<Codec::Decoded>> work;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const qsizetype from = starts[k], to = starts[k + 1];
+        work.push_back(std::async(std::launch::async, [&codec, &bytes, from, to] {
+            return codec.decode(QByteArray::fromRawData(bytes.constData() + from, to - from));
         }));
-        at += size;
     }
-    for (std::future<void> &c : copies)
-        c.get();
-    return out;
+    std::vector<QString> texts;
+    QByteArray bom;
+    bool whole = false;
+    for (std::size_t k = 0; k < work.size(); ++k) {
+        Codec::Decoded d = work[k].get();
+        // A mark at the start of a later piece is a character of the text.
+        whole = whole || !d.error.isEmpty() || (k > 0 && !d.bom.isEmpty());
+        if (k == 0)
+            bom = d.bom;
+        texts.push_back(std::move(d.text));
+    }
+    if (whole)
+        return codec.decode(bytes);
+    Codec::Decoded result;
+    result.text = joined(QStringView(), texts, std::vector<qsizetype>(texts.size(), 0));
+    result.bom = bom;
+    return result;
 }

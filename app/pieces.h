@@ -6,6 +6,16 @@
 
 #include <QString>
 
+#include "codec.h"
+
+constexpr qsizetype smallestPieceByDefault = 2 * 1024 * 1024;
+
 // `text`'s conversion, as myQuendorakClass::conversion gives it, in at most
 // `threads` pieces of at least `smallestPiece` characters.
-QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece = 2 * 1024 * 1024);
+QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece = smallestPieceByDefault);
+
+// `codec.decode(bytes)`, in pieces cut after line feeds when the codec
+// allows it. Bytes that fail to decode are decoded whole again, so that the
+// error names the place in the whole text.
+Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int threads,
+                              qsizetype smallestPiece = smallestPieceByDefault);

@@ -55,6 +55,7 @@ public:
 
     QByteArray encode(QStringView text, const QByteArray &bom) const override;
     QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const override;
+    bool decodesInPieces() const override { return m_utf8; }
 
 private:
     bool decodeAll(const QByteArray &bytes, QString &out) const;

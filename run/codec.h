@@ -35,6 +35,10 @@ public:
     // return written as CRLF, without a widened copy of the text where the
     // encoding allows.
     virtual QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const;
+    // Whether bytes cut just after a line feed (0x0A) decode, piece by
+    // piece, to the whole's text: so in UTF-8, where that byte is never part
+    // of another character.
+    virtual bool decodesInPieces() const { return false; }
 
 protected:
     explicit Codec(QString displayName) : m_displayName(std::move(displayName)) {}

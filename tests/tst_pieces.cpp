@@ -13,6 +13,8 @@ class TestPieces : public QObject
 private Q_SLOTS:
     void testSameAsWhole_data();
     void testSameAsWhole();
+    void testDecodedAsWhole_data();
+    void testDecodedAsWhole();
 };
 
 void TestPieces::testSameAsWhole_data()
@@ -49,6 +51,39 @@ void TestPieces::testSameAsWhole()
     QString whole = text;
     myQuendorakClass::conversion(whole);
     QCOMPARE(convertInPieces(text, threads, 100), whole);
+}
+
+// Bytes decoded in pieces: the same text, mark and error as decoded whole.
+void TestPieces::testDecodedAsWhole_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray lines = QByteArray("GAffiche(\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80\");\n").repeated(300);
+    const QByteArray bom("\xef\xbb\xbf");
+    QTest::newRow("utf-8") << QStringLiteral("utf-8") << lines;
+    QTest::newRow("utf-8, mark") << QStringLiteral("utf-8") << bom + lines;
+    QTest::newRow("utf-8, mark's bytes after a line feed") << QStringLiteral("utf-8") << lines + bom + lines;
+    QTest::newRow("utf-8, mark's bytes start every line") << QStringLiteral("utf-8") << (bom + QByteArray("GPause;\n")).repeated(500);
+    QTest::newRow("utf-8, invalid late") << QStringLiteral("utf-8") << lines + QByteArray("x\xff\n") + lines;
+    QTest::newRow("utf-8, cut sequence at the end") << QStringLiteral("utf-8") << lines + QByteArray("\xc3");
+    QTest::newRow("windows-1252, whole") << QStringLiteral("windows-1252") << lines;
+    QTest::newRow("utf-16, whole") << QStringLiteral("utf-16") << QByteArray("\xff\xfe") + QByteArray("G\0\n\0", 4).repeated(3000);
+}
+
+void TestPieces::testDecodedAsWhole()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, bytes);
+    const std::unique_ptr<Codec> codec = Codec::forName(encoding);
+    QVERIFY(codec);
+    const Codec::Decoded whole = codec->decode(bytes);
+    for (int threads : {2, 5}) {
+        const Codec::Decoded pieces = decodeInPieces(*codec, bytes, threads, 100);
+        QCOMPARE(pieces.text, whole.text);
+        QCOMPARE(pieces.error, whole.error);
+        QCOMPARE(pieces.bom, whole.bom);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPieces)
