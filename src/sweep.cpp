@@ -217,7 +217,7 @@ public:
             previousEnd = to;
             if (to - at < whole::shortestPattern)
                 return to; // every pattern would start at or after `at`: none fits
-            if (const whole::Slot *rule = wholePattern(s + from, length)) {
+            if (const whole::Slot *rule = wholePattern(s + from, length, n - from)) {
                 const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
                 ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
                                  rule->replacementSize + RuleTexts<char16_t>::slack);

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quendorak {
 
 // The ASCII characters that appear in some pattern, and those that start one.
@@ -178,19 +182,44 @@ inline bool sameUnits(const char16_t *a, const char16_t *b, std::size_t m)
     return differ == 0;
 }
 
+#ifdef __SSE2__
+// The same, 24 code units read from each side (the table has the room; the
+// caller checks the text has), the first `m` compared: no branch at all.
+constexpr std::size_t wideUnits = 24;
+static_assert(longestPattern <= wideUnits && RuleTexts<char16_t>::slack >= wideUnits, "24 units cover every pattern");
+inline bool sameUnitsWide(const char16_t *a, const char16_t *b, std::size_t m)
+{
+    const auto equal = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + at));
+        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))));
+    };
+    const std::uint64_t same = equal(0) | equal(8) << 16 | equal(16) << 32;
+    const std::uint64_t wanted = (std::uint64_t(1) << (2 * m)) - 1;
+    return (same & wanted) == wanted;
+}
+#endif
+
 } // namespace whole
 
 // The slot of the rule whose whole pattern the island `s[0..m)` is, when its
-// result is known; else null.
-inline const whole::Slot *wholePattern(const char16_t *s, std::size_t m)
+// result is known; else null. `readable` units may be read from `s`.
+inline const whole::Slot *wholePattern(const char16_t *s, std::size_t m, std::size_t readable)
 {
     if (m < whole::shortestPattern || m > whole::longestPattern)
         return nullptr;
     const std::uint64_t key = whole::keyOf(m, s[1], s[2], s[m - 2], s[m - 1]);
     const whole::Slot &slot = whole::table.slot[whole::slotOf(key, whole::table.seed)];
-    if (slot.patternSize != m || !whole::sameUnits(ruleTexts<char16_t>.chars + slot.patternAt, s, m))
+    if (slot.patternSize != m)
         return nullptr;
-    return &slot;
+    const char16_t *pattern = ruleTexts<char16_t>.chars + slot.patternAt;
+#ifdef __SSE2__
+    if (readable >= whole::wideUnits)
+        return whole::sameUnitsWide(pattern, s, m) ? &slot : nullptr;
+#else
+    (void)readable;
+#endif
+    return whole::sameUnits(pattern, s, m) ? &slot : nullptr;
 }
 
 } // namespace quendorak
