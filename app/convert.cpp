@@ -34,6 +34,6 @@ Converted convertBytes(QByteArray input, const Codec &codec, const WarningReques
     text = convertInPieces(text, threads);
     // A byte-order mark stays first, above any header line the conversion
     // puts on top.
-    result.output = crlf ? codec.encodeCrlf(text, decoded.bom) : codec.encode(text, decoded.bom);
+    result.output = encodeInPieces(codec, text, decoded.bom, crlf, threads);
     return result;
 }

@@ -27,6 +27,7 @@ void removeTemporariesOnSignals() {}
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,18 +64,25 @@ extern "C" void onSignal(int signal)
     std::raise(signal);
 }
 
+// Writes in slices; on Linux each written slice is handed to the disk at
+// once, so that the fsync after the last one has little left to wait for.
 bool writeAll(int fd, const QByteArray &bytes)
 {
+    constexpr qsizetype slice = 8 * 1024 * 1024;
     const char *p = bytes.constData();
-    qsizetype left = bytes.size();
+    qsizetype left = bytes.size(), written = 0;
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, std::size_t(left));
+        const ssize_t n = ::write(fd, p, std::size_t(std::min(left, slice)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
+#ifdef SYNC_FILE_RANGE_WRITE
+        ::sync_file_range(fd, written, n, SYNC_FILE_RANGE_WRITE); // a hint: failure changes nothing
+#endif
         p += n;
         left -= n;
+        written += n;
     }
     return true;
 }

@@ -109,6 +109,43 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
     return joined(needsHeader ? QStringView(header) : QStringView(), results, skip);
 }
 
+QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray &bom, bool crlf, int threads,
+                          qsizetype smallestPiece)
+{
+    const auto encoded = [&](QStringView piece, const QByteArray &mark) {
+        return crlf ? codec.encodeCrlf(piece, mark) : codec.encode(piece, mark);
+    };
+    const qsizetype count = std::min<qsizetype>(threads, text.size() / std::max<qsizetype>(smallestPiece, 1));
+    if (count < 2 || !codec.decodesInPieces())
+        return encoded(text, bom);
+    const std::vector<qsizetype> starts = cuts(text, count, QLatin1Char('\n'));
+    std::vector<std::future<QByteArray>> work;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const QStringView piece = text.mid(starts[k], starts[k + 1] - starts[k]);
+        work.push_back(std::async(std::launch::async, [&, piece, k] { return encoded(piece, k == 0 ? bom : QByteArray()); }));
+    }
+    std::vector<QByteArray> parts;
+    qsizetype total = 0;
+    for (std::future<QByteArray> &w : work) {
+        parts.push_back(w.get());
+        total += parts.back().size();
+    }
+    QByteArray out(total, Qt::Uninitialized);
+    char *at = out.data();
+    std::vector<std::future<void>> copies;
+    for (QByteArray &part : parts) {
+        const qsizetype size = part.size();
+        copies.push_back(std::async(std::launch::async, [&part, at, size] {
+            std::memcpy(at, part.constData(), std::size_t(size));
+            part = QByteArray();
+        }));
+        at += size;
+    }
+    for (std::future<void> &c : copies)
+        c.get();
+    return out;
+}
+
 Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int threads, qsizetype smallestPiece)
 {
     const qsizetype count = std::min<qsizetype>(threads, bytes.size() / std::max<qsizetype>(smallestPiece, 1));

@@ -14,6 +14,11 @@ constexpr qsizetype smallestPieceByDefault = 2 * 1024 * 1024;
 // `threads` pieces of at least `smallestPiece` characters.
 QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece = smallestPieceByDefault);
 
+// `crlf ? codec.encodeCrlf(text, bom) : codec.encode(text, bom)`, in pieces
+// cut after line feeds when the codec allows it (the mark goes first).
+QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray &bom, bool crlf, int threads,
+                          qsizetype smallestPiece = smallestPieceByDefault);
+
 // `codec.decode(bytes)`, in pieces cut after line feeds when the codec
 // allows it. Bytes that fail to decode are decoded whole again, so that the
 // error names the place in the whole text.

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void testSameAsWhole();
     void testDecodedAsWhole_data();
     void testDecodedAsWhole();
+    void testEncodedAsWhole_data();
+    void testEncodedAsWhole();
 };
 
 void TestPieces::testSameAsWhole_data()
@@ -84,6 +86,37 @@ void TestPieces::testDecodedAsWhole()
         QCOMPARE(pieces.error, whole.error);
         QCOMPARE(pieces.bom, whole.bom);
     }
+}
+
+// Text encoded in pieces: the same bytes as encoded whole, mark first.
+void TestPieces::testEncodedAsWhole_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("bom");
+    QTest::addColumn<bool>("crlf");
+    QTest::addColumn<QString>("text");
+
+    const QString lines = QStringLiteral("printf(\"\u00e9t\u00e9 \U0001F600\");\n").repeated(300);
+    const QString mixed = QStringLiteral("x;\r\n\ny;\n\r\n").repeated(500);
+    QTest::newRow("utf-8") << QStringLiteral("utf-8") << QByteArray() << false << lines;
+    QTest::newRow("utf-8, mark") << QStringLiteral("utf-8") << QByteArray("\xef\xbb\xbf") << false << lines;
+    QTest::newRow("utf-8, crlf") << QStringLiteral("utf-8") << QByteArray() << true << mixed;
+    QTest::newRow("utf-8, empty lines") << QStringLiteral("utf-8") << QByteArray() << true << QString(3000, QLatin1Char('\n'));
+    QTest::newRow("windows-1252, whole") << QStringLiteral("windows-1252") << QByteArray() << true << mixed;
+    QTest::newRow("utf-16, whole") << QStringLiteral("utf-16") << QByteArray("\xfe\xff") << true << lines;
+}
+
+void TestPieces::testEncodedAsWhole()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, bom);
+    QFETCH(bool, crlf);
+    QFETCH(QString, text);
+    const std::unique_ptr<Codec> codec = Codec::forName(encoding);
+    QVERIFY(codec);
+    const QByteArray whole = crlf ? codec->encodeCrlf(text, bom) : codec->encode(text, bom);
+    for (int threads : {2, 7})
+        QCOMPARE(encodeInPieces(*codec, text, bom, crlf, threads, 100), whole);
 }
 
 QTEST_APPLESS_MAIN(TestPieces)
