@@ -31,9 +31,8 @@ Converted convertBytes(QByteArray input, const Codec &codec, const WarningReques
         result.found = collectWarnings(text, *warnings);
     }
     const bool crlf = allLineBreaksCrlf(text);
-    text = convertInPieces(text, threads);
     // A byte-order mark stays first, above any header line the conversion
     // puts on top.
-    result.output = encodeInPieces(codec, text, decoded.bom, crlf, threads);
+    result.output = convertAndEncodeInPieces(text, codec, decoded.bom, crlf, threads);
     return result;
 }

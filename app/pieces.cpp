@@ -70,43 +70,120 @@ QString joined(QStringView head, std::vector<QString> &parts, const std::vector<
     return out;
 }
 
+// A piece's result: what `finish` made of its conversion, and whether the
+// piece needs the header line.
+template<typename Result>
+struct Piece {
+    Result result;
+    bool withHeader = false;
+    bool wellFormed = true;
+};
+
+// Converts the pieces that start at `starts`, each on a thread of its own
+// that then runs `finish(conversion, skip)` on it, `skip` being what comes
+// before the piece's own text. Each piece starts just after a line feed and
+// is converted with that line feed in front: its result then starts with the
+// header line when the piece needs it, else with the line feed. The first
+// piece gets a line feed of its own; later ones are read in place.
+template<typename Finish>
+auto convertPieces(const QString &text, const std::vector<qsizetype> &starts, const QString &header, Finish finish)
+{
+    using Result = decltype(finish(QString(), qsizetype()));
+    std::vector<std::future<Piece<Result>>> work;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const qsizetype from = starts[k], to = starts[k + 1];
+        work.push_back(std::async(std::launch::async, [&text, &header, &finish, from, to] {
+            QString r = from == 0 ? converted(QLatin1Char('\n') + text.left(to))
+                                  : converted(QString::fromRawData(text.constData() + from - 1, to - from + 1));
+            Piece<Result> piece;
+            piece.withHeader = !r.startsWith(QLatin1Char('\n'));
+            piece.wellFormed = !piece.withHeader || QStringView(r).mid(0, header.size() + 1).startsWith(header + QLatin1Char('\n'));
+            if (piece.wellFormed)
+                piece.result = finish(std::move(r), piece.withHeader ? header.size() + 1 : 1);
+            return piece;
+        }));
+    }
+    std::vector<Piece<Result>> pieces;
+    for (auto &w : work)
+        pieces.push_back(w.get());
+    return pieces;
+}
+
+qsizetype pieceCount(qsizetype size, int threads, qsizetype smallestPiece)
+{
+    return std::min<qsizetype>(threads, size / std::max<qsizetype>(smallestPiece, 1));
+}
+
+// The parts one after the other, copied into place on a thread each and
+// released as they are.
+QByteArray joinedBytes(std::vector<QByteArray> &parts)
+{
+    qsizetype total = 0;
+    for (const QByteArray &part : parts)
+        total += part.size();
+    QByteArray out(total, Qt::Uninitialized);
+    char *at = out.data();
+    std::vector<std::future<void>> copies;
+    for (QByteArray &part : parts) {
+        const qsizetype size = part.size();
+        copies.push_back(std::async(std::launch::async, [&part, at, size] {
+            std::memcpy(at, part.constData(), std::size_t(size));
+            part = QByteArray();
+        }));
+        at += size;
+    }
+    for (std::future<void> &c : copies)
+        c.get();
+    return out;
+}
+
 } // namespace
 
 QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece)
 {
-    const qsizetype n = text.size();
-    const qsizetype count = std::min<qsizetype>(threads, n / std::max<qsizetype>(smallestPiece, 1));
+    const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
     const QString header = count >= 2 ? headerLine() : QString();
     if (header.isEmpty())
         return converted(text);
-
-    // Each piece starts just after a line feed and is converted with that
-    // line feed in front: its result then starts with the header line when
-    // the piece needs it, else with the line feed. The first piece gets a
-    // line feed of its own.
-    const std::vector<qsizetype> starts = cuts(text, count, QLatin1Char('\n'));
-    std::vector<std::future<QString>> work;
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        const qsizetype from = starts[k], to = starts[k + 1];
-        work.push_back(std::async(std::launch::async, [&text, from, to] {
-            // Later pieces are read in place, with the line feed before them.
-            return from == 0 ? converted(QLatin1Char('\n') + text.left(to))
-                             : converted(QString::fromRawData(text.constData() + from - 1, to - from + 1));
-        }));
-    }
+    auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header,
+                                [](QString r, qsizetype skip) { return std::make_pair(std::move(r), skip); });
     std::vector<QString> results;
     std::vector<qsizetype> skip;
     bool needsHeader = false;
-    for (std::future<QString> &w : work) {
-        results.push_back(w.get());
-        const QString &r = results.back();
-        const bool withHeader = !r.startsWith(QLatin1Char('\n'));
-        if (withHeader && !QStringView(r).mid(0, header.size() + 1).startsWith(header + QLatin1Char('\n')))
+    for (auto &p : pieces) {
+        if (!p.wellFormed)
             return converted(text); // not the form described above: convert whole
-        skip.push_back(withHeader ? header.size() + 1 : 1);
-        needsHeader = needsHeader || withHeader;
+        results.push_back(std::move(p.result.first));
+        skip.push_back(p.result.second);
+        needsHeader = needsHeader || p.withHeader;
     }
     return joined(needsHeader ? QStringView(header) : QStringView(), results, skip);
+}
+
+QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, const QByteArray &bom, bool crlf,
+                                    int threads, qsizetype smallestPiece)
+{
+    const auto encoded = [&](QStringView piece, const QByteArray &mark) {
+        return crlf ? codec.encodeCrlf(piece, mark) : codec.encode(piece, mark);
+    };
+    const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
+    const QString header = count >= 2 && codec.decodesInPieces() ? headerLine() : QString();
+    if (header.isEmpty())
+        return encodeInPieces(codec, convertInPieces(text, threads, smallestPiece), bom, crlf, threads, smallestPiece);
+    auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header, [&](QString r, qsizetype skip) {
+        return encoded(QStringView(r).mid(skip), QByteArray());
+    });
+    bool needsHeader = false;
+    for (auto &p : pieces) {
+        if (!p.wellFormed)
+            return encoded(converted(text), bom);
+        needsHeader = needsHeader || p.withHeader;
+    }
+    std::vector<QByteArray> parts;
+    parts.push_back(encoded(needsHeader ? QStringView(header) : QStringView(), bom));
+    for (auto &p : pieces)
+        parts.push_back(std::move(p.result));
+    return joinedBytes(parts);
 }
 
 QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray &bom, bool crlf, int threads,
@@ -125,25 +202,9 @@ QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray
         work.push_back(std::async(std::launch::async, [&, piece, k] { return encoded(piece, k == 0 ? bom : QByteArray()); }));
     }
     std::vector<QByteArray> parts;
-    qsizetype total = 0;
-    for (std::future<QByteArray> &w : work) {
+    for (std::future<QByteArray> &w : work)
         parts.push_back(w.get());
-        total += parts.back().size();
-    }
-    QByteArray out(total, Qt::Uninitialized);
-    char *at = out.data();
-    std::vector<std::future<void>> copies;
-    for (QByteArray &part : parts) {
-        const qsizetype size = part.size();
-        copies.push_back(std::async(std::launch::async, [&part, at, size] {
-            std::memcpy(at, part.constData(), std::size_t(size));
-            part = QByteArray();
-        }));
-        at += size;
-    }
-    for (std::future<void> &c : copies)
-        c.get();
-    return out;
+    return joinedBytes(parts);
 }
 
 Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int threads, qsizetype smallestPiece)

@@ -19,6 +19,11 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
 QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray &bom, bool crlf, int threads,
                           qsizetype smallestPiece = smallestPieceByDefault);
 
+// The conversion of `text`, encoded as encodeInPieces does, with each piece
+// encoded on the thread that converted it.
+QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, const QByteArray &bom, bool crlf,
+                                    int threads, qsizetype smallestPiece = smallestPieceByDefault);
+
 // `codec.decode(bytes)`, in pieces cut after line feeds when the codec
 // allows it. Bytes that fail to decode are decoded whole again, so that the
 // error names the place in the whole text.

@@ -19,6 +19,9 @@ for t in sed perl python; do "$tool" script "$t" > "$work/rules.$t"; done
 seconds() { # runs "$@" three times, prints the best wall time in seconds
     local start end best=""
     for _ in 1 2 3; do
+        # What earlier runs wrote goes to disk first, untimed: the command
+        # line's fsync would otherwise wait for other tools' output.
+        sync
         start=$(date +%s.%N)
         "$@"
         end=$(date +%s.%N)

@@ -53,6 +53,11 @@ void TestPieces::testSameAsWhole()
     QString whole = text;
     myQuendorakClass::conversion(whole);
     QCOMPARE(convertInPieces(text, threads, 100), whole);
+    // Converted and encoded on the same threads: the bytes of the whole.
+    const std::unique_ptr<Codec> utf8 = Codec::forName(QStringLiteral("utf-8"));
+    const QByteArray bom("\xef\xbb\xbf");
+    QCOMPARE(convertAndEncodeInPieces(text, *utf8, bom, true, threads, 100), utf8->encodeCrlf(whole, bom));
+    QCOMPARE(convertAndEncodeInPieces(text, *utf8, QByteArray(), false, threads, 100), utf8->encode(whole, QByteArray()));
 }
 
 // Bytes decoded in pieces: the same text, mark and error as decoded whole.
