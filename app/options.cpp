@@ -119,7 +119,7 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, Text::tr("No warnings."));
     const QCommandLineOption strict(QStringLiteral("strict"), Text::tr("A file with warnings fails: nothing written for it, exit 1."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  Text::tr("Conversions at once (default and most: the number of cores)."), QStringLiteral("N"));
+                                  Text::tr("Threads at once: inputs converted side by side, or the pieces of one large input (default and most: the number of cores)."), QStringLiteral("N"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, Text::tr("Displays version information."));
     parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, help, version});

@@ -792,8 +792,8 @@ Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;
         <translation>Un fichier avec des avertissements échoue : rien n&apos;est écrit pour lui, code 1.</translation>
     </message>
     <message>
-        <source>Conversions at once (default and most: the number of cores).</source>
-        <translation>Conversions simultanées (par défaut et au plus : le nombre de cœurs).</translation>
+        <source>Threads at once: inputs converted side by side, or the pieces of one large input (default and most: the number of cores).</source>
+        <translation>Fils d’exécution simultanés : entrées converties côte à côte, ou morceaux d’une seule grande entrée (par défaut et au plus : le nombre de cœurs).</translation>
     </message>
     <message>
         <source>Displays this help.</source>
