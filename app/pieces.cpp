@@ -54,13 +54,15 @@ QString joined(QStringView head, std::vector<QString> &parts, const std::vector<
         total += parts[k].size() - skip[k];
     QString out(total, Qt::Uninitialized);
     QChar *at = out.data();
-    std::memcpy(at, head.data(), std::size_t(head.size()) * sizeof(QChar));
+    if (!head.isEmpty())
+        std::memcpy(at, head.data(), std::size_t(head.size()) * sizeof(QChar));
     at += head.size();
     std::vector<std::future<void>> copies;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const qsizetype size = parts[k].size() - skip[k];
         copies.push_back(std::async(std::launch::async, [&parts, &skip, k, at, size] {
-            std::memcpy(at, parts[k].constData() + skip[k], std::size_t(size) * sizeof(QChar));
+            if (size > 0)
+                std::memcpy(at, parts[k].constData() + skip[k], std::size_t(size) * sizeof(QChar));
             parts[k] = QString();
         }));
         at += size;
@@ -127,7 +129,8 @@ QByteArray joinedBytes(std::vector<QByteArray> &parts)
     for (QByteArray &part : parts) {
         const qsizetype size = part.size();
         copies.push_back(std::async(std::launch::async, [&part, at, size] {
-            std::memcpy(at, part.constData(), std::size_t(size));
+            if (size > 0)
+                std::memcpy(at, part.constData(), std::size_t(size));
             part = QByteArray();
         }));
         at += size;
