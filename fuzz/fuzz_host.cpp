@@ -1,6 +1,10 @@
 // libFuzzer: arbitrary bytes through the host's decoding, diagnostics and
-// conversion, in UTF-8 and in windows-1252.
+// conversion, in UTF-8 and in windows-1252; the diagnostics' scan that skips
+// what no check needs must find what the scan of every token finds.
 #include "convert.h"
+#include "scan.h"
+
+#include <tuple>
 
 #include <quendorak/diagnostics.h>
 
@@ -40,6 +44,21 @@ static void checkPlaces(QStringView text)
     }
 }
 
+static void checkSkipping(QStringView text)
+{
+    quendorak::Enabled all;
+    all.fill(true);
+    const quendorak::ScanResult a = quendorak::scan(text, all, 1000, true), b = quendorak::scan(text, all, 1000, false);
+    if (a.total != b.total || a.findings.size() != b.findings.size())
+        std::abort();
+    for (std::size_t i = 0; i < a.findings.size(); ++i) {
+        const quendorak::Finding &x = a.findings[i], &y = b.findings[i];
+        if (std::tie(x.at, x.length, x.check, x.rule, x.extra, x.extraAt)
+            != std::tie(y.at, y.length, y.check, y.rule, y.extra, y.extraAt))
+            std::abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const auto utf8 = Codec::forName(QStringLiteral("utf-8"));
@@ -53,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (c.warnings().total < c.warnings().shown.size())
             std::abort();
         const Codec::Decoded decoded = codec->decode(bytes);
-        if (decoded.error.isEmpty())
+        if (decoded.error.isEmpty()) {
             checkPlaces(decoded.text);
+            checkSkipping(decoded.text);
+        }
     }
     return 0;
 }
