@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <future>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,25 +47,28 @@ std::vector<qsizetype> cuts(const Text &text, qsizetype count, Char lineFeed)
     return starts;
 }
 
-// `head`, then each part from its `skip`-th character, copied into place on
-// a thread each; the parts are released as they are copied.
-QString joined(QStringView head, std::vector<QString> &parts, const std::vector<qsizetype> &skip)
+// `head`, then each part from its `skip`-th unit (a QString's characters or
+// a QByteArray's bytes), copied into place on a thread each; the parts are
+// released as they are copied.
+template<typename Text>
+Text joined(const Text &head, std::vector<Text> &parts, const std::vector<qsizetype> &skip)
 {
+    using Unit = std::remove_pointer_t<decltype(std::declval<Text &>().data())>; // QChar or char
     qsizetype total = head.size();
     for (std::size_t k = 0; k < parts.size(); ++k)
         total += parts[k].size() - skip[k];
-    QString out(total, Qt::Uninitialized);
-    QChar *at = out.data();
+    Text out(total, Qt::Uninitialized);
+    Unit *at = out.data();
     if (!head.isEmpty())
-        std::memcpy(at, head.data(), std::size_t(head.size()) * sizeof(QChar));
+        std::memcpy(at, head.constData(), std::size_t(head.size()) * sizeof(Unit));
     at += head.size();
     std::vector<std::future<void>> copies;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const qsizetype size = parts[k].size() - skip[k];
         copies.push_back(std::async(std::launch::async, [&parts, &skip, k, at, size] {
             if (size > 0)
-                std::memcpy(at, parts[k].constData() + skip[k], std::size_t(size) * sizeof(QChar));
-            parts[k] = QString();
+                std::memcpy(at, parts[k].constData() + skip[k], std::size_t(size) * sizeof(Unit));
+            parts[k] = Text();
         }));
         at += size;
     }
@@ -116,30 +121,6 @@ qsizetype pieceCount(qsizetype size, int threads, qsizetype smallestPiece)
     return std::min<qsizetype>(threads, size / std::max<qsizetype>(smallestPiece, 1));
 }
 
-// The parts one after the other, copied into place on a thread each and
-// released as they are.
-QByteArray joinedBytes(std::vector<QByteArray> &parts)
-{
-    qsizetype total = 0;
-    for (const QByteArray &part : parts)
-        total += part.size();
-    QByteArray out(total, Qt::Uninitialized);
-    char *at = out.data();
-    std::vector<std::future<void>> copies;
-    for (QByteArray &part : parts) {
-        const qsizetype size = part.size();
-        copies.push_back(std::async(std::launch::async, [&part, at, size] {
-            if (size > 0)
-                std::memcpy(at, part.constData(), std::size_t(size));
-            part = QByteArray();
-        }));
-        at += size;
-    }
-    for (std::future<void> &c : copies)
-        c.get();
-    return out;
-}
-
 } // namespace
 
 QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece)
@@ -160,7 +141,7 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
         skip.push_back(p.result.second);
         needsHeader = needsHeader || p.withHeader;
     }
-    return joined(needsHeader ? QStringView(header) : QStringView(), results, skip);
+    return joined(needsHeader ? header : QString(), results, skip);
 }
 
 QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, const QByteArray &bom, bool crlf,
@@ -172,7 +153,7 @@ QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, con
     const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
     const QString header = count >= 2 && codec.decodesInPieces() ? headerLine() : QString();
     if (header.isEmpty())
-        return encodeInPieces(codec, convertInPieces(text, threads, smallestPiece), bom, crlf, threads, smallestPiece);
+        return encoded(convertInPieces(text, threads, smallestPiece), bom);
     auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header, [&](QString r, qsizetype skip) {
         return encoded(QStringView(r).mid(skip), QByteArray());
     });
@@ -183,36 +164,15 @@ QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, con
         needsHeader = needsHeader || p.withHeader;
     }
     std::vector<QByteArray> parts;
-    parts.push_back(encoded(needsHeader ? QStringView(header) : QStringView(), bom));
     for (auto &p : pieces)
         parts.push_back(std::move(p.result));
-    return joinedBytes(parts);
-}
-
-QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray &bom, bool crlf, int threads,
-                          qsizetype smallestPiece)
-{
-    const auto encoded = [&](QStringView piece, const QByteArray &mark) {
-        return crlf ? codec.encodeCrlf(piece, mark) : codec.encode(piece, mark);
-    };
-    const qsizetype count = std::min<qsizetype>(threads, text.size() / std::max<qsizetype>(smallestPiece, 1));
-    if (count < 2 || !codec.decodesInPieces())
-        return encoded(text, bom);
-    const std::vector<qsizetype> starts = cuts(text, count, QLatin1Char('\n'));
-    std::vector<std::future<QByteArray>> work;
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        const QStringView piece = text.mid(starts[k], starts[k + 1] - starts[k]);
-        work.push_back(std::async(std::launch::async, [&, piece, k] { return encoded(piece, k == 0 ? bom : QByteArray()); }));
-    }
-    std::vector<QByteArray> parts;
-    for (std::future<QByteArray> &w : work)
-        parts.push_back(w.get());
-    return joinedBytes(parts);
+    return joined(encoded(needsHeader ? QStringView(header) : QStringView(), bom), parts,
+                  std::vector<qsizetype>(parts.size(), 0));
 }
 
 Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int threads, qsizetype smallestPiece)
 {
-    const qsizetype count = std::min<qsizetype>(threads, bytes.size() / std::max<qsizetype>(smallestPiece, 1));
+    const qsizetype count = pieceCount(bytes.size(), threads, smallestPiece);
     if (count < 2 || !codec.decodesInPieces())
         return codec.decode(bytes);
     const std::vector<qsizetype> starts = cuts(bytes, count, '\n');
@@ -237,7 +197,7 @@ Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int t
     if (whole)
         return codec.decode(bytes);
     Codec::Decoded result;
-    result.text = joined(QStringView(), texts, std::vector<qsizetype>(texts.size(), 0));
+    result.text = joined(QString(), texts, std::vector<qsizetype>(texts.size(), 0));
     result.bom = bom;
     return result;
 }

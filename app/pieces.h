@@ -14,13 +14,9 @@ constexpr qsizetype smallestPieceByDefault = 2 * 1024 * 1024;
 // `threads` pieces of at least `smallestPiece` characters.
 QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece = smallestPieceByDefault);
 
-// `crlf ? codec.encodeCrlf(text, bom) : codec.encode(text, bom)`, in pieces
-// cut after line feeds when the codec allows it (the mark goes first).
-QByteArray encodeInPieces(const Codec &codec, QStringView text, const QByteArray &bom, bool crlf, int threads,
-                          qsizetype smallestPiece = smallestPieceByDefault);
-
-// The conversion of `text`, encoded as encodeInPieces does, with each piece
-// encoded on the thread that converted it.
+// `crlf ? codec.encodeCrlf(c, bom) : codec.encode(c, bom)` for `text`'s
+// conversion `c`. When the codec allows it (it decodes in pieces), each
+// piece is encoded on the thread that converted it, the mark first.
 QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, const QByteArray &bom, bool crlf,
                                     int threads, qsizetype smallestPiece = smallestPieceByDefault);
 

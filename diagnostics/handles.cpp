@@ -25,7 +25,7 @@ void HandleTracker::idleStep(const Token &t)
 {
     const QChar p = m_text[t.begin];
     if (p == QLatin1Char('(') || p == QLatin1Char(')'))
-        idleParenthesis(p);
+        addDepth(p == QLatin1Char('(') ? 1 : -1);
     else if (p == QLatin1Char('='))
         step(t);
 }

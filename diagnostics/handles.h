@@ -41,22 +41,9 @@ public:
     // parentheses and an assignment matter, and only the code token just
     // before an "=" needs to be known (given with setPrevious).
     bool idle() const { return m_idle; }
-    // Parentheses passed over while idle: they only move the depth (no
-    // open call is waiting for its closing one).
+    // Parentheses passed over while idle: they only move the depth, since
+    // no call and no open is waiting for its closing one.
     void addDepth(qsizetype delta) { m_depth += int(delta); }
-    // An idle parenthesis, as next() takes it.
-    void idleParenthesis(QChar c)
-    {
-        if (c == QLatin1Char('(')) {
-            ++m_depth;
-            return;
-        }
-        if (m_openingDepth == m_depth) {
-            m_openingDepth = -1;
-            m_openingHasMode = false;
-        }
-        --m_depth;
-    }
     void setPrevious(const Token &t)
     {
         m_previous = t;

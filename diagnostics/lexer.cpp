@@ -1,6 +1,9 @@
 #include "lexer.h"
 
-#include "skip.h"
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUENDORAK_LEXER_SSE2 1
+#endif
 
 #include <array>
 
@@ -38,6 +41,31 @@ bool isIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c.isSurrogate();
 }
 
+qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars)
+{
+    // Four characters are compared; fewer are repeated.
+    const char16_t a = chars[0], b = chars[chars.size() > 1 ? 1 : 0], c = chars[chars.size() > 2 ? 2 : 0],
+                   d = chars[chars.size() > 3 ? 3 : 0];
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    qsizetype i = from;
+#ifdef QUENDORAK_LEXER_SSE2
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c)),
+                  vd = _mm_set1_epi16(short(d));
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(unsigned(mask))) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+        if (s[i] == a || s[i] == b || s[i] == c || s[i] == d)
+            return i;
+    return to;
+}
+
 namespace {
 bool isLineEnd(QChar c)
 {
@@ -49,7 +77,8 @@ bool isLineEnd(QChar c)
 qsizetype Lexer::skipQuoted(qsizetype from, QChar quote) const
 {
     qsizetype i = from + 1;
-    while ((i = findAnyOf(m_text, i, m_text.size(), quote.unicode(), u'\\', u'\n', u'\r')) < m_text.size()) {
+    const char16_t stops[] = {quote.unicode(), u'\\', u'\n', u'\r'};
+    while ((i = findAnyOf(m_text, i, m_text.size(), {stops, 4})) < m_text.size()) {
         const QChar c = m_text[i];
         if (c == quote)
             return i + 1;

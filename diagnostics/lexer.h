@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 namespace quendorak {
 
 enum class TokenKind { Identifier, Number, String, Char, LineComment, BlockComment, Punct };
@@ -15,6 +17,9 @@ struct Token {
     qsizetype begin, end;  // [begin, end) in the text
     bool firstOnLine;      // nothing but whitespace before it on its line
 };
+
+// The first in [from, to) of `chars` (one to four characters), or `to`.
+qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars);
 
 bool isIdentifierStart(QChar c);
 bool isIdentifierChar(QChar c);

@@ -332,7 +332,8 @@ void Scanner::literalOrComment(const Token &t, Check where)
 {
     const bool literal = where == Check::VocabularyInString;
     const qsizetype end = t.end;
-    for (qsizetype i = t.begin + 1; (i = findAnyOf(m_text, i, end, keywordMarker, u'[', u'[', u'[')) < end; ++i) {
+    static constexpr char16_t vocabularyStarts[] = {char16_t(keywordMarker), u'['};
+    for (qsizetype i = t.begin + 1; (i = findAnyOf(m_text, i, end, {vocabularyStarts, 2})) < end; ++i) {
         const QChar c = m_text[i];
         if (c == QLatin1Char(keywordMarker)) {
             const Rule *r = keywordAt(m_text, i);

@@ -87,28 +87,6 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
     return n;
 }
 
-qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, char16_t a, char16_t b, char16_t c, char16_t d)
-{
-    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
-    qsizetype i = from;
-#ifdef QUENDORAK_SKIP_SSE2
-    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c)),
-                  vd = _mm_set1_epi16(short(d));
-    for (; i + 8 <= to; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                                         _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0)
-            return i + qsizetype(__builtin_ctz(unsigned(mask))) / 2;
-    }
-#endif
-    for (; i < to; ++i)
-        if (s[i] == a || s[i] == b || s[i] == c || s[i] == d)
-            return i;
-    return to;
-}
-
 bool startsToken(QStringView text, qsizetype boundary, qsizetype p)
 {
     auto inRun = [&](qsizetype i) { return isIdentifierChar(text[i]) || text[i] == QLatin1Char('.'); };

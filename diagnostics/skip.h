@@ -14,9 +14,6 @@ namespace quendorak {
 // added to `depth`.
 qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth);
 
-// The first of the characters `a` to `d` in [from, to), or `to`.
-qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, char16_t a, char16_t b, char16_t c, char16_t d);
-
 // Whether a token starts at `p`, where a token or blanks start at `boundary`
 // and no stop lies in [boundary, p): a 'G' inside a name or a number starts
 // none.

@@ -93,7 +93,9 @@ void TestPieces::testDecodedAsWhole()
     }
 }
 
-// Text encoded in pieces: the same bytes as encoded whole, mark first.
+// Text converted and encoded in pieces: the same bytes as the whole text
+// converted and encoded, mark first; encodings that cannot be cut are
+// encoded whole.
 void TestPieces::testEncodedAsWhole_data()
 {
     QTest::addColumn<QString>("encoding");
@@ -119,9 +121,11 @@ void TestPieces::testEncodedAsWhole()
     QFETCH(QString, text);
     const std::unique_ptr<Codec> codec = Codec::forName(encoding);
     QVERIFY(codec);
-    const QByteArray whole = crlf ? codec->encodeCrlf(text, bom) : codec->encode(text, bom);
+    QString converted = text;
+    myQuendorakClass::conversion(converted);
+    const QByteArray whole = crlf ? codec->encodeCrlf(converted, bom) : codec->encode(converted, bom);
     for (int threads : {2, 7})
-        QCOMPARE(encodeInPieces(*codec, text, bom, crlf, threads, 100), whole);
+        QCOMPARE(convertAndEncodeInPieces(text, *codec, bom, crlf, threads, 100), whole);
 }
 
 QTEST_APPLESS_MAIN(TestPieces)
