@@ -41,7 +41,7 @@ int Builder::node(Piece &piece, Kind kind, const QStringList &text, int first, i
     n.lastLine = last;
     qsizetype longest = 0;
     for (const QString &l : lines)
-        longest = std::max(longest, l.size());
+        longest = std::max<qsizetype>(longest, l.size());
     const double tw = double(longest) * m.charWidth, th = double(std::max<qsizetype>(1, lines.size())) * m.lineHeight;
     double w = tw + 2 * m.padX, h = th + 2 * m.padY;
     switch (kind) {

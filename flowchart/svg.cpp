@@ -2,7 +2,6 @@
 
 #include "layout.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -13,7 +12,10 @@ namespace {
 
 QString number(double v)
 {
-    return QString::number(std::round(v * 10) / 10, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
+    const double rounded = std::round(v * 10) / 10;
+    if (rounded == std::floor(rounded))
+        return QString::number(qint64(rounded));
+    return QString::number(rounded, 'f', 1);
 }
 
 QString points(const QVector<QPointF> &list)

@@ -25,7 +25,7 @@ ColumnMap::ColumnMap(const QString &pseudoLine)
         qsizetype from = 0;
         for (qsizetype at = m_converted.indexOf(pattern); at >= 0; at = m_converted.indexOf(pattern, from)) {
             for (qsizetype i = from; i < at; ++i) {
-                text += m_converted[i];
+                text += m_converted.at(i);
                 start << m_start[i];
                 end << m_end[i];
             }
@@ -38,7 +38,7 @@ ColumnMap::ColumnMap(const QString &pseudoLine)
             from = at + pattern.size();
         }
         for (qsizetype i = from; i < m_converted.size(); ++i) {
-            text += m_converted[i];
+            text += m_converted.at(i);
             start << m_start[i];
             end << m_end[i];
         }
