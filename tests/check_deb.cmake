@@ -77,7 +77,9 @@ foreach(wanted "Upstream-Name: Quendorak" "Copyright: 2026 Quendorak contributor
         message(FATAL_ERROR "the copyright file lacks '${wanted}':\n${copyright}")
     endif()
 endforeach()
-if(UPDATE_MIME_DATABASE)
+if(NOT UPDATE_MIME_DATABASE AND "$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "update-mime-database not found (apt-get install shared-mime-info)")
+elseif(UPDATE_MIME_DATABASE)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${root}/usr/share XDG_DATA_DIRS=${root}/usr/share
             ${UPDATE_MIME_DATABASE} ${root}/usr/share/mime ERROR_VARIABLE err RESULT_VARIABLE rc)
     file(READ ${root}/usr/share/mime/globs2 globs)
