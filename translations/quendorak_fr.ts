@@ -1049,5 +1049,37 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
     </message>
+    <message>
+        <source>larger than %1, the most this build can hold</source>
+        <translation>plus de %1, le maximum que cette version peut contenir</translation>
+    </message>
+    <message>
+        <source>larger than %1, the input size limit; --max-input-size SIZE sets another</source>
+        <translation>plus de %1, la taille maximale d&apos;une entrée ; --max-input-size SIZE en fixe une autre</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write standard output: it is closed</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard : elle est fermée</translation>
+    </message>
+    <message>
+        <source>Refuse an input of more than SIZE bytes; K, M and G mean KiB, MiB and GiB (default: 2G).</source>
+        <translation>Refuse une entrée de plus de SIZE octets ; K, M et G valent Kio, Mio et Gio (par défaut : 2G).</translation>
+    </message>
+    <message>
+        <source>--max-input-size needs a size such as 500M or 4G, not &apos;%1&apos;</source>
+        <translation>--max-input-size demande une taille comme 500M ou 4G, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>%1 (the link leads to &apos;%2&apos;)</source>
+        <translation>%1 (le lien mène à « %2 »)</translation>
+    </message>
+    <message>
+        <source>%1: no program name comes from a file name that is only an extension; give one with -o EXE</source>
+        <translation>%1 : un nom de fichier qui n&apos;est qu&apos;une extension ne donne pas de nom de programme ; donnez-en un avec -o EXE</translation>
+    </message>
 </context>
 </TS>
