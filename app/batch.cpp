@@ -47,6 +47,8 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options, i
         return fail(job.refusal);
 
     Input in = job.input == QLatin1String("-") ? readStdin(options.maxInputSize) : readFile(job.input, options.maxInputSize);
+    if (in.tooLarge)
+        return fail(Text::tr("%1; --max-input-size SIZE sets another").arg(in.error));
     if (!in.error.isEmpty())
         return fail(in.error);
 

@@ -29,11 +29,11 @@ constexpr qint64 mostHeld = std::numeric_limits<int>::max() - 64;
 constexpr qint64 mostHeld = std::numeric_limits<qsizetype>::max() / 2;
 #endif
 
-QString tooLarge(qint64 limit)
+QString tooLargeText(qint64 limit)
 {
     if (limit >= mostHeld)
         return Text::tr("larger than %1, the most this build can hold").arg(sizeText(mostHeld));
-    return Text::tr("larger than %1, the input size limit; --max-input-size SIZE sets another").arg(sizeText(limit));
+    return Text::tr("larger than %1, the input size limit").arg(sizeText(limit));
 }
 
 #ifndef Q_OS_WIN
@@ -115,7 +115,8 @@ Input readStdin(qint64 limit)
     const qsizetype hint = ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
     bool over = false;
     if (!readAll(0, in.bytes, hint, limit, &over)) {
-        in.error = over ? tooLarge(limit) : Text::tr("cannot read standard input: %1").arg(paths::lastError());
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read standard input: %1").arg(paths::lastError());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
         in.bytes = QByteArray();
     }
     return in;
@@ -138,7 +139,8 @@ Input readFile(const QString &name, qint64 limit)
     }
     bool over = S_ISREG(st.st_mode) && qint64(st.st_size) > std::min(limit, mostHeld);
     if (over || !readAll(fd, in.bytes, S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0, limit, &over)) {
-        in.error = over ? tooLarge(limit) : Text::tr("cannot read: %1").arg(paths::lastError());
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read: %1").arg(paths::lastError());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
         in.bytes = QByteArray();
     }
     ::close(fd);
@@ -185,7 +187,8 @@ Input readStdin(qint64 limit)
     }
     bool over = false;
     if (!readAll(f, in.bytes, limit, &over)) {
-        in.error = over ? tooLarge(limit) : Text::tr("cannot read standard input: %1").arg(f.errorString());
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read standard input: %1").arg(f.errorString());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
         in.bytes = QByteArray();
     }
     return in;
@@ -205,7 +208,8 @@ Input readFile(const QString &name, qint64 limit)
     }
     bool over = false;
     if (!readAll(f, in.bytes, limit, &over)) {
-        in.error = over ? tooLarge(limit) : Text::tr("cannot read: %1").arg(f.errorString());
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read: %1").arg(f.errorString());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
         in.bytes = QByteArray();
     }
     return in;

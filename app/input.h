@@ -8,6 +8,7 @@
 struct Input {
     QByteArray bytes;
     QString error; // empty when read whole
+    bool tooLarge = false; // more than the limit asked for
 };
 
 // An input of more than `limit` bytes is refused (also one that has no

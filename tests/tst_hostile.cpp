@@ -178,6 +178,11 @@ void TestHostile::testHostileUse_data()
                                         << Files {{QStringLiteral("<stdout>"), "p.c\nw.c\n"}, {QStringLiteral("out/w.c"), "GAfiche\n"},
                                                   {QStringLiteral("out/p.c"), converted}};
 
+    QTest::newRow("stderr-closed-warning-lost") << false << QStringLiteral("printf 'GAfiche\\n' > w.txt") << QStringLiteral("-o o.c w.txt 2>&-")
+                                                << 1 << silent << Files {{QStringLiteral("o.c"), "GAfiche\n"}};
+    QTest::newRow("stderr-closed-nothing-to-say") << false << none << QStringLiteral("-o o.c p.txt 2>&-") << 0 << silent
+                                                  << Files {{QStringLiteral("o.c"), converted}};
+
     // The file-size limit (SIGXFSZ): an error with a message, nothing left behind.
     const QString bigUnderLimit = QStringLiteral("yes GDebut | head -n 10000 > big.txt; ulimit -f 100"); // 70 KB in, 940 KB out
     QTest::newRow("file-size-limit") << false << bigUnderLimit << QStringLiteral("-q -o o.c big.txt; s=$?; ls -A | grep -c tmp; exit $s") << 1

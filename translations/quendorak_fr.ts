@@ -1085,10 +1085,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>plus de %1, le maximum que cette version peut contenir</translation>
     </message>
     <message>
-        <source>larger than %1, the input size limit; --max-input-size SIZE sets another</source>
-        <translation>plus de %1, la taille maximale d&apos;une entrée ; --max-input-size SIZE en fixe une autre</translation>
-    </message>
-    <message>
         <source>%1 bytes</source>
         <translation>%1 octets</translation>
     </message>
@@ -1155,6 +1151,14 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>%1: no program name comes from a file name that is only an extension; give one with -o EXE</source>
         <translation>%1 : un nom de fichier qui n&apos;est qu&apos;une extension ne donne pas de nom de programme ; donnez-en un avec -o EXE</translation>
+    </message>
+    <message>
+        <source>%1; --max-input-size SIZE sets another</source>
+        <translation>%1 ; --max-input-size SIZE en fixe une autre</translation>
+    </message>
+    <message>
+        <source>larger than %1, the input size limit</source>
+        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
     </message>
 </context>
 </TS>
