@@ -10,6 +10,7 @@
 #include <QDirIterator>
 
 #include <csignal>
+#include <utility>
 
 using namespace hostile;
 
@@ -74,9 +75,11 @@ void TestLimits::testSignalRemovesTemporary_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("batch"); // several inputs on several threads, any of which may take the signal
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU, SIGPROF, SIGPWR})
-        QTest::newRow(qPrintable(QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(s)))) << s << false;
-    QTest::newRow("SIGRTMIN") << int(SIGRTMIN) << false;
+    const std::pair<const char *, int> terminating[] {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT},
+                                                      {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM},
+                                                      {"SIGXCPU", SIGXCPU}, {"SIGPROF", SIGPROF}, {"SIGPWR", SIGPWR}, {"SIGRTMIN", SIGRTMIN}};
+    for (const auto &[name, number] : terminating)
+        QTest::newRow(name) << number << false;
     QTest::newRow("SIGTERM-batch") << int(SIGTERM) << true;
     QTest::newRow("SIGQUIT-batch") << int(SIGQUIT) << true;
 }
