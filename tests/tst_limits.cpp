@@ -43,13 +43,20 @@ bool allStopped(qint64 pid)
     return any;
 }
 
-// User and system time of `pid` in clock ticks, or -1 once it has ended.
-qint64 cpuTicks(qint64 pid)
+// Nanoseconds that the threads of `pid` have run, or -1 once it has ended.
+qint64 runTime(qint64 pid)
 {
-    const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (fields.size() < 13 || fields.at(0) == "Z")
+    const QList<QByteArray> state = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (state.isEmpty() || state.at(0) == "Z")
         return -1;
-    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    qint64 total = 0;
+    QDirIterator threads(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (threads.hasNext()) {
+        QFile f(threads.next() + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            total += f.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -92,7 +99,7 @@ void TestLimits::testSignalRemovesTemporary()
     QFETCH(bool, batch);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    writeFile(dir.filePath(QStringLiteral("big.txt")), QByteArray("GDebut\n").repeated(1500000)); // 10 MB in, 140 MB of C
+    writeFile(dir.filePath(QStringLiteral("big.txt")), QByteArray("GDebut\n").repeated(500000)); // 3.5 MB in, 47 MB of C
     writeFile(dir.filePath(QStringLiteral("small.txt")), program);
     const QDir folder(dir.path() + (batch ? QStringLiteral("/out") : QString()));
     QVERIFY(QDir().mkpath(folder.path()));
@@ -112,15 +119,15 @@ void TestLimits::testSignalRemovesTemporary()
     QDeadlineTimer deadline(60000);
     bool seen = false;
     while (!seen && !deadline.hasExpired()) {
-        // Let it run for at least a tick of processor time, then stop it.
-        const qint64 before = cpuTicks(pid);
-        while (before >= 0 && cpuTicks(pid) == before && !deadline.hasExpired())
-            QThread::usleep(200);
-        if (cpuTicks(pid) < 0)
+        // Let it run for a millisecond of processor time, then stop it.
+        const qint64 before = runTime(pid);
+        while (before >= 0 && runTime(pid) >= 0 && runTime(pid) < before + 1000000 && !deadline.hasExpired())
+            QThread::usleep(100);
+        if (runTime(pid) < 0)
             break;
         ::kill(pid_t(pid), SIGSTOP);
-        while (!allStopped(pid) && cpuTicks(pid) >= 0 && !deadline.hasExpired())
-            QThread::usleep(200);
+        while (!allStopped(pid) && runTime(pid) >= 0 && !deadline.hasExpired())
+            QThread::usleep(100);
         seen = !folder.entryList(pattern, QDir::Files | QDir::Hidden).isEmpty();
         if (!seen)
             ::kill(pid_t(pid), SIGCONT);
