@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <limits>
 
@@ -37,6 +38,10 @@ QString tooLargeText(qint64 limit)
 }
 
 #ifndef Q_OS_WIN
+// The descriptors the program was started with (the first 1024).
+std::bitset<1024> openAtStart;
+bool descriptorsRecorded = false;
+
 // Reads `fd` to its end; false with errno set on a read error, and with
 // `*over` set when there is more than `limit`.
 bool readAll(int fd, QByteArray &out, qsizetype sizeHint, qint64 limit, bool *over)
@@ -99,6 +104,16 @@ void guardStandardDescriptors()
             ::close(opened);
         }
     }
+    for (int fd = 0; fd < int(openAtStart.size()); ++fd)
+        openAtStart[std::size_t(fd)] = ::fcntl(fd, F_GETFD) != -1 && !(fd <= 2 && closedAtStart[fd]);
+    descriptorsRecorded = true;
+}
+
+bool inheritedDescriptor(int fd)
+{
+    if (!descriptorsRecorded)
+        return true;
+    return fd >= 0 && fd < int(openAtStart.size()) && openAtStart[std::size_t(fd)];
 }
 
 Input readStdin(qint64 limit)
@@ -150,6 +165,11 @@ Input readFile(const QString &name, qint64 limit)
 #else
 
 void guardStandardDescriptors() {}
+
+bool inheritedDescriptor(int)
+{
+    return true;
+}
 
 namespace {
 

@@ -23,5 +23,10 @@ Input readStdin(qint64 limit = defaultInputLimit);
 void guardStandardDescriptors();
 bool standardDescriptorClosed(int fd);
 
+// Whether `fd` was open when the program started (true when that was not
+// recorded), so that a name such as /dev/fd/N never reaches a descriptor
+// the program opened itself.
+bool inheritedDescriptor(int fd);
+
 // "2 GiB", "64 KiB", or a number of bytes.
 QString sizeText(qint64 bytes);

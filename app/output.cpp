@@ -74,7 +74,7 @@ bool writeAll(int fd, const QByteArray &bytes, bool handOver = false)
 QString writeDescriptor(int fd, const QByteArray &bytes)
 {
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || standardDescriptorClosed(fd))
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || !inheritedDescriptor(fd))
         return cannotWrite(EBADF);
     return writeAll(fd, bytes) ? QString() : cannotWrite(errno);
 }

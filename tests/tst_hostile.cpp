@@ -156,8 +156,8 @@ void TestHostile::testHostileUse_data()
                                               << Files {{QStringLiteral("out.txt"), "header\n" + converted + "footer\n"}};
     QTest::newRow("stdout-a-pipe") << false << none << QStringLiteral("-o /dev/stdout p.txt | cat > piped.txt") << 0 << silent
                                    << Files {{QStringLiteral("piped.txt"), converted}};
-    QTest::newRow("descriptor-not-open") << false << none << QStringLiteral("-o /dev/fd/7 p.txt") << 1
-                                         << QByteArray("/dev/fd/7: cannot write: Bad file descriptor") << untouched;
+    QTest::newRow("descriptor-not-open") << false << none << QStringLiteral("-o /dev/fd/3 p.txt 3<&-") << 1
+                                         << QByteArray("/dev/fd/3: cannot write: Bad file descriptor") << untouched;
     QTest::newRow("descriptor-is-the-input") << false << none << QStringLiteral("-o /dev/stdout p.txt >> p.txt") << 1
                                              << QByteArray("the output '/dev/stdout' is the input itself; nothing written") << untouched;
 
