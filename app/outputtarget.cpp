@@ -52,6 +52,15 @@ bool isDescriptorFolder(const QByteArray &real)
 OutputTarget resolveOutput(const QByteArray &name)
 {
     OutputTarget target;
+    // These names stand for the descriptors even where /dev lacks them.
+    const QByteArray standard[] {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int fd = 0; fd <= 2; ++fd)
+        if (name == standard[fd])
+            target.descriptor = fd;
+    if (name.startsWith("/dev/fd/") && allDigits(name.mid(8)))
+        target.descriptor = name.mid(8).toInt();
+    if (target.descriptor >= 0)
+        return target;
     QByteArray path = name;
     // A descriptor is recognised before its link (which names the file
     // behind it, /proc's way) would be followed.
