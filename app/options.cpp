@@ -32,12 +32,14 @@ QString helpText(const QCommandLineParser &parser, const QString &subcommand)
 
 QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabled)
 {
-    // The options of the conversion, run and build that take an argument
-    // in the next word.
+    // The options of the conversion and of the subcommands that take an
+    // argument in the next word.
     static const QStringList takeArgument {
         QStringLiteral("-o"), QStringLiteral("--output"), QStringLiteral("-d"), QStringLiteral("--output-dir"),
         QStringLiteral("-e"), QStringLiteral("--encoding"), QStringLiteral("-j"), QStringLiteral("--jobs"),
-        QStringLiteral("--max-input-size"), QStringLiteral("--cc"), QStringLiteral("--timeout")};
+        QStringLiteral("--max-input-size"), QStringLiteral("--cc"), QStringLiteral("--timeout"), QStringLiteral("--cases"),
+        QStringLiteral("--report"), QStringLiteral("--tolerance"), QStringLiteral("--memory"), QStringLiteral("--output-limit"),
+        QStringLiteral("--function")};
     const QStringList codes = quendorak::diagnosticCodes();
     QStringList rest;
     bool optionsEnded = false, isArgument = false;
