@@ -183,6 +183,13 @@ void TestHostile::testHostileUse_data()
     QTest::newRow("stderr-closed-nothing-to-say") << false << none << QStringLiteral("-o o.c p.txt 2>&-") << 0 << silent
                                                   << Files {{QStringLiteral("o.c"), converted}};
 
+    // A signal ignored at start (nohup) stays ignored.
+    // The hangup comes once the temporary file is there, so the handlers are in place.
+    QTest::newRow("hangup-ignored-at-start") << false << QStringLiteral("trap '' HUP; yes GDebut | head -n 1000000 > big.txt")
+                                             << QStringLiteral("-q -o o.c big.txt & while kill -0 $! 2>/dev/null && ! ls -A | grep -q '^\\.o\\.c\\.'; do :; done; "
+                                                               "kill -HUP $! 2>/dev/null; wait $!; s=$?; head -c 8 o.c; exit $s") << 0
+                                             << silent << Files {{QStringLiteral("<stdout>"), "#include"}};
+
     // The file-size limit (SIGXFSZ): an error with a message, nothing left behind.
     const QString bigUnderLimit = QStringLiteral("yes GDebut | head -n 10000 > big.txt; ulimit -f 100"); // 70 KB in, 940 KB out
     QTest::newRow("file-size-limit") << false << bigUnderLimit << QStringLiteral("-q -o o.c big.txt; s=$?; ls -A | grep -c tmp; exit $s") << 1
