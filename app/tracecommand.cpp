@@ -9,6 +9,7 @@
 
 #include "compiler.h"
 #include "linemap.h"
+#include "debugger.h"
 #include "trace.h"
 
 #include <QCommandLineParser>
@@ -119,6 +120,11 @@ int runTraceCommand(const QStringList &arguments)
             printError(shown);
     }
 
+    const QString noDebugger = quendorak::run::Debugger::unavailable();
+    if (!noDebugger.isEmpty()) {
+        printError(Text::tr("quendorak: %1").arg(noDebugger));
+        return Failure;
+    }
     quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(r.compiler, QProcessEnvironment::systemEnvironment());
     if (!choice.error.isEmpty()) {
         printError(Text::tr("quendorak: %1").arg(choice.error));

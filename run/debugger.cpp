@@ -45,14 +45,20 @@ Debugger::~Debugger()
     stop();
 }
 
+QString Debugger::unavailable()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        return RunText::tr("gdb is not installed: sudo apt-get install gdb");
+    return QString();
+}
+
 bool Debugger::start(const QString &executable, const QStringList &arguments, const QString &sourceName,
                      const QString &tty, QString *error)
 {
-    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (gdb.isEmpty()) {
-        *error = RunText::tr("gdb is not installed: sudo apt-get install gdb");
+    *error = unavailable();
+    if (!error->isEmpty())
         return false;
-    }
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
     m_source = sourceName;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The program's output reaches its terminal as it is printed.

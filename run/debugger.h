@@ -40,6 +40,10 @@ public:
     // gdb on `executable`, whose #line directives name `sourceName`; the
     // program will run on the terminal `tty` with `arguments`. An error
     // names the package to install when gdb is missing.
+    // Why there can be no session here (gdb missing, with the package to
+    // install), or empty.
+    static QString unavailable();
+
     bool start(const QString &executable, const QStringList &arguments, const QString &sourceName, const QString &tty,
                QString *error);
 
