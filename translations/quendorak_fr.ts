@@ -1349,6 +1349,96 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>larger than %1, the input size limit</source>
         <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+        <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
+        <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
+    </message>
+    <message>
+        <source>Runs FILE one pseudo-code line at a time, its input from this command&apos;s, and prints the trace table: each line run, the variables after it, what it printed.</source>
+        <translation>Exécute FILE une ligne de pseudo-code à la fois, avec l&apos;entrée de cette commande, et affiche le tableau de suivi : chaque ligne exécutée, les variables après elle, ce qu&apos;elle a affiché.</translation>
+    </message>
+    <message>
+        <source>text (default), csv, json or html.</source>
+        <translation>text (par défaut), csv, json ou html.</translation>
+    </message>
+    <message>
+        <source>Stop after N steps (default 10000).</source>
+        <translation>S&apos;arrête après N pas (10000 par défaut).</translation>
+    </message>
+    <message>
+        <source>trace needs a FILE</source>
+        <translation>trace attend un FILE</translation>
+    </message>
+    <message>
+        <source>--format is text, csv, json or html, not &apos;%1&apos;</source>
+        <translation>--format vaut text, csv, json ou html, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 makes Windows programs, which do not run here</source>
+        <translation>quendorak : %1 produit des programmes Windows, qui ne tournent pas ici</translation>
+    </message>
+    <message>
+        <source>Trace of %1</source>
+        <translation>Tableau de suivi de %1</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write the standard output</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard</translation>
+    </message>
+    <message>
+        <source>gdb is not installed: sudo apt-get install gdb</source>
+        <translation>gdb n&apos;est pas installé : sudo apt-get install gdb</translation>
+    </message>
+    <message>
+        <source>cannot start gdb: %1</source>
+        <translation>impossible de lancer gdb : %1</translation>
+    </message>
+    <message>
+        <source>gdb refused &apos;%1&apos;: %2</source>
+        <translation>gdb a refusé « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>fermé</translation>
+    </message>
+    <message>
+        <source>gdb ended</source>
+        <translation>gdb s&apos;est arrêté</translation>
+    </message>
+    <message>
+        <source>no stop within %1 ms</source>
+        <translation>aucun arrêt en %1 ms</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>ouvert</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation type="unfinished">%1 : le programme s&apos;est arrêté sur le signal %2 (%3) {1:%2:?} {3 ?} {4)?}</translation>
+    </message>
+    <message>
+        <source>more than %1 steps (--max-steps): the trace stops here</source>
+        <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
+    </message>
+    <message>
+        <source>the program ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le programme a tourné plus de %1 s (--timeout) et a été arrêté</translation>
     </message>
 </context>
 </TS>
