@@ -1,11 +1,13 @@
 // The conversion and the diagnostics of a document's text, worked out again
-// after each edit: at once for a small text, on a worker thread for a large
-// one, and never shown when a newer text has been asked for since.
+// after each edit on a worker thread, so that typing never waits for them:
+// one run at a time, the newest text waiting, and a result never shown when
+// a newer text has been asked for since.
 #pragma once
 
 #include <quendorak/diagnostics.h>
 
 #include <QFutureWatcher>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,13 +15,13 @@ class Analysis : public QObject
 {
     Q_OBJECT
 public:
-    // Texts from this size on are worked on off the GUI thread.
-    static constexpr qsizetype backgroundFrom = 256 * 1024;
-
     struct Result {
         quint64 generation = 0;
         QString c;
         QList<quendorak::Diagnostic> diagnostics;
+        // For each pseudo-code line (from 0), the C line it starts at; empty
+        // when the lines could not be matched.
+        QList<int> cLines;
     };
 
     explicit Analysis(QObject *parent = nullptr);
@@ -36,6 +38,6 @@ private:
 
     quint64 m_latest = 0;
     QFutureWatcher<Result> *m_watcher = nullptr;
-    QString m_pending;      // asked for while a background run was busy
+    QString m_pending;      // asked for while a run was busy
     bool m_hasPending = false;
 };

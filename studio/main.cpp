@@ -20,8 +20,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption encoding({QStringLiteral("e"), QStringLiteral("encoding")},
-                                      QApplication::translate("MainWindow", "Encoding of the files named (default utf-8)."),
-                                      QStringLiteral("NAME"), QStringLiteral("utf-8"));
+                                      QApplication::translate("MainWindow", "Encoding of the files named (default: found from their bytes)."),
+                                      QStringLiteral("NAME"));
     parser.addOption(encoding);
     parser.addPositionalArgument(QStringLiteral("FILE"), QApplication::translate("MainWindow", "Pseudo-code files to open."),
                                  QStringLiteral("[FILE...]"));
