@@ -237,7 +237,7 @@ void TestStudioView::testDarkTheme()
     f.window->setTheme(QStringLiteral("dark"));
     QTRY_VERIFY(d->editor()->palette().color(QPalette::Base).lightness() < 80);
     const QTextBlock block = d->editor()->document()->firstBlock();
-    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+    const auto formats = block.layout()->formats();
     QVERIFY(!formats.isEmpty());
     for (const QTextLayout::FormatRange &range : formats)
         QVERIFY(range.format.foreground().color().lightness() > 120); // readable on the dark base
