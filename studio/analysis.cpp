@@ -51,10 +51,12 @@ QList<int> cLinesOf(const QString &mapped)
 
 } // namespace
 
-Analysis::Result Analysis::analyse(quint64 generation, QString text)
+Analysis::Result Analysis::analyse(quint64 generation, const QStringList &pieces)
 {
     Result r;
     r.generation = generation;
+    QString text = pieces.join(QString());
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')); // between the editor's blocks
     r.diagnostics = quendorak::diagnose(text, {}, 1000);
     const quendorak::run::MappedSource mapped = quendorak::run::mappedSource(text, QStringLiteral("studio"), false);
     if (mapped.mapped)
@@ -64,7 +66,7 @@ Analysis::Result Analysis::analyse(quint64 generation, QString text)
     return r;
 }
 
-void Analysis::request(const QString &text)
+void Analysis::request(const QStringList &text)
 {
     const quint64 generation = ++m_latest;
     if (m_watcher && m_watcher->isRunning()) {
@@ -81,7 +83,7 @@ void Analysis::request(const QString &text)
                 Q_EMIT ready(result);
             if (m_hasPending) {
                 m_hasPending = false;
-                request(std::exchange(m_pending, QString()));
+                request(std::exchange(m_pending, QStringList()));
             }
         });
     }

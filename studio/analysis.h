@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Analysis : public QObject
 {
@@ -27,17 +28,18 @@ public:
     explicit Analysis(QObject *parent = nullptr);
     ~Analysis() override;
 
-    void request(const QString &text);
+    // The text as the editor holds it, in pieces: U+2029 ends each line.
+    void request(const QStringList &pieces);
     quint64 latest() const { return m_latest; }
 
 Q_SIGNALS:
     void ready(const Analysis::Result &result);
 
 private:
-    static Result analyse(quint64 generation, QString text);
+    static Result analyse(quint64 generation, const QStringList &pieces);
 
     quint64 m_latest = 0;
     QFutureWatcher<Result> *m_watcher = nullptr;
-    QString m_pending;      // asked for while a run was busy
+    QStringList m_pending;  // asked for while a run was busy
     bool m_hasPending = false;
 };

@@ -36,7 +36,8 @@ DocumentWidget::DocumentWidget(QWidget *parent)
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(150);
-    connect(&m_timer, &QTimer::timeout, this, [this] { m_analysis.request(text()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_analysis.request(m_raw.pieces()); });
+    connect(m_editor->document(), &QTextDocument::contentsChange, this, &DocumentWidget::mirror);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &DocumentWidget::followInC);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &DocumentWidget::textChanged);
     connect(&m_analysis, &Analysis::ready, this, &DocumentWidget::showResult);
@@ -62,11 +63,31 @@ bool DocumentWidget::isModified() const
 
 QString DocumentWidget::text() const
 {
-    // toPlainText() would turn no-break spaces into spaces and U+2028 into
-    // line feeds; the raw text keeps them, with U+2029 between the blocks.
+    // From the document itself, not the mirror: what is saved or run is
+    // exactly what the editor holds.
     QString raw = m_editor->document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return raw;
+}
+
+// toPlainText() would turn no-break spaces into spaces and U+2028 into line
+// feeds; the raw text keeps them, with U+2029 between the blocks. It is kept
+// here edit by edit, so that asking for it costs nothing on a large text.
+void DocumentWidget::mirror(int position, int removed, int added)
+{
+    QTextDocument *document = m_editor->document();
+    const qsizetype length = document->characterCount() - 1; // not the last block's end
+    if (position < 0 || position > m_raw.size() || position > length) {
+        m_raw.reset(document->toRawText());
+        return;
+    }
+    added = int(qMin<qsizetype>(added, length - position));
+    QTextCursor inserted(document);
+    inserted.setPosition(position);
+    inserted.setPosition(position + added, QTextCursor::KeepAnchor);
+    m_raw.replace(position, removed, inserted.selectedText());
+    if (m_raw.size() != length)
+        m_raw.reset(document->toRawText());
 }
 
 void DocumentWidget::followInC()

@@ -7,6 +7,7 @@
 #include "codeeditor.h"
 #include "compilermessages.h"
 #include "textfile.h"
+#include "textmirror.h"
 
 #include <QListWidget>
 #include <QSplitter>
@@ -71,6 +72,7 @@ Q_SIGNALS:
 
 private:
     void textChanged();
+    void mirror(int position, int removed, int added);
     void showResult(const Analysis::Result &result);
     void followInC();
     void rebuildList();
@@ -84,6 +86,7 @@ private:
     Analysis m_analysis;
     QTimer m_timer;
     quint64 m_shown = 0;
+    TextMirror m_raw; // the editor's raw text
     QString m_cText;
     QList<int> m_cLines;
 

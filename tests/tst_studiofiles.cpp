@@ -3,11 +3,13 @@
 // encodings found from the bytes, also from Open Recent; empty documents;
 // what is not a regular file refused; files changed by another program.
 #include "studiofixture.h"
+#include "textmirror.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void testRefused_data();
     void testRefused();
     void testChangedOnDisk();
+    void testTextMirror();
 
 private:
     StudioFixture f;
@@ -259,6 +262,43 @@ void TestStudioFiles::testChangedOnDisk()
     QVERIFY(writeBytes(file, "again theirs\n"));
     QTRY_COMPARE(f.questions.size(), 1);
     QVERIFY(f.questions.at(0).contains(QLatin1String("Reload")));
+}
+
+// The pieces the analysis reads stay the editor's text through every kind
+// of edit: typing, removing across pieces, pasting large texts, undoing.
+void TestStudioFiles::testTextMirror()
+{
+    TextMirror mirror;
+    QString expected;
+    QRandomGenerator random(21);
+    const QString alphabet = QStringLiteral("ab \u2029\u00a0\u2028{}");
+    for (int step = 0; step < 3000; ++step) {
+        const qsizetype position = random.bounded(int(expected.size()) + 1);
+        const qsizetype removed = step % 97 == 0 ? random.bounded(int(expected.size() - position) + 1)
+                                                 : qMin<qsizetype>(random.bounded(3), expected.size() - position);
+        QString inserted;
+        const int length = step % 50 == 0 ? 200000 : random.bounded(4);
+        for (int i = 0; i < length; ++i)
+            inserted += alphabet.at(random.bounded(int(alphabet.size())));
+        expected.replace(position, removed, inserted);
+        mirror.replace(position, removed, inserted);
+        QCOMPARE(mirror.size(), expected.size());
+        if (step % 100 == 0)
+            QCOMPARE(mirror.pieces().join(QString()), expected);
+    }
+    QCOMPARE(mirror.pieces().join(QString()), expected);
+
+    // Through the editor, with its own undo.
+    DocumentWidget *d = f.window->newDocument(QStringLiteral("GDebut\n    GAffiche(\"a\u00a0b\");\nGFin\n"));
+    QTextCursor cursor(d->editor()->document());
+    cursor.setPosition(3);
+    cursor.setPosition(20, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("x\ny"));
+    d->editor()->undo();
+    d->editor()->selectAll();
+    QTest::keyClicks(d->editor(), QStringLiteral("GDebut"));
+    QTRY_VERIFY(d->analysisCurrent());
+    QCOMPARE(d->cPane()->toPlainText().left(18), QStringLiteral("#include <stdio.h>"));
 }
 
 QTEST_MAIN(TestStudioFiles)

@@ -7,10 +7,10 @@
 
 namespace {
 
-void install(QCoreApplication &app, const QString &name, const QString &folder)
+void install(QCoreApplication &app, const QLocale &locale, const QString &name, const QString &folder)
 {
     auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
+    if (translator->load(locale, name, QStringLiteral("_"), folder))
         app.installTranslator(translator);
     else
         delete translator;
@@ -21,15 +21,22 @@ void install(QCoreApplication &app, const QString &name, const QString &folder)
 // The translator installed last is asked first: the programs' own texts,
 // then the few Qt texts bundled with them (the command-line parser's), then
 // all of Qt's own (buttons, file dialogs, context menus) from the system's
-// Qt translations.
+// Qt translations. Qt's are taken in the language the programs' own texts
+// were found in, and only then, so that no screen mixes two languages.
 void installTranslations(QCoreApplication &app)
 {
+    auto *own = new QTranslator(&app);
+    if (!own->load(QLocale(), QStringLiteral("quendorak"), QStringLiteral("_"), QStringLiteral(":/translations"))) {
+        delete own;
+        return;
+    }
+    const QLocale language(own->language());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 #else
     const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
 #endif
-    install(app, QStringLiteral("qtbase"), qtFolder);
-    install(app, QStringLiteral("qt"), QStringLiteral(":/translations"));
-    install(app, QStringLiteral("quendorak"), QStringLiteral(":/translations"));
+    install(app, language, QStringLiteral("qtbase"), qtFolder);
+    install(app, language, QStringLiteral("qt"), QStringLiteral(":/translations"));
+    app.installTranslator(own);
 }
