@@ -35,7 +35,12 @@ set(CPACK_COMPONENT_DEV_DESCRIPTION "Converts French-keyword pseudo-code to C: d
  file for programs that embed the converter.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME quendorak)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang")
+# Qt's own texts (buttons, file dialogs) in the user's language, for the studio.
+if(QT_MAJOR EQUAL 5)
+    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, qttranslations5-l10n")
+else()
+    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, qt6-translations-l10n")
+endif()
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "Converts French-keyword pseudo-code to C, and runs it
  The quendorak command converts, compiles and runs programs written in the
  French-keyword pseudo-language, with its own console runtime for Linux and
