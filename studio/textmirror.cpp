@@ -8,7 +8,7 @@ constexpr qsizetype pieceSize = 64 * 1024;
 
 void TextMirror::reset(const QString &text)
 {
-    m_pieces = {text};
+    m_pieces = QStringList(text);
     m_size = text.size();
     splitLarge(0);
 }
