@@ -75,6 +75,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The system's palette changed (a dark theme turned on): colours again.
+    void changeEvent(QEvent *event) override;
 
 private:
     void createMenus();

@@ -174,3 +174,11 @@ void MainWindow::setTheme(const QString &theme)
     for (int i = 0; i < m_tabs->count(); ++i)
         qobject_cast<DocumentWidget *>(m_tabs->widget(i))->recolour();
 }
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        for (int i = 0; i < m_tabs->count(); ++i)
+            qobject_cast<DocumentWidget *>(m_tabs->widget(i))->recolour();
+}

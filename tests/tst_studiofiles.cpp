@@ -30,6 +30,7 @@ private Q_SLOTS:
     void testKeptByteForByte();
     void testOpenDialogAndRecent_data();
     void testOpenDialogAndRecent();
+    void testEncodingFromTheStatusBar();
     void testEmptyDocument();
     void testRefused_data();
     void testRefused();
@@ -158,6 +159,36 @@ void TestStudioFiles::testOpenDialogAndRecent()
     QTest::keyClick(d->editor(), Qt::Key_Backspace);
     QVERIFY(f.window->save(d));
     QCOMPARE(readBytes(file), bytes);
+}
+
+// The status bar's encoding menu: the bytes read again in another encoding,
+// then the text converted to UTF-8 on the next save.
+void TestStudioFiles::testEncodingFromTheStatusBar()
+{
+    const QString file = f.path(QStringLiteral("latin9.qdk"));
+    QVERIFY(writeBytes(file, "GAffiche(\"\xA4\");\r\n"));
+    QVERIFY(f.window->openFile(file));
+    DocumentWidget *d = f.window->currentDocument();
+    QCOMPARE(d->text(), QStringLiteral("GAffiche(\"\u00a4\");\n")); // windows-1252: a currency sign
+    QMenu *menu = f.window->encodingButton()->menu();
+    Q_EMIT menu->aboutToShow();
+    const auto submenu = [&](int index) { return menu->actions().at(index)->menu(); };
+    const auto pick = [](QMenu *m, const QString &name) {
+        for (QAction *a : m->actions())
+            if (a->text() == name)
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    pick(submenu(0), QStringLiteral("iso-8859-15"))->trigger();
+    QCOMPARE(d->text(), QStringLiteral("GAffiche(\"\u20ac\");\n")); // ISO 8859-15: the euro sign
+    QCOMPARE(f.window->encodingButton()->text(), QStringLiteral("iso-8859-15"));
+    QVERIFY(!d->isModified());
+    Q_EMIT menu->aboutToShow();
+    pick(submenu(1), QStringLiteral("utf-8"))->trigger();
+    QVERIFY(d->isModified()); // a conversion is a change to save
+    QVERIFY(f.window->save(d));
+    QCOMPARE(readBytes(file), QByteArray("GAffiche(\"\xE2\x82\xAC\");\r\n"));
+    QCOMPARE(f.window->recentMenu()->actions().first()->text(), QStringLiteral("latin9.qdk (utf-8)"));
 }
 
 void TestStudioFiles::testEmptyDocument()
