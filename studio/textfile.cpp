@@ -194,7 +194,12 @@ void TextFile::setEncoding(const QString &encoding)
     if (encoding.compare(m_encoding, Qt::CaseInsensitive) == 0)
         return;
     m_encoding = encoding;
-    m_bom.clear();
+    // UTF-16 and UTF-32 named without a byte order get a byte-order mark, so
+    // that the file is recognised when it is opened again.
+    const QString name = encoding.toLower().remove(QLatin1Char('-'));
+    m_bom = name == QLatin1String("utf16") ? QByteArray("\xFF\xFE")
+        : name == QLatin1String("utf32")   ? QByteArray("\xFF\xFE\x00\x00", 4)
+                                            : QByteArray();
 }
 
 bool TextFile::write(const QStringList &lines, QByteArray *bytes, QString *error) const

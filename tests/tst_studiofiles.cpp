@@ -3,6 +3,7 @@
 // encodings found from the bytes, also from Open Recent; empty documents;
 // what is not a regular file refused; files changed by another program.
 #include "studiofixture.h"
+#include "textfile.h"
 #include "textmirror.h"
 
 #include <QFileDialog>
@@ -189,6 +190,13 @@ void TestStudioFiles::testEncodingFromTheStatusBar()
     QVERIFY(f.window->save(d));
     QCOMPARE(readBytes(file), QByteArray("GAffiche(\"\xE2\x82\xAC\");\r\n"));
     QCOMPARE(f.window->recentMenu()->actions().first()->text(), QStringLiteral("latin9.qdk (utf-8)"));
+
+    // To UTF-16 with a byte-order mark, so that it is found again.
+    Q_EMIT menu->aboutToShow();
+    pick(submenu(1), QStringLiteral("utf-16"))->trigger();
+    QVERIFY(f.window->save(d));
+    QVERIFY(readBytes(file).startsWith(QByteArray("\xFF\xFEG\0", 4)));
+    QCOMPARE(detectEncoding(readBytes(file), QStringLiteral("windows-1252")), QStringLiteral("utf-16"));
 }
 
 void TestStudioFiles::testEmptyDocument()
