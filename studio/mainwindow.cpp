@@ -223,10 +223,15 @@ void MainWindow::run()
 #else
         const QString install = tr("install gcc (on Debian or Ubuntu: sudo apt-get install gcc)");
 #endif
-        m_console->appendNote(compiler.isEmpty()
-                                  ? tr("No C compiler found: %1, or choose one in Settings > Compiler.").arg(install)
-                                  : tr("The C compiler chosen in Settings > Compiler (%1) was not found or cannot run: choose another there, or %2.")
-                                        .arg(compiler, install));
+        QString message;
+        if (!compiler.isEmpty())
+            message = tr("The C compiler chosen in Settings > Compiler (%1) was not found or cannot run: choose another there, or %2.")
+                          .arg(compiler, install);
+        else if (!qEnvironmentVariableIsEmpty("CC"))
+            message = tr("%1: choose a compiler in Settings > Compiler, or %2.").arg(choice.error, install);
+        else
+            message = tr("No C compiler found: %1, or choose one in Settings > Compiler.").arg(install);
+        m_console->appendNote(message);
         return;
     }
     m_running = d;

@@ -694,6 +694,10 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <source>Line %1, Column %2</source>
         <translation>Ligne %1, colonne %2</translation>
     </message>
+    <message>
+        <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
+        <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
