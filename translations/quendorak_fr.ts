@@ -668,7 +668,7 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     </message>
     <message>
         <source>&amp;System</source>
-        <translation>du &amp;système</translation>
+        <translation>&amp;Système</translation>
     </message>
     <message>
         <source>&amp;Light</source>
