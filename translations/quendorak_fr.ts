@@ -118,10 +118,6 @@
         <translation>Une correction existe : Édition &gt; Appliquer la correction</translation>
     </message>
     <message>
-        <source>unknown encoding &apos;%1&apos;</source>
-        <translation>encodage inconnu « %1 »</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
@@ -130,8 +126,66 @@
         <translation>impossible d&apos;écrire %1 : %2</translation>
     </message>
     <message>
-        <source>the text holds characters that %1 cannot hold; save it as UTF-8 (File &gt; Save with Encoding &gt; utf-8)</source>
-        <translation>le texte contient des caractères que %1 ne peut pas représenter ; enregistrez-le en UTF-8 (Fichier &gt; Enregistrer avec l&apos;encodage &gt; utf-8)</translation>
+        <source>the file could not be written</source>
+        <translation>le fichier n&apos;a pas pu être écrit</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is a folder, a device or a pipe, not a file</source>
+        <translation>impossible d&apos;écrire %1 : c&apos;est un dossier, un périphérique ou un tube, pas un fichier</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Respecter la &amp;casse</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Remplacer par</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Précédent</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Remplacer</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>Remplacer &amp;tout</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Rechercher :</translation>
+    </message>
+    <message>
+        <source>Replace:</source>
+        <translation>Remplacer :</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced</source>
+        <translation>
+            <numerusform>%n remplacé</numerusform>
+            <numerusform>%n remplacés</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -293,10 +347,6 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <translation>Quendorak Studio : écrivez du pseudo-code, voyez son C, lancez-le.</translation>
     </message>
     <message>
-        <source>Encoding of the files named (default utf-8).</source>
-        <translation>Encodage des fichiers nommés (utf-8 par défaut).</translation>
-    </message>
-    <message>
         <source>Pseudo-code files to open.</source>
         <translation>Fichiers de pseudo-code à ouvrir.</translation>
     </message>
@@ -418,6 +468,236 @@ Write pseudo-code, see its C, run it.</source>
         <source>Save with En&amp;coding</source>
         <translation>Enregistrer avec l&apos;en&amp;codage</translation>
     </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Rechercher...</translation>
+    </message>
+    <message>
+        <source>Find and &amp;Replace...</source>
+        <translation>Rechercher et &amp;remplacer...</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>Rechercher le &amp;suivant</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>Rechercher le pré&amp;cédent</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line...</source>
+        <translation>&amp;Aller à la ligne...</translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation>Aller à la ligne</translation>
+    </message>
+    <message>
+        <source>Line (1 to %1):</source>
+        <translation>Ligne (1 à %1) :</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>impossible d&apos;écrire %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk by another program since it was opened. Replace it with this version?</source>
+        <translation>%1 a été modifié sur le disque par un autre programme depuis son ouverture. Le remplacer par cette version ?</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk; saving will ask before replacing it</source>
+        <translation>%1 a été modifié sur le disque ; l&apos;enregistrement demandera avant de le remplacer</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk by another program. Reload it?</source>
+        <translation>%1 a été modifié sur le disque par un autre programme. Le recharger ?</translation>
+    </message>
+    <message>
+        <source>Export &amp;PDF...</source>
+        <translation>Exporter en &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Exporter en PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimer...</translation>
+    </message>
+    <message>
+        <source>Read Again As</source>
+        <translation>Relire comme</translation>
+    </message>
+    <message>
+        <source>Convert on Save To</source>
+        <translation>Convertir à l&apos;enregistrement en</translation>
+    </message>
+    <message>
+        <source>Reading %1 again as %2 gives up the changes that are not saved. Go on?</source>
+        <translation>Relire %1 comme %2 abandonne les modifications non enregistrées. Continuer ?</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Encoding of the files named (default: found from their bytes).</source>
+        <translation>Encodage des fichiers nommés (par défaut : déduit de leurs octets).</translation>
+    </message>
+    <message>
+        <source>Hello world in the program&apos;s frame</source>
+        <translation>Bonjour tout le monde dans le cadre du programme</translation>
+    </message>
+    <message>
+        <source>Input and output with every format marker</source>
+        <translation>Entrées et sorties avec chaque marqueur de format</translation>
+    </message>
+    <message>
+        <source>Loops, conditions, logical markers and functions</source>
+        <translation>Boucles, conditions, marqueurs logiques et fonctions</translation>
+    </message>
+    <message>
+        <source>Writing, reading and removing a file</source>
+        <translation>Écrire, lire et supprimer un fichier</translation>
+    </message>
+    <message>
+        <source>Colours, cursor, clear screen, waiting and pause</source>
+        <translation>Couleurs, curseur, effacement de l&apos;écran, attente et pause</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>En cours...</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>install mingw-w64 (gcc) or Visual Studio&apos;s C tools (cl)</source>
+        <translation>installez mingw-w64 (gcc) ou les outils C de Visual Studio (cl)</translation>
+    </message>
+    <message>
+        <source>install gcc (on Debian or Ubuntu: sudo apt-get install gcc)</source>
+        <translation>installez gcc (sous Debian ou Ubuntu : sudo apt-get install gcc)</translation>
+    </message>
+    <message>
+        <source>No C compiler found: %1, or choose one in Settings &gt; Compiler.</source>
+        <translation>Aucun compilateur C trouvé : %1, ou choisissez-en un dans Réglages &gt; Compilateur.</translation>
+    </message>
+    <message>
+        <source>The C compiler chosen in Settings &gt; Compiler (%1) was not found or cannot run: choose another there, or %2.</source>
+        <translation>Le compilateur C choisi dans Réglages &gt; Compilateur (%1) est introuvable ou ne peut pas s&apos;exécuter : choisissez-en un autre, ou %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Réglages</translation>
+    </message>
+    <message>
+        <source>&amp;Compiler...</source>
+        <translation>&amp;Compilateur...</translation>
+    </message>
+    <message>
+        <source>Compiler</source>
+        <translation>Compilateur</translation>
+    </message>
+    <message>
+        <source>The C compiler Run uses (a name on PATH such as gcc, or a full path);
+empty for the first of cc, gcc and clang found:</source>
+        <translation>Le compilateur C qu&apos;Exécuter utilise (un nom du PATH comme gcc, ou un chemin complet) ;
+vide pour le premier trouvé de cc, gcc et clang :</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding of Files That Are Not UTF-8</source>
+        <translation>&amp;Encodage des fichiers qui ne sont pas en UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Console</source>
+        <translation>&amp;Console</translation>
+    </message>
+    <message>
+        <source>&amp;C</source>
+        <translation>&amp;C</translation>
+    </message>
+    <message>
+        <source>&amp;Diagnostics</source>
+        <translation>&amp;Diagnostics</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>Barre d&apos;é&amp;tat</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>&amp;Réduire</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Size</source>
+        <translation>Taille &amp;normale</translation>
+    </message>
+    <message>
+        <source>T&amp;heme</source>
+        <translation>T&amp;hème</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;Système</translation>
+    </message>
+    <message>
+        <source>&amp;Light</source>
+        <translation>&amp;Clair</translation>
+    </message>
+    <message>
+        <source>&amp;Dark</source>
+        <translation>&amp;Sombre</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Layout</source>
+        <translation>&amp;Rétablir la disposition</translation>
+    </message>
+    <message>
+        <source>The file&apos;s encoding: read it again in another one, or convert it on the next save</source>
+        <translation>L&apos;encodage du fichier : le relire dans un autre, ou le convertir au prochain enregistrement</translation>
+    </message>
+    <message>
+        <source>The file&apos;s line breaks, kept line by line when it is saved</source>
+        <translation>Les fins de ligne du fichier, gardées ligne par ligne à l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Line %1, Column %2</source>
+        <translation>Ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
+        <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
@@ -432,6 +712,41 @@ Write pseudo-code, see its C, run it.</source>
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder: choose a file in it</source>
+        <translation>%1 est un dossier : choisissez un fichier dedans</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a device or a pipe): the studio opens only files</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire (un périphérique ou un tube) : le studio n&apos;ouvre que des fichiers</translation>
+    </message>
+    <message>
+        <source>%1 is too large to open: not enough memory</source>
+        <translation>%1 est trop grand pour être ouvert : pas assez de mémoire</translation>
+    </message>
+    <message>
+        <source>unknown encoding &apos;%1&apos;</source>
+        <translation>encodage inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>%1; open it with File &gt; Open with Encoding</source>
+        <translation>%1 ; ouvrez-le avec Fichier &gt; Ouvrir avec l&apos;encodage</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>mixtes</translation>
+    </message>
+    <message>
+        <source>the text holds characters that %1 cannot hold; save it as UTF-8 (File &gt; Save with Encoding &gt; utf-8)</source>
+        <translation>le texte contient des caractères que %1 ne peut pas représenter ; enregistrez-le en UTF-8 (Fichier &gt; Enregistrer avec l&apos;encodage &gt; utf-8)</translation>
     </message>
 </context>
 <context>
