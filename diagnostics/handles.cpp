@@ -18,6 +18,45 @@ bool named(QStringView a, std::string_view b)
     return true;
 }
 
+// A keyword's pattern (the marker and its word) or a C name.
+struct Name {
+    std::string_view word;
+    bool marked;
+};
+
+bool named(QStringView a, const Name &n)
+{
+    if (!n.marked)
+        return named(a, n.word);
+    return !a.isEmpty() && a[0] == QLatin1Char(keywordMarker) && named(a.mid(1), n.word);
+}
+
+template<std::size_t N>
+bool namedAny(QStringView a, const Name (&names)[N])
+{
+    for (const Name &n : names)
+        if (named(a, n))
+            return true;
+    return false;
+}
+
+// The keywords by their roles, their C and the other C calls that read,
+// write or close a file.
+constexpr Name openers[] = {{ruleWith<Role::OpenFile>().word, true}, {ruleWith<Role::OpenFile>().replacement, false}};
+constexpr Name readers[] = {{ruleWith<Role::ReadFile>().word, true}, {ruleWith<Role::ReadFile>().replacement, false},
+                            {"fgets", false}, {"fgetc", false}, {"getc", false}, {"fread", false}};
+constexpr Name writers[] = {{ruleWith<Role::WriteFile>().word, true}, {ruleWith<Role::WriteFile>().replacement, false},
+                            {"fputs", false}, {"fputc", false}, {"putc", false}, {"fwrite", false}};
+constexpr Name closers[] = {{ruleWith<Role::CloseFile>().word, true}, {ruleWith<Role::CloseFile>().replacement, false}};
+constexpr const Rule &emptyingMode = ruleWith<Role::EmptyingMode>();
+
+// The mode's string literal: the marker alone between quotes.
+bool isEmptyingMode(QStringView literal)
+{
+    return literal.size() == qsizetype(emptyingMode.word.size()) + 2 && literal.front() == QLatin1Char('"')
+        && literal.back() == QLatin1Char('"') && named(literal.mid(1, literal.size() - 2), emptyingMode.word);
+}
+
 } // namespace
 
 // What step() does with a punctuation token when idle, without the rest.
@@ -60,8 +99,11 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
         if (!m_calls.empty() && m_calls.back().second == m_depth)
             m_calls.pop_back();
         if (m_openingDepth == m_depth) {
+            // The handle now holds this file: followed if it was emptied.
             if (m_openingHasMode)
-                m_watches.push_back({m_opening, m_openingMode});
+                m_watches[m_opening] = m_openingMode;
+            else
+                m_watches.erase(m_opening);
             m_opening = QStringView();
             m_openingDepth = -1;
             m_openingHasMode = false;
@@ -75,15 +117,15 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
         m_assigned = m_text.mid(m_previous.begin, m_previous.end - m_previous.begin);
         return std::nullopt;
     }
-    if (t.kind == TokenKind::String && m_openingDepth >= 0 && s == QLatin1String("\"[%fichier]\"")) {
+    if (t.kind == TokenKind::String && m_openingDepth >= 0 && isEmptyingMode(s)) {
         m_openingHasMode = true;
-        m_openingMode = {t.begin + 1, 10, Check::FileEmptied, markerAt(m_text, t.begin + 1)};
+        m_openingMode = {t.begin + 1, qsizetype(emptyingMode.word.size()), Check::FileEmptied, &emptyingMode};
         return std::nullopt;
     }
     if (t.kind != TokenKind::Identifier)
         return std::nullopt;
 
-    if (assign && (named(s, "GOuvrirFichier") || named(s, "fopen"))) {
+    if (assign && namedAny(s, openers)) {
         m_opening = m_assigned;
         m_openingDepth = -1;
         m_openingHasMode = false;
@@ -92,37 +134,25 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     // Reads and writes matter only once a handle is watched.
     if (m_watches.empty())
         return std::nullopt;
-    const char16_t first = s[0].unicode();
-    if (first != 'G' && first != 'f' && first != 'g' && first != 'p' && m_calls.empty())
-        return std::nullopt;
-    static constexpr std::string_view readers[] = {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"};
-    static constexpr std::string_view writers[] = {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"};
-    for (std::string_view reader : readers)
-        if (named(s, reader))
-            m_pendingCall = 1;
-    for (std::string_view writer : writers)
-        if (named(s, writer))
-            m_pendingCall = -1;
-    // Closed, a handle is no longer followed.
-    static constexpr std::string_view closers[] = {"GFermeFichier", "fclose"};
-    for (std::string_view closer : closers)
-        if (named(s, closer))
-            m_pendingCall = 2;
+    if (namedAny(s, readers))
+        m_pendingCall = 1;
+    else if (namedAny(s, writers))
+        m_pendingCall = -1;
+    else if (namedAny(s, closers))
+        m_pendingCall = 2; // closed, a handle is no longer followed
     if (m_pendingCall != 0 || m_calls.empty())
         return std::nullopt;
-    for (auto w = m_watches.begin(); w != m_watches.end(); ++w) {
-        if (w->name != s)
-            continue;
-        if (m_calls.back().first == 1) {
-            Finding f = w->finding;
-            f.extraAt = t.begin;
-            f.extra = t.end;
-            m_watches.erase(w);
-            return f;
-        }
-        m_watches.erase(w);
+    const auto w = m_watches.find(s);
+    if (w == m_watches.end())
         return std::nullopt;
+    std::optional<Finding> found;
+    if (m_calls.back().first == 1) {
+        found = w->second;
+        found->extraAt = t.begin;
+        found->extra = t.end;
     }
+    m_watches.erase(w);
+    return found;
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
-// Follows each file handle opened with "[%fichier]" (mode "w+", which
-// empties the file) to its first read or write: a read first means the
+// Follows each file handle opened in the emptying mode (the table's
+// "[%fichier]", "w+") to its first read or write: a read first means the
 // file's contents were lost when it was opened.
 #pragma once
 
@@ -8,7 +8,10 @@
 
 #include <QStringView>
 
+#include <QHashFunctions>
+
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,13 +64,13 @@ private:
     }
     std::optional<Finding> follow(const Token &t);
 
-    struct Watch {
-        QStringView name;
-        Finding finding;
+    struct NameHash {
+        std::size_t operator()(QStringView s) const { return std::size_t(qHash(s)); }
     };
 
     QStringView m_text;
-    std::vector<Watch> m_watches; // handles opened with "w+", not yet used
+    // Handles opened in the emptying mode, not yet used, by name.
+    std::unordered_map<QStringView, Finding, NameHash> m_watches;
     Token m_previous{};
     bool m_hasPrevious = false;
     bool m_assignPending = false; // "NAME =" just seen

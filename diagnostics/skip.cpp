@@ -1,6 +1,7 @@
 #include "skip.h"
 
 #include "lexer.h"
+#include "rules.h"
 
 #include <array>
 
@@ -25,6 +26,29 @@ constexpr std::array<bool, 128> stopTable = [] {
 bool isStop(char16_t c)
 {
     return c < 128 && stopTable[c];
+}
+
+// Two more stops are pairs of characters: the first two letters of the
+// condition markers' words (a pupil writes "si (" without brackets), and a
+// lower-case keyword marker before a capital ("gAffiche").
+constexpr std::string_view ifWord = ruleWith<Role::If>().word.substr(1, 2);
+constexpr std::string_view elseWord = ruleWith<Role::Else>().word.substr(1, 2);
+static_assert(ruleWith<Role::If>().word.size() >= 4 && ruleWith<Role::Else>().word.size() >= 4,
+              "a condition marker's word has two letters at least");
+constexpr char16_t lowerMarker = char16_t(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
+
+bool isUpperAscii(char16_t c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isPairStop(const char16_t *s, qsizetype i, qsizetype n)
+{
+    if (i + 1 >= n)
+        return false;
+    const char16_t a = s[i], b = s[i + 1];
+    return (a == char16_t(ifWord[0]) && b == char16_t(ifWord[1])) || (a == char16_t(elseWord[0]) && b == char16_t(elseWord[1]))
+        || (a == lowerMarker && isUpperAscii(b));
 }
 
 bool isBlank(QChar c)
@@ -59,13 +83,24 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
         net = _mm_setzero_si128();
         rounds = 0;
     };
-    for (; i + 8 <= n; i += 8) {
+    const __m128i if0 = _mm_set1_epi16(short(ifWord[0])), if1 = _mm_set1_epi16(short(ifWord[1])),
+                  else0 = _mm_set1_epi16(short(elseWord[0])), else1 = _mm_set1_epi16(short(elseWord[1])),
+                  lowG = _mm_set1_epi16(short(lowerMarker)), beforeA = _mm_set1_epi16('A' - 1),
+                  afterZ = _mm_set1_epi16('Z' + 1);
+    // The pairs read one character ahead: the loop stops a character early.
+    for (; i + 9 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
         const __m128i a = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c0), _mm_cmpeq_epi16(v, c1)),
                                        _mm_or_si128(_mm_cmpeq_epi16(v, c2), _mm_cmpeq_epi16(v, c3)));
         const __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c4), _mm_cmpeq_epi16(v, c5)),
                                        _mm_cmpeq_epi16(v, c6));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(a, b)));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(w, beforeA), _mm_cmplt_epi16(w, afterZ));
+        const __m128i pairs = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, if0), _mm_cmpeq_epi16(w, if1)),
+                         _mm_and_si128(_mm_cmpeq_epi16(v, else0), _mm_cmpeq_epi16(w, else1))),
+            _mm_and_si128(_mm_cmpeq_epi16(v, lowG), upper));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), pairs)));
         if (mask != 0) {
             flush();
             const qsizetype stop = i + qsizetype(__builtin_ctz(mask)) / 2;
@@ -80,18 +115,24 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
     flush();
 #endif
     for (; i < n; ++i) {
-        if (isStop(s[i]))
+        if (isStop(s[i]) || isPairStop(s, i, n))
             return i;
         depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
     }
     return n;
 }
 
-bool startsToken(QStringView text, qsizetype boundary, qsizetype p)
+bool isWordStop(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == char16_t(keywordMarker) || u == lowerMarker || u == char16_t(ifWord[0]) || u == char16_t(elseWord[0]);
+}
+
+qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
 {
     auto inRun = [&](qsizetype i) { return isIdentifierChar(text[i]) || text[i] == QLatin1Char('.'); };
     if (p == boundary || !inRun(p - 1))
-        return true;
+        return -1;
     // Names, numbers and dots run up to `p`: cut them as the lexer does,
     // from the run's start, which starts a token.
     qsizetype r = p - 1;
@@ -102,7 +143,7 @@ bool startsToken(QStringView text, qsizetype boundary, qsizetype p)
     Token t;
     while (lexer.next(t) && t.end <= p) {
     }
-    return t.begin == p;
+    return t.begin == p ? -1 : t.end;
 }
 
 bool firstOnLine(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p)

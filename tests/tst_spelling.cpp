@@ -35,7 +35,11 @@ void TestSpelling::testWarns_data()
     auto keyword = [](const char *typed, const char *meant) {
         return QStringLiteral("unknown keyword '%1' left as is; did you mean '%2'?").arg(QLatin1String(typed), QLatin1String(meant));
     };
-    const QString m = QStringLiteral("unknown-marker"), k = QStringLiteral("unknown-keyword");
+    auto keywordCase = [](const char *typed, const char *meant) {
+        return QStringLiteral("'%1' is left as is: a keyword is written with its letters in their case, '%2'")
+            .arg(QLatin1String(typed), QLatin1String(meant));
+    };
+    const QString m = QStringLiteral("unknown-marker"), k = QStringLiteral("unknown-keyword"), c = QStringLiteral("keyword-case");
     QTest::newRow("case") << QStringLiteral("[Si]") << m << marker("[Si]", "[si]") << QStringLiteral("[si]");
     QTest::newRow("spaces") << QStringLiteral("[ si ]") << m << marker("[ si ]", "[si]") << QStringLiteral("[si]");
     QTest::newRow("plural-in-string") << QStringLiteral("\"[%entiers]\"") << m << marker("[%entiers]", "[%entier]")
@@ -49,11 +53,11 @@ void TestSpelling::testWarns_data()
                                     << QStringLiteral("[%chaineCar]");
     QTest::newRow("kw-missing-letter") << QStringLiteral("GAfiche(\"x\");") << k << keyword("GAfiche", "GAffiche")
                                        << QStringLiteral("GAffiche(\"x\");");
-    QTest::newRow("kw-upper") << QStringLiteral("GAFFICHE") << k << keyword("GAFFICHE", "GAffiche") << QStringLiteral("GAffiche");
-    QTest::newRow("kw-case") << QStringLiteral("GTantque (x)") << k << keyword("GTantque", "GTantQue") << QStringLiteral("GTantQue (x)");
+    QTest::newRow("kw-upper") << QStringLiteral("GAFFICHE") << c << keywordCase("GAFFICHE", "GAffiche") << QStringLiteral("GAffiche");
+    QTest::newRow("kw-case") << QStringLiteral("GTantque (x)") << c << keywordCase("GTantque", "GTantQue") << QStringLiteral("GTantQue (x)");
     QTest::newRow("kw-two-edits") << QStringLiteral("GEcrireDanFichie") << k << keyword("GEcrireDanFichie", "GEcrireDansFichier")
                                   << QStringLiteral("GEcrireDansFichier");
-    QTest::newRow("kw-fin-case") << QStringLiteral("GFIN") << k << keyword("GFIN", "GFin") << QStringLiteral("GFin");
+    QTest::newRow("kw-fin-case") << QStringLiteral("GFIN") << c << keywordCase("GFIN", "GFin") << QStringLiteral("GFin");
 }
 
 void TestSpelling::testWarns()

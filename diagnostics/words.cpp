@@ -1,0 +1,197 @@
+// The scan's checks on words: keywords and markers as written, misspelt,
+// glued to a name, and the guesses made for them.
+#include "guesses.h"
+#include "scanner.h"
+#include "vocabulary.h"
+
+namespace quendorak {
+
+namespace {
+
+bool isUpper(QChar c)
+{
+    return c.unicode() >= 'A' && c.unicode() <= 'Z';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+bool endsWithSemicolon(const Rule &r)
+{
+    return !r.replacement.empty() && r.replacement.back() == ';';
+}
+
+// The longest word after the marker that is compared with the vocabulary.
+constexpr qsizetype longestGuess = 24;
+
+constexpr char lowerKeywordMarker = char(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
+
+bool spelt(QStringView text, std::string_view word)
+{
+    if (text.size() != qsizetype(word.size()))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() != char16_t(word[std::size_t(i)]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Scanner::identifier(const Token &t)
+{
+    const qsizetype at = t.begin;
+    const QChar first = m_text[at];
+    if (first != QLatin1Char(keywordMarker)) {
+        if (first == QLatin1Char(lowerKeywordMarker) && at + 1 < t.end && isUpper(m_text[at + 1]))
+            guessedWord(t);
+        else
+            bareMarkerWord(t);
+        return;
+    }
+    if (at + 1 >= t.end)
+        return;
+    const Rule *r = keywordAt(m_text, at);
+    const qsizetype end = r ? at + qsizetype(patternLength(*r)) : at;
+    if (r && end == t.end) {
+        keywordUse(*r, at, end);
+        return;
+    }
+    if (guessedWord(t))
+        return;
+    if (r) {
+        emit({at, t.end - at, Check::KeywordSuffix, r});
+        keywordUse(*r, at, end);
+        return;
+    }
+    // The marker and a capitalised word of letters: compared with the keywords.
+    if (!isUpper(m_text[at + 1]) || t.end - at - 1 > 20)
+        return;
+    for (qsizetype i = at + 1; i < t.end; ++i)
+        if (!isAsciiLetter(m_text[i]))
+            return;
+    const std::string typed = typedForm(m_text.mid(at + 1, t.end - at - 1));
+    if (const Rule *near = closestKeyword(typed, detailWanted()))
+        emit({at, t.end - at, Check::UnknownKeyword, near});
+}
+
+// A keyword marker (or its lower case before a capital) and a word that,
+// ignoring case, is a keyword not written as one, a marker's word or a
+// French word taken for a keyword.
+bool Scanner::guessedWord(const Token &t)
+{
+    const qsizetype at = t.begin, length = t.end - at - 1;
+    if (length < 1 || length > longestGuess)
+        return false;
+    for (qsizetype i = at + 1; i < t.end; ++i)
+        if (!isAsciiLetter(m_text[i]))
+            return false;
+    const WordEntry *e = wordIgnoringCase(typedForm(m_text.mid(at + 1, length)));
+    if (!e)
+        return false;
+    const bool marked = m_text[at] == QLatin1Char(keywordMarker);
+    switch (e->kind) {
+    case WordEntry::Keyword:
+        // The exact pattern is the keyword itself.
+        if (marked && spelt(m_text.mid(at + 1, length), rules[e->index].word))
+            return false;
+        emit({at, t.end - at, Check::KeywordCase, &rules[e->index]});
+        return true;
+    case WordEntry::Marker:
+        if (!marked)
+            return false;
+        emit({at, t.end - at, Check::MarkerAsKeyword, &rules[e->index]});
+        return true;
+    case WordEntry::Guessed:
+        if (!marked)
+            return false;
+        emit({at, t.end - at, Check::GuessedKeyword, suggestedRule(guesses[e->index]), qsizetype(e->index)});
+        return true;
+    }
+    return false;
+}
+
+// The condition markers' words with no brackets, where C would read a call
+// ("si (") or a statement ("sinon {"): after the end of a statement, a
+// block or a condition, not after a type or an operator.
+void Scanner::bareMarkerWord(const Token &t)
+{
+    static constexpr const Rule &condition = ruleWith<Role::If>();
+    static constexpr const Rule &otherwise = ruleWith<Role::Else>();
+    static constexpr std::string_view ifWord = condition.word.substr(1, condition.word.size() - 2);
+    static constexpr std::string_view elseWord = otherwise.word.substr(1, otherwise.word.size() - 2);
+    const QStringView word = m_text.mid(t.begin, t.end - t.begin);
+    const bool isIf = spelt(word, ifWord), isElse = !isIf && spelt(word, elseWord);
+    if (!isIf && !isElse)
+        return;
+    qsizetype before = t.begin;
+    while (before > 0 && m_text[before - 1].unicode() <= ' ')
+        --before;
+    if (before > 0) {
+        const char16_t p = m_text[before - 1].unicode();
+        if (p != ';' && p != '{' && p != '}' && p != ')' && p != ']' && p != '/' && p != ':')
+            return;
+    }
+    qsizetype after = t.end;
+    while (after < m_text.size() && m_text[after].unicode() <= ' ')
+        ++after;
+    const QChar next = after < m_text.size() ? m_text[after] : QChar();
+    bool reads;
+    if (isIf) {
+        reads = next == QLatin1Char('(');
+    } else {
+        // "sinon {", "sinon si (", "sinon [si]", "sinon GAffiche(...)".
+        qsizetype wordEnd = after;
+        while (wordEnd < m_text.size() && isAsciiLetter(m_text[wordEnd]))
+            ++wordEnd;
+        reads = next == QLatin1Char('{') || next == QLatin1Char('[') || next == QLatin1Char(keywordMarker)
+            || spelt(m_text.mid(after, wordEnd - after), ifWord);
+    }
+    if (reads)
+        emit({t.begin, t.end - t.begin, Check::MarkerWithoutBrackets, isIf ? &condition : &otherwise});
+}
+
+void Scanner::semicolonAfter(const Rule &r, qsizetype end)
+{
+    if (!endsWithSemicolon(r))
+        return;
+    qsizetype k = end;
+    while (k < m_text.size() && (m_text[k] == QLatin1Char(' ') || m_text[k] == QLatin1Char('\t')))
+        ++k;
+    if (k < m_text.size() && m_text[k] == QLatin1Char(';'))
+        emit({k, 1, Check::DoubleSemicolon, &r, end, end - qsizetype(patternLength(r))});
+}
+
+void Scanner::bracket(const Token &t)
+{
+    const qsizetype at = t.begin;
+    const bool afterName = at > 0 && (isIdentifierChar(m_text[at - 1]) || m_text[at - 1] == QLatin1Char(']'));
+    if (const Rule *r = markerAt(m_text, at)) {
+        const char first = r->replacement.front();
+        const bool gluesOn = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+        if (afterName && gluesOn)
+            emit({at, qsizetype(r->word.size()), Check::MarkerAfterName, r});
+        semicolonAfter(*r, at + qsizetype(r->word.size()));
+        return;
+    }
+    spelling(at, afterName);
+}
+
+// A bracketed word close to a marker. In code, right after a name it is a
+// subscript (a variable that happens to look like a marker) and stays silent.
+void Scanner::spelling(qsizetype open, bool afterName)
+{
+    if (afterName)
+        return;
+    const qsizetype close = bracketedWordEnd(m_text, open);
+    if (close < 0)
+        return;
+    const std::string typed = typedForm(m_text.mid(open + 1, close - open - 1));
+    if (const Rule *r = closestMarker(typed, detailWanted()))
+        emit({open, close - open + 1, Check::UnknownMarker, r});
+}
+
+} // namespace quendorak
