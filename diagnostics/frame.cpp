@@ -48,7 +48,7 @@ void Scanner::directive(qsizetype hash)
             ++i;
     };
     skipBlanks();
-    if (m_text.mid(i, 7) != QLatin1String("include"))
+    if (!spelt(m_text.mid(i, 7), "include"))
         return;
     i += 7;
     skipBlanks();
@@ -64,10 +64,10 @@ void Scanner::directive(qsizetype hash)
         ++to;
     const QStringView name = m_text.mid(from, to - from).trimmed();
     for (std::size_t h = 0; h < frameHeaders.count; ++h)
-        m_included[h] = m_included[h] || name == latin1(frameHeaders.name[h]);
+        m_included[h] = m_included[h] || spelt(name, frameHeaders.name[h]);
     static constexpr std::string_view consoleStem = consoleFile.substr(0, consoleFile.find('.') + 1);
-    m_consoleIncluded = m_consoleIncluded || name.startsWith(latin1(consoleStem));
-    m_consoleFileIncluded = m_consoleFileIncluded || name == latin1(consoleFile);
+    m_consoleIncluded = m_consoleIncluded || spelt(name.left(qsizetype(consoleStem.size())), consoleStem);
+    m_consoleFileIncluded = m_consoleFileIncluded || spelt(name, consoleFile);
 }
 
 void Scanner::finish()

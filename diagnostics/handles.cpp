@@ -8,16 +8,6 @@ namespace quendorak {
 
 namespace {
 
-bool named(QStringView a, std::string_view b)
-{
-    if (a.size() != qsizetype(b.size()))
-        return false;
-    for (std::size_t i = 0; i < b.size(); ++i)
-        if (a[qsizetype(i)].unicode() != char16_t(b[i]))
-            return false;
-    return true;
-}
-
 // A keyword's pattern (the marker and its word) or a C name.
 struct Name {
     std::string_view word;
@@ -27,8 +17,8 @@ struct Name {
 bool named(QStringView a, const Name &n)
 {
     if (!n.marked)
-        return named(a, n.word);
-    return !a.isEmpty() && a[0] == QLatin1Char(keywordMarker) && named(a.mid(1), n.word);
+        return spelt(a, n.word);
+    return !a.isEmpty() && a[0] == QLatin1Char(keywordMarker) && spelt(a.mid(1), n.word);
 }
 
 template<std::size_t N>
@@ -54,7 +44,7 @@ constexpr const Rule &emptyingMode = ruleWith<Role::EmptyingMode>();
 bool isEmptyingMode(QStringView literal)
 {
     return literal.size() == qsizetype(emptyingMode.word.size()) + 2 && literal.front() == QLatin1Char('"')
-        && literal.back() == QLatin1Char('"') && named(literal.mid(1, literal.size() - 2), emptyingMode.word);
+        && literal.back() == QLatin1Char('"') && spelt(literal.mid(1, literal.size() - 2), emptyingMode.word);
 }
 
 } // namespace

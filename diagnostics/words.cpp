@@ -29,16 +29,6 @@ constexpr qsizetype longestGuess = 24;
 
 constexpr char lowerKeywordMarker = char(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
 
-bool spelt(QStringView text, std::string_view word)
-{
-    if (text.size() != qsizetype(word.size()))
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].unicode() != char16_t(word[std::size_t(i)]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 void Scanner::identifier(const Token &t)
