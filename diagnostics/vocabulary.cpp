@@ -146,8 +146,21 @@ namespace {
 
 // The rules of each kind by the first letter of their word (for a marker,
 // the letter after its bracket), in table order: a lookup tries only these.
+// The most rules of one kind that share a first letter.
+constexpr std::size_t largestLetterGroup()
+{
+    std::size_t most = 0;
+    for (RuleKind kind : {RuleKind::Keyword, RuleKind::Marker}) {
+        std::array<std::size_t, 128> count {};
+        for (const Rule &r : rules)
+            if (r.kind == kind)
+                most = std::max(most, ++count[std::size_t(r.word[kind == RuleKind::Keyword ? 0 : 1])]);
+    }
+    return most;
+}
+
 struct ByFirstLetter {
-    std::array<std::array<std::uint8_t, 8>, 128> rule {};
+    std::array<std::array<std::uint8_t, largestLetterGroup()>, 128> rule {};
     std::array<std::uint8_t, 128> count {};
     constexpr explicit ByFirstLetter(RuleKind kind)
     {
