@@ -164,7 +164,7 @@ Described Texts::pauseWithoutConsole() const
     const QString include = latin1(consoleHeader.substr(0, consoleHeader.size() - 1));
     QStringList words;
     for (std::size_t p = 0; p < probeWords.size(); ++p)
-        words << QLatin1Char('\'') + patternText(rules[probeRuleIndex(p)]) + QLatin1Char('\'');
+        words << tr("'%1'").arg(patternText(rules[probeRuleIndex(p)]));
     return {tr("'%1' becomes %2, but the console header that declares it comes only with one of %3; "
                "add '%4' at the top")
                 .arg(pattern(), replacementShown(*m_rule), words.join(QLatin1String(", ")), include),

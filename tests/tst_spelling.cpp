@@ -1,6 +1,7 @@
 // Near-misspellings of the vocabulary, where the diagnostics are reported
 // and how many are kept, and silence on ordinary C and the examples.
 #include "diagnostics_util.h"
+#include "warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void testDisabled();
     void testExamplesAndOrdinaryCAreSilent_data();
     void testExamplesAndOrdinaryCAreSilent();
+    void testLongLineWarningsAreBounded_data();
+    void testLongLineWarningsAreBounded();
 };
 
 void TestSpelling::testWarns_data()
@@ -146,6 +149,7 @@ void TestSpelling::testExamplesAndOrdinaryCAreSilent_data()
         QTest::newRow(qPrintable(name)) << examples.filePath(name);
     QTest::newRow("ordinary.c") << QStringLiteral(QUENDORAK_FIXTURES_DIR "/ordinary.c");
     QTest::newRow("consumer.txt") << QStringLiteral(QUENDORAK_FIXTURES_DIR "/consumer.txt");
+    QTest::newRow("console_first.txt") << QStringLiteral(QUENDORAK_FIXTURES_DIR "/console_first.txt");
 }
 
 void TestSpelling::testExamplesAndOrdinaryCAreSilent()
@@ -153,9 +157,41 @@ void TestSpelling::testExamplesAndOrdinaryCAreSilent()
     QFETCH(QString, file);
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<Diagnostic> found = quendorak::diagnose(QString::fromUtf8(f.readAll()));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QList<Diagnostic> found = quendorak::diagnose(text);
     if (!found.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1:%2: %3 [%4]").arg(found[0].line).arg(found[0].column).arg(found[0].message, found[0].code)));
+    // Pseudo-code that is silent builds.
+    if (file.endsWith(QLatin1String(".txt"))) {
+        const QString error = compileError(text);
+        if (!error.isEmpty())
+            QFAIL(qPrintable(error));
+    }
+}
+
+// A warning on a long line shows an excerpt of it, and its message quotes
+// at most a bounded piece of a long name.
+void TestSpelling::testLongLineWarningsAreBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("warnings");
+    const QString filler = QStringLiteral("x = 1; ").repeated(150000);
+    QTest::newRow("near-misses") << QStringLiteral("GAfiche(\"a\"); [Si] x; ").repeated(40000) << 1000;
+    QTest::newRow("middle-of-line") << filler + QStringLiteral("GAfiche(\"a\");") + filler << 1;
+    QTest::newRow("long-glued-name") << QStringLiteral("GEntier") + QString(500000, QLatin1Char('x')) + QStringLiteral(" = 1;") << 1;
+    QTest::newRow("long-name-before-marker") << QString(500000, QLatin1Char('t')) + QStringLiteral("[si] = 1;") << 1;
+}
+
+void TestSpelling::testLongLineWarningsAreBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, warnings);
+    const Warnings w = collectWarnings(text, {QStringLiteral("long.txt"), {}, 1000});
+    QCOMPARE(w.shown.size(), warnings);
+    for (const QString &shown : w.shown) {
+        QVERIFY2(shown.size() < 700, qPrintable(shown.left(300)));
+        QVERIFY(shown.contains(QChar(0x2026)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSpelling)
