@@ -5,6 +5,7 @@
 
 #include "handles.h"
 #include "lexer.h"
+#include "memo.h"
 #include "runtimes.h"
 #include "scan.h"
 
@@ -19,7 +20,7 @@ class Scanner
 {
 public:
     Scanner(QStringView text, const Enabled &enabled, qsizetype keep, bool skipping)
-        : m_text(text), m_enabled(enabled), m_keep(keep), m_skipping(skipping), m_handles(text)
+        : m_text(text), m_enabled(enabled), m_keep(keep), m_skipping(skipping), m_handles(text), m_memo(text)
     {
     }
 
@@ -37,7 +38,8 @@ private:
 
     // words.cpp
     void identifier(const Token &t);
-    bool guessedWord(const Token &t);
+    Finding guessedWord(const Token &t);
+    void emitWord(Finding f, int index);
     void bareMarkerWord(const Token &t);
     void bracket(const Token &t);
     void semicolonAfter(const Rule &r, qsizetype end);
@@ -73,6 +75,7 @@ private:
 
     HandleTracker m_handles;
     qsizetype m_handedEnd = 0; // where the last token given to the handles ends
+    WordMemo m_memo;           // the words compared with the vocabulary so far
 };
 
 } // namespace quendorak

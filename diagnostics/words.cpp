@@ -36,10 +36,13 @@ void Scanner::identifier(const Token &t)
     const qsizetype at = t.begin;
     const QChar first = m_text[at];
     if (first != QLatin1Char(keywordMarker)) {
-        if (first == QLatin1Char(lowerKeywordMarker) && at + 1 < t.end && isUpper(m_text[at + 1]))
-            guessedWord(t);
-        else
+        if (first == QLatin1Char(lowerKeywordMarker) && at + 1 < t.end && isUpper(m_text[at + 1])) {
+            const Finding f = guessedWord(t);
+            if (f.rule || f.check == Check::GuessedKeyword)
+                emit(f);
+        } else {
             bareMarkerWord(t);
+        }
         return;
     }
     if (at + 1 >= t.end)
@@ -50,58 +53,90 @@ void Scanner::identifier(const Token &t)
         keywordUse(*r, at, end);
         return;
     }
-    if (guessedWord(t))
-        return;
-    if (r) {
-        emit({at, t.end - at, Check::KeywordSuffix, r});
-        keywordUse(*r, at, end);
+    // A word met before gets what was worked out for it then.
+    constexpr qsizetype longestRemembered = 64;
+    WordMemo::Slot *slot = t.end - at <= longestRemembered ? m_memo.find(at, t.end - at, 0) : nullptr;
+    if (slot && (slot->state == 2 || (slot->state == 1 && !detailWanted()))) {
+        if (slot->value >= 0)
+            emitWord({at, t.end - at, Check(slot->value >> 8), nullptr, 0}, slot->value & 0xff);
         return;
     }
-    // The marker and a capitalised word of letters: compared with the keywords.
-    if (!isUpper(m_text[at + 1]) || t.end - at - 1 > 20)
-        return;
-    for (qsizetype i = at + 1; i < t.end; ++i)
-        if (!isAsciiLetter(m_text[i]))
-            return;
-    const std::string typed = typedForm(m_text.mid(at + 1, t.end - at - 1));
-    if (const Rule *near = closestKeyword(typed, detailWanted()))
-        emit({at, t.end - at, Check::UnknownKeyword, near});
+    Finding f = guessedWord(t);
+    bool complete = true;
+    if (!f.rule && f.check != Check::GuessedKeyword) {
+        f = {at, t.end - at, Check::UnknownKeyword, nullptr};
+        if (r) {
+            f = {at, t.end - at, Check::KeywordSuffix, r};
+        } else if (isUpper(m_text[at + 1]) && t.end - at - 1 <= 20) {
+            // The marker and a capitalised word of letters: compared with the keywords.
+            bool letters = true;
+            for (qsizetype i = at + 1; i < t.end && letters; ++i)
+                letters = isAsciiLetter(m_text[i]);
+            if (letters) {
+                complete = detailWanted();
+                f.rule = closestKeyword(typedForm(m_text.mid(at + 1, t.end - at - 1)), complete);
+            }
+        }
+    }
+    const bool found = f.rule || f.check == Check::GuessedKeyword;
+    const int index = !found ? 0 : f.check == Check::GuessedKeyword ? int(f.extra) : f.rule->step - 1;
+    if (slot) {
+        slot->value = found ? (int(f.check) << 8) | index : -1;
+        slot->state = complete ? 2 : 1;
+    }
+    if (found)
+        emitWord(f, index);
+}
+
+// Emits a finding on a word, with its rule (by its index in the table, its
+// step less one: each file has its own copy of the table) or guess given by
+// index; a keyword glued to more letters is still a keyword's use.
+void Scanner::emitWord(Finding f, int index)
+{
+    if (f.check == Check::GuessedKeyword) {
+        f.extra = index;
+        f.rule = suggestedRule(guesses[std::size_t(index)]);
+    } else {
+        f.rule = &rules[std::size_t(index)];
+    }
+    emit(f);
+    if (f.check == Check::KeywordSuffix)
+        keywordUse(*f.rule, f.at, f.at + qsizetype(patternLength(*f.rule)));
 }
 
 // A keyword marker (or its lower case before a capital) and a word that,
 // ignoring case, is a keyword not written as one, a marker's word or a
-// French word taken for a keyword.
-bool Scanner::guessedWord(const Token &t)
+// French word taken for a keyword; a finding with no rule and another
+// check when there is none.
+Finding Scanner::guessedWord(const Token &t)
 {
     const qsizetype at = t.begin, length = t.end - at - 1;
+    const Finding none{at, t.end - at, Check::UnknownKeyword, nullptr};
     if (length < 1 || length > longestGuess)
-        return false;
-    for (qsizetype i = at + 1; i < t.end; ++i)
-        if (!isAsciiLetter(m_text[i]))
-            return false;
-    const WordEntry *e = wordIgnoringCase(typedForm(m_text.mid(at + 1, length)));
+        return none;
+    char typed[longestGuess];
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = m_text[at + 1 + i];
+        if (!isAsciiLetter(c))
+            return none;
+        typed[i] = char(c.toLatin1() | 0x20);
+    }
+    const WordEntry *e = wordIgnoringCase({typed, std::size_t(length)});
     if (!e)
-        return false;
+        return none;
     const bool marked = m_text[at] == QLatin1Char(keywordMarker);
     switch (e->kind) {
     case WordEntry::Keyword:
         // The exact pattern is the keyword itself.
         if (marked && spelt(m_text.mid(at + 1, length), rules[e->index].word))
-            return false;
-        emit({at, t.end - at, Check::KeywordCase, &rules[e->index]});
-        return true;
+            return none;
+        return {at, t.end - at, Check::KeywordCase, &rules[e->index]};
     case WordEntry::Marker:
-        if (!marked)
-            return false;
-        emit({at, t.end - at, Check::MarkerAsKeyword, &rules[e->index]});
-        return true;
+        return marked ? Finding{at, t.end - at, Check::MarkerAsKeyword, &rules[e->index]} : none;
     case WordEntry::Guessed:
-        if (!marked)
-            return false;
-        emit({at, t.end - at, Check::GuessedKeyword, suggestedRule(guesses[e->index]), qsizetype(e->index)});
-        return true;
+        return marked ? Finding{at, t.end - at, Check::GuessedKeyword, suggestedRule(guesses[e->index]), qsizetype(e->index)} : none;
     }
-    return false;
+    return none;
 }
 
 // The condition markers' words with no brackets, where C would read a call
@@ -179,9 +214,20 @@ void Scanner::spelling(qsizetype open, bool afterName)
     const qsizetype close = bracketedWordEnd(m_text, open);
     if (close < 0)
         return;
-    const std::string typed = typedForm(m_text.mid(open + 1, close - open - 1));
-    if (const Rule *r = closestMarker(typed, detailWanted()))
-        emit({open, close - open + 1, Check::UnknownMarker, r});
+    WordMemo::Slot *slot = m_memo.find(open, close - open + 1, 1);
+    if (slot && (slot->state == 2 || (slot->state == 1 && !detailWanted()))) {
+        if (slot->value >= 0)
+            emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(slot->value)]});
+        return;
+    }
+    const bool best = detailWanted();
+    const Rule *r = closestMarker(typedForm(m_text.mid(open + 1, close - open - 1)), best);
+    if (slot) {
+        slot->value = r ? r->step - 1 : -1;
+        slot->state = best ? 2 : 1;
+    }
+    if (r) // this file's copy of the table, as when the word is met again
+        emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(r->step - 1)]});
 }
 
 } // namespace quendorak
