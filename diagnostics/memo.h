@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace quendorak {
@@ -15,13 +14,17 @@ namespace quendorak {
 class WordMemo
 {
 public:
+    // One cache line: a short word is kept in the slot itself, so that a
+    // lookup reads nothing else.
+    static constexpr qsizetype kept = 20;
     struct Slot {
         qsizetype at = -1;        // the first occurrence in the text; -1: empty
-        std::uint32_t length = 0;
         std::uint32_t hash = 0;
         std::int32_t value = 0;   // what the caller stored
+        std::uint16_t length = 0;
         std::uint8_t family = 0;
         std::uint8_t state = 0;   // the caller's: 0 nothing worked out yet
+        char16_t word[kept];
     };
 
     explicit WordMemo(QStringView text) : m_text(text) {}
@@ -31,6 +34,8 @@ public:
     // full (the caller then works the word out each time).
     Slot *find(qsizetype at, qsizetype length, std::uint8_t family)
     {
+        if (length > 0xffff)
+            return nullptr;
         const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16()) + at;
         std::uint32_t h = 2166136261u ^ family;
         for (qsizetype i = 0; i < length; ++i)
@@ -50,17 +55,33 @@ public:
                     continue;
                 }
                 ++m_used;
-                slot = {at, std::uint32_t(length), h, 0, family, 0};
+                slot.at = at;
+                slot.hash = h;
+                slot.value = 0;
+                slot.length = std::uint16_t(length);
+                slot.family = family;
+                slot.state = 0;
+                for (qsizetype k = 0; k < length && k < kept; ++k)
+                    slot.word[k] = s[k];
                 return &slot;
             }
-            if (slot.hash == h && slot.length == std::uint32_t(length) && slot.family == family
-                && std::memcmp(s, m_text.utf16() + slot.at, std::size_t(length) * sizeof(char16_t)) == 0)
+            if (slot.hash == h && slot.length == length && slot.family == family && same(s, slot, length))
                 return &slot;
         }
     }
 
 private:
     static constexpr std::size_t largest = std::size_t(1) << 20;
+
+    // Compared here rather than through memcmp: the words are short.
+    bool same(const char16_t *s, const Slot &slot, qsizetype length) const
+    {
+        const char16_t *k = length <= kept ? slot.word : reinterpret_cast<const char16_t *>(m_text.utf16()) + slot.at;
+        for (qsizetype i = 0; i < length; ++i)
+            if (s[i] != k[i])
+                return false;
+        return true;
+    }
 
     void grow()
     {

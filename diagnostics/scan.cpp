@@ -38,7 +38,7 @@ qsizetype bracketedWordEnd(QStringView text, qsizetype open)
         return -1;
     // A keyword inside completes a marker once rewritten ("[%GDouble]").
     for (qsizetype j = open + 1; j < close; ++j)
-        if (keywordAt(text, j))
+        if (text[j] == QLatin1Char(keywordMarker) && keywordAt(text, j))
             return -1;
     return close;
 }

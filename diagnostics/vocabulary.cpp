@@ -182,10 +182,19 @@ const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordA
     const char16_t first = text[wordAt].unicode();
     if (first >= 128)
         return nullptr;
+    const char16_t *at = reinterpret_cast<const char16_t *>(text.utf16()) + patternAt;
+    const qsizetype room = text.size() - patternAt;
     for (std::size_t k = 0; k < table.count[first]; ++k) {
-        const Rule &r = rules[table.rule[first][k]];
-        if (vocabulary::matchesAt(text, patternAt, r))
-            return &r;
+        const std::size_t i = table.rule[first][k];
+        // Compared here rather than through memcmp: the patterns are short.
+        const std::u16string_view p = patternText(i);
+        if (qsizetype(p.size()) > room)
+            continue;
+        std::size_t j = 0;
+        while (j < p.size() && at[j] == p[j])
+            ++j;
+        if (j == p.size())
+            return &rules[i];
     }
     return nullptr;
 }
