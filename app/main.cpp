@@ -3,6 +3,7 @@
 #include "batch.h"
 #include "text.h"
 #include "codec.h"
+#include "flowchartcommand.h"
 #include "input.h"
 #include "jobs.h"
 #include "options.h"
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     installTranslations(app);
 
     const QStringList arguments = paths::arguments(argc, argv);
+    if (isFlowchartCommand(arguments))
+        return runFlowchartCommand(arguments);
     if (isSubcommand(arguments))
         return runSubcommand(arguments);
     const Options options = parseOptions(arguments);

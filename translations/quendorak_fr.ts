@@ -211,6 +211,37 @@
     </message>
 </context>
 <context>
+    <name>Flowchart</name>
+    <message>
+        <source>unreadable here: line %1</source>
+        <translation>illisible ici : ligne %1</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>cannot write a temporary folder</source>
+        <translation>impossible d&apos;écrire un dossier temporaire</translation>
+    </message>
+    <message>
+        <source>the C parser could not read the program</source>
+        <translation>l&apos;analyseur C n&apos;a pas pu lire le programme</translation>
+    </message>
+</context>
+<context>
     <name>Lsp</name>
     <message>
         <source>`%1` becomes `%2`</source>
@@ -869,7 +900,7 @@ Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;
     </message>
     <message>
         <source>Threads at once: inputs converted side by side, or the pieces of one large input (default and most: the number of cores).</source>
-        <translation>Fils d’exécution simultanés : entrées converties côte à côte, ou morceaux d’une seule grande entrée (par défaut et au plus : le nombre de cœurs).</translation>
+        <translation>Fils d&apos;exécution simultanés : entrées converties côte à côte, ou morceaux d&apos;une seule grande entrée (par défaut et au plus : le nombre de cœurs).</translation>
     </message>
     <message>
         <source>Displays this help.</source>
@@ -1124,6 +1155,50 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
+    </message>
+    <message>
+        <source>cannot write the standard output</source>
+        <translation>impossible d&apos;écrire sur la sortie standard</translation>
+    </message>
+    <message>
+        <source>%1: the chart is written as .svg, .png or .pdf</source>
+        <translation>%1 : l&apos;algorigramme s&apos;écrit en .svg, .png ou .pdf</translation>
+    </message>
+    <message>
+        <source>Draws the flowcharts of a pseudo-code program.</source>
+        <translation>Dessine les algorigrammes d&apos;un programme en pseudo-code.</translation>
+    </message>
+    <message>
+        <source>Write the charts to FILE (.svg, .png or .pdf); SVG on standard output without it.</source>
+        <translation>Écrire les algorigrammes dans FILE (.svg, .png ou .pdf) ; sans cette option, SVG sur la sortie standard.</translation>
+    </message>
+    <message>
+        <source>Only the chart of function NAME.</source>
+        <translation>Seulement l&apos;algorigramme de la fonction NAME.</translation>
+    </message>
+    <message>
+        <source>Encoding of the file (default utf-8).</source>
+        <translation>Encodage du fichier (utf-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>The pseudo-code file.</source>
+        <translation>Le fichier de pseudo-code.</translation>
+    </message>
+    <message>
+        <source>give one pseudo-code file</source>
+        <translation>donnez un fichier de pseudo-code</translation>
+    </message>
+    <message>
+        <source>%1: no function named &apos;%2&apos;</source>
+        <translation>%1 : aucune fonction nommée « %2 »</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 is not installed beside quendorak</source>
+        <translation>quendorak : %1 n&apos;est pas installé à côté de quendorak</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot start %1: %2</source>
+        <translation>quendorak : impossible de lancer %1 : %2</translation>
     </message>
 </context>
 </TS>
