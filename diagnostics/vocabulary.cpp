@@ -215,14 +215,6 @@ const Rule *markerAt(QStringView text, qsizetype at)
     return lookup(markersByLetter, text, at + 1, at);
 }
 
-const Rule *keywordNamed(std::string_view word)
-{
-    for (const Rule &r : rules)
-        if (r.kind == RuleKind::Keyword && r.word == word)
-            return &r;
-    return nullptr;
-}
-
 const Rule *closestKeyword(std::string_view typed, bool best)
 {
     return closest(typed, RuleKind::Keyword, best);
