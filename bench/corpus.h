@@ -96,8 +96,8 @@ inline QString randomNearMissCorpus(qsizetype size)
     while (text.size() < size) {
         QString p = patterns.at(int(rng() % unsigned(patterns.size())));
         const bool marker = p.startsWith(QLatin1Char('['));
-        const qsizetype from = 1, to = p.size() - (marker ? 1 : 0); // the word, without marker or brackets
-        const qsizetype at = from + qsizetype(rng() % unsigned(to - from));
+        const int from = 1, to = int(p.size()) - (marker ? 1 : 0); // the word, without marker or brackets
+        const int at = from + int(rng() % unsigned(to - from));
         const QChar letter = QLatin1Char(char('a' + rng() % 26));
         switch (rng() % 4) {
         case 0: p[at] = letter; break;

@@ -8,36 +8,23 @@ namespace quendorak {
 
 namespace {
 
-// A keyword's pattern (the marker and its word) or a C name.
-struct Name {
-    std::string_view word;
-    bool marked;
-};
-
-bool named(QStringView a, const Name &n)
+bool named(QStringView a, const CallName &n)
 {
     if (!n.marked)
         return spelt(a, n.word);
     return !a.isEmpty() && a[0] == QLatin1Char(keywordMarker) && spelt(a.mid(1), n.word);
 }
 
+// The first name of `names` that `a` is, or nullptr.
 template<std::size_t N>
-bool namedAny(QStringView a, const Name (&names)[N])
+const CallName *namedAny(QStringView a, const CallName (&names)[N])
 {
-    for (const Name &n : names)
+    for (const CallName &n : names)
         if (named(a, n))
-            return true;
-    return false;
+            return &n;
+    return nullptr;
 }
 
-// The keywords by their roles, their C and the other C calls that read,
-// write or close a file.
-constexpr Name openers[] = {{ruleWith<Role::OpenFile>().word, true}, {ruleWith<Role::OpenFile>().replacement, false}};
-constexpr Name readers[] = {{ruleWith<Role::ReadFile>().word, true}, {ruleWith<Role::ReadFile>().replacement, false},
-                            {"fgets", false}, {"fgetc", false}, {"getc", false}, {"fread", false}};
-constexpr Name writers[] = {{ruleWith<Role::WriteFile>().word, true}, {ruleWith<Role::WriteFile>().replacement, false},
-                            {"fputs", false}, {"fputc", false}, {"putc", false}, {"fwrite", false}};
-constexpr Name closers[] = {{ruleWith<Role::CloseFile>().word, true}, {ruleWith<Role::CloseFile>().replacement, false}};
 constexpr const Rule &emptyingMode = ruleWith<Role::EmptyingMode>();
 
 // The mode's string literal: the marker alone between quotes.
@@ -73,6 +60,7 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     const QChar p = punct ? s[0] : QChar();
 
     const int call = m_pendingCall;
+    const bool firstOnly = m_pendingFirstOnly;
     m_pendingCall = 0;
     const bool assign = m_assignPending;
     m_assignPending = false;
@@ -80,13 +68,13 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     if (punct && p == QLatin1Char('(')) {
         ++m_depth;
         if (call != 0)
-            m_calls.emplace_back(call, m_depth);
+            m_calls.push_back({call, m_depth, firstOnly});
         if (!m_opening.isEmpty() && m_openingDepth < 0)
             m_openingDepth = m_depth;
         return std::nullopt;
     }
     if (punct && p == QLatin1Char(')')) {
-        if (!m_calls.empty() && m_calls.back().second == m_depth)
+        if (!m_calls.empty() && m_calls.back().depth == m_depth)
             m_calls.pop_back();
         if (m_openingDepth == m_depth) {
             // The handle now holds this file: followed if it was emptied.
@@ -99,6 +87,12 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
             m_openingHasMode = false;
         }
         --m_depth;
+        return std::nullopt;
+    }
+    // Past its first argument, a call whose handle comes first is done.
+    if (punct && p == QLatin1Char(',')) {
+        if (!m_calls.empty() && m_calls.back().firstOnly && m_calls.back().depth == m_depth)
+            m_calls.pop_back();
         return std::nullopt;
     }
     if (punct && p == QLatin1Char('=') && m_hasPrevious && m_previous.kind == TokenKind::Identifier
@@ -124,19 +118,21 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     // Reads and writes matter only once a handle is watched.
     if (m_watches.empty())
         return std::nullopt;
-    if (namedAny(s, readers))
+    const CallName *n = nullptr;
+    if ((n = namedAny(s, readers)))
         m_pendingCall = 1;
-    else if (namedAny(s, writers))
+    else if ((n = namedAny(s, writers)))
         m_pendingCall = -1;
-    else if (namedAny(s, closers))
+    else if ((n = namedAny(s, closers)))
         m_pendingCall = 2; // closed, a handle is no longer followed
+    m_pendingFirstOnly = n && n->handleFirst;
     if (m_pendingCall != 0 || m_calls.empty())
         return std::nullopt;
     const auto w = m_watches.find(s);
     if (w == m_watches.end())
         return std::nullopt;
     std::optional<Finding> found;
-    if (m_calls.back().first == 1) {
+    if (m_calls.back().kind == 1) {
         found = w->second;
         found->extraAt = t.begin;
         found->extra = t.end;

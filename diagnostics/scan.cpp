@@ -101,19 +101,20 @@ bool Scanner::assignsOpening(qsizetype p) const
 // a name or a number goes on from that token's end, so nothing is cut twice.
 bool Scanner::nextToken(Lexer &lexer, Token &t)
 {
-    if (!m_skipping || !m_handles.idle())
+    if (!m_skipping || !m_handles.calm())
         return lexer.next(t);
+    const bool watching = !m_handles.idle();
     qsizetype boundary = lexer.position(), p = boundary, depth = 0;
     bool lineStart = lexer.atLineStart();
     QChar c;
     for (;; ++p) {
-        p = nextStop(m_text, p, depth);
+        p = nextStop(m_text, p, depth, watching);
         if (p >= m_text.size()) {
             m_handles.addDepth(depth);
             return false;
         }
         c = m_text[p];
-        if (isWordStop(c)) {
+        if (isWordStop(c, watching)) {
             const qsizetype end = coveringTokenEnd(m_text, boundary, p);
             if (end < 0)
                 break;

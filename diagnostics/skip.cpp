@@ -1,5 +1,6 @@
 #include "skip.h"
 
+#include "handles.h"
 #include "lexer.h"
 #include "rules.h"
 
@@ -58,7 +59,18 @@ bool isBlank(QChar c)
 
 } // namespace
 
-qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
+namespace {
+
+bool isCallStart(char16_t c)
+{
+    for (std::size_t k = 0; k < callStarts.count; ++k)
+        if (c == callStarts.letter[k])
+            return true;
+    return false;
+}
+
+template<bool Watching>
+qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
@@ -70,6 +82,9 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
                   c4 = _mm_set1_epi16(short(stops[4])), c5 = _mm_set1_epi16(short(stops[5])),
                   c6 = _mm_set1_epi16(short(stops[6]));
     const __m128i open = _mm_set1_epi16('('), close = _mm_set1_epi16(')');
+    const __m128i call0 = _mm_set1_epi16(short(callStarts.letter[0])),
+                  call1 = _mm_set1_epi16(short(callStarts.letter[callStarts.count > 1 ? 1 : 0])),
+                  call2 = _mm_set1_epi16(short(callStarts.letter[callStarts.count > 2 ? 2 : 0]));
     // Parentheses are counted in the lanes of `net` (an opening one adds 1,
     // a closing one takes 1), summed on the way out and before a lane could
     // overflow; those of the round that holds the stop are counted one by one.
@@ -100,7 +115,11 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
             _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, if0), _mm_cmpeq_epi16(w, if1)),
                          _mm_and_si128(_mm_cmpeq_epi16(v, else0), _mm_cmpeq_epi16(w, else1))),
             _mm_and_si128(_mm_cmpeq_epi16(v, lowG), upper));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), pairs)));
+        __m128i all = _mm_or_si128(_mm_or_si128(a, b), pairs);
+        if (Watching)
+            all = _mm_or_si128(all, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, call0), _mm_cmpeq_epi16(v, call1)),
+                                                 _mm_cmpeq_epi16(v, call2)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(all));
         if (mask != 0) {
             flush();
             const qsizetype stop = i + qsizetype(__builtin_ctz(mask)) / 2;
@@ -115,17 +134,25 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
     flush();
 #endif
     for (; i < n; ++i) {
-        if (isStop(s[i]) || isPairStop(s, i, n))
+        if (isStop(s[i]) || isPairStop(s, i, n) || (Watching && isCallStart(s[i])))
             return i;
         depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
     }
     return n;
 }
 
-bool isWordStop(QChar c)
+} // namespace
+
+qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watching)
+{
+    return watching ? nextStopOf<true>(text, from, depth) : nextStopOf<false>(text, from, depth);
+}
+
+bool isWordStop(QChar c, bool watching)
 {
     const char16_t u = c.unicode();
-    return u == char16_t(keywordMarker) || u == lowerMarker || u == char16_t(ifWord[0]) || u == char16_t(elseWord[0]);
+    return u == char16_t(keywordMarker) || u == lowerMarker || u == char16_t(ifWord[0]) || u == char16_t(elseWord[0])
+        || (watching && isCallStart(u));
 }
 
 qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
