@@ -220,6 +220,9 @@ void TestChecks::testFileEmptied_data()
     warns("fgets", program("    GCaractere buf[10];\n    GFichier f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                            "    GTantQue (fgets(buf, 10, f)) {}"),
           3, 43);
+    warns("parenthesised-handle", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"notes.txt\", \"[%fichier]\");\n"
+                                          "    GLireDansFichier((f), \"[%entier]\", &n);\n    GFermeFichier(f);"),
+          4, 38);
     silent("written-then-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                                         "    GEcrireDansFichier(f, \"1\");\n    rewind(f);\n    GLireDansFichier(f, \"[%entier]\", &n);"));
     silent("read-mode", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"r\");\n"
@@ -229,6 +232,11 @@ void TestChecks::testFileEmptied_data()
     silent("closed-then-reopened-to-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                                                    "    GFermeFichier(f);\n    f = GOuvrirFichier(\"n.txt\", \"r\");\n"
                                                    "    GLireDansFichier(f, \"[%entier]\", &n);"));
+    silent("reopened-to-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
+                                       "    f = GOuvrirFichier(\"n.txt\", \"r\");\n    GLireDansFichier(f, \"[%entier]\", &n);"));
+    silent("other-handle-read", program("    GFichier f, g;\n    GEntier n;\n    f = GOuvrirFichier(\"a\", \"[%fichier]\");\n"
+                                        "    g = GOuvrirFichier(\"b\", \"r\");\n    GLireDansFichier(g, \"[%entier]\", &n);\n"
+                                        "    GEcrireDansFichier(f, \"[%entier]\", n);"));
     silent("only-written", program("    GFichier f = GOuvrirFichier(\"a\", \"[%fichier]\");\n    GEcrireDansFichier(f, \"x\");"));
 }
 
