@@ -103,7 +103,13 @@ inline QString randomNearMissCorpus(qsizetype size)
         case 0: p[at] = letter; break;
         case 1: if (to - from > 1) p.remove(at, 1); break;
         case 2: p.insert(at, letter); break;
-        default: if (at + 1 < to) std::swap(p[at], p[at + 1]); break;
+        default:
+            if (at + 1 < to) {
+                const QChar c = p.at(at);
+                p[at] = p.at(at + 1);
+                p[at + 1] = c;
+            }
+            break;
         }
         text += p;
         text += rng() % 8 == 0 ? QStringLiteral(";\n") : QStringLiteral(" ");
