@@ -31,7 +31,7 @@ enum class Role {
     Pause,                      // waits for a key: needs the console header
     OpenFile, ReadFile, WriteFile, CloseFile,
     EmptyingMode,               // the fopen mode that empties the file
-    True, False, If, Else,
+    TrueValue, FalseValue, If, Else,
 };
 
 struct Rule {
@@ -140,9 +140,9 @@ static constexpr std::array<Rule, 57> rules = {{
      QT_TRANSLATE_NOOP("Vocabulary", "In a format, a text (an array of GCaractere)."), {}, Place::Literal},
     // The marker's real name is spelt without the second "c".
     {34, RuleKind::Marker, "[finInorrect]", "0",
-     QT_TRANSLATE_NOOP("Vocabulary", "False, 0 (spelt without the 'c')."), {}, Place::Code, Role::False},
+     QT_TRANSLATE_NOOP("Vocabulary", "False, 0 (spelt without the 'c')."), {}, Place::Code, Role::FalseValue},
     {35, RuleKind::Marker, "[finCorrect]", "1",
-     QT_TRANSLATE_NOOP("Vocabulary", "True, 1."), {}, Place::Code, Role::True},
+     QT_TRANSLATE_NOOP("Vocabulary", "True, 1."), {}, Place::Code, Role::TrueValue},
     {36, RuleKind::Marker, "[ou]", "||",
      QT_TRANSLATE_NOOP("Vocabulary", "Logical or: [si] (a < 0 [ou] a > 9)")},
     {37, RuleKind::Marker, "[et]", "&&",
