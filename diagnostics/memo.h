@@ -41,7 +41,7 @@ public:
         for (qsizetype i = 0; i < length; ++i)
             h = (h ^ s[i]) * 16777619u;
         if (m_slots.empty())
-            m_slots.resize(1024);
+            m_slots.resize(64); // grown as words come: a short text needs few
         std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot &slot = m_slots[i];
