@@ -10,6 +10,7 @@
 #include "output.h"
 #include "paths.h"
 #include "runcommand.h"
+#include "testcommand.h"
 #include "translator.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     const QStringList arguments = paths::arguments(argc, argv);
     if (isFlowchartCommand(arguments))
         return runFlowchartCommand(arguments);
+    if (isTestCommand(arguments))
+        return runTestCommand(arguments);
     if (isSubcommand(arguments))
         return runSubcommand(arguments);
     const Options options = parseOptions(arguments);
