@@ -131,8 +131,13 @@ Finding Scanner::guessedWord(const Token &t)
         if (marked && spelt(m_text.mid(at + 1, length), rules[e->index].word))
             return none;
         return {at, t.end - at, Check::KeywordCase, &rules[e->index]};
-    case WordEntry::Marker:
-        return marked ? Finding{at, t.end - at, Check::MarkerAsKeyword, &rules[e->index]} : none;
+    case WordEntry::Marker: {
+        // A name in capitals of two letters is C's own ("GET", "GOU").
+        bool capitals = length <= 2;
+        for (qsizetype i = 0; capitals && i < length; ++i)
+            capitals = isUpper(m_text[at + 1 + i]);
+        return marked && !capitals ? Finding{at, t.end - at, Check::MarkerAsKeyword, &rules[e->index]} : none;
+    }
     case WordEntry::Guessed:
         return marked ? Finding{at, t.end - at, Check::GuessedKeyword, suggestedRule(guesses[e->index]), qsizetype(e->index)} : none;
     }

@@ -262,11 +262,11 @@ void TestChecks::testMarkerAsKeyword_data()
     warns("if", program("    GEntier n = 1;\n    GSi (n > 0) n = 0;"), 3, 5);
     warns("else", program("    GEntier n = 1;\n    [si] (n > 0) n = 0;\n    GSinon n = 2;"), 4, 5);
     warns("colour", program("    GCouleurTexte(GRouge);"), 2, 19);
-    warns("upper-case", program("    GEntier n = 1;\n    GSI (n > 0) n = 0;"), 3, 5);
+    warns("upper-case", program("    GEntier n = 1;\n    [si] (n > 0) n = 0;\n    GSINON n = 2;"), 4, 5);
     warns("true-after-closing", program("    GEntier ok = GFinCorrect;\n    GRetourne ok;"), 2, 18);
     silent("comment", program("    // GSi n > 0"));
     silent("string", program("    GAffiche(\"GSi GSinon\");"));
-    silent("ordinary-c", QStringLiteral("int GSize = 0; int Gsinus = 1; int GSix;"));
+    silent("ordinary-c", QStringLiteral("int GSize = 0; int Gsinus = 1; int GSix; enum { GET, GOU };"));
 }
 
 void TestChecks::testKeywordCase_data()
