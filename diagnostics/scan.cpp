@@ -24,20 +24,24 @@ bool isAsciiLetter(QChar c)
 
 qsizetype bracketedWordEnd(QStringView text, qsizetype open)
 {
-    // A bracketed word on one line, made of letters, "%" and spaces.
+    // A bracketed word on one line, made of letters, "%" and spaces: any
+    // other character before the closing bracket makes it none.
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     qsizetype close = open + 1;
-    bool wordLike = true, hasLetter = false;
-    while (close < text.size() && close - open <= longestBracketed && text[close] != QLatin1Char(']')
-           && text[close] != QLatin1Char('[') && text[close] != QLatin1Char('\n') && text[close] != QLatin1Char('\r')) {
-        const QChar k = text[close];
-        hasLetter = hasLetter || isAsciiLetter(k);
-        wordLike = wordLike && (isAsciiLetter(k) || k == QLatin1Char('%') || k == QLatin1Char(' '));
-        ++close;
+    bool hasLetter = false, hasMarker = false;
+    for (; close < text.size() && close - open <= longestBracketed && s[close] != u']'; ++close) {
+        const QChar k(s[close]);
+        if (isAsciiLetter(k)) {
+            hasLetter = true;
+            hasMarker = hasMarker || k == QLatin1Char(keywordMarker);
+        } else if (k != QLatin1Char('%') && k != QLatin1Char(' ')) {
+            return -1;
+        }
     }
-    if (close >= text.size() || text[close] != QLatin1Char(']') || !wordLike || !hasLetter)
+    if (close >= text.size() || s[close] != u']' || !hasLetter)
         return -1;
     // A keyword inside completes a marker once rewritten ("[%GDouble]").
-    for (qsizetype j = open + 1; j < close; ++j)
+    for (qsizetype j = open + 1; hasMarker && j < close; ++j)
         if (text[j] == QLatin1Char(keywordMarker) && keywordAt(text, j))
             return -1;
     return close;
