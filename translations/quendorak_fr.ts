@@ -1157,6 +1157,30 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
     </message>
     <message>
+        <source>larger than %1, the most this build can hold</source>
+        <translation>plus de %1, le maximum que cette version peut contenir</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write standard output: it is closed</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard : elle est fermée</translation>
+    </message>
+    <message>
+        <source>Refuse an input of more than SIZE bytes; K, M and G mean KiB, MiB and GiB (default: 2G).</source>
+        <translation>Refuse une entrée de plus de SIZE octets ; K, M et G valent Kio, Mio et Gio (par défaut : 2G).</translation>
+    </message>
+    <message>
+        <source>--max-input-size needs a size such as 500M or 4G, not &apos;%1&apos;</source>
+        <translation>--max-input-size demande une taille comme 500M ou 4G, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>%1 (the link leads to &apos;%2&apos;)</source>
+        <translation>%1 (le lien mène à « %2 »)</translation>
+    </message>
+    <message>
         <source>cannot write the standard output</source>
         <translation>impossible d&apos;écrire sur la sortie standard</translation>
     </message>
@@ -1199,6 +1223,14 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: cannot start %1: %2</source>
         <translation>quendorak : impossible de lancer %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: no program name comes from a file name that is only an extension; give one with -o EXE</source>
+        <translation>%1 : un nom de fichier qui n&apos;est qu&apos;une extension ne donne pas de nom de programme ; donnez-en un avec -o EXE</translation>
+    </message>
+    <message>
+        <source>%1; --max-input-size SIZE sets another</source>
+        <translation>%1 ; --max-input-size SIZE en fixe une autre</translation>
     </message>
     <message>
         <source>--%1 needs a number of at least %2, not &apos;%3&apos;</source>
@@ -1389,6 +1421,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>Results of the class</source>
         <translation>Résultats de la classe</translation>
+    </message>
+    <message>
+        <source>larger than %1, the input size limit</source>
+        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
     </message>
 </context>
 </TS>
