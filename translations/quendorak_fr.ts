@@ -35,14 +35,6 @@
         <translation>« %1 » devient « %2 » : « %3 » est un marqueur même comme indice ; écrivez « %4 » pour indexer avec une variable</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; in a comment becomes %2, whose lines end up outside the comment; write &apos;%3&apos; without its &apos;G&apos;</source>
-        <translation>« %1 » dans un commentaire devient %2, dont les lignes se retrouvent hors du commentaire ; écrivez « %3 » sans son « G »</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; without its &apos;G&apos;</source>
-        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » sans son « G »</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; to keep the comment as written</source>
         <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » pour garder le commentaire tel quel</translation>
     </message>
@@ -59,36 +51,8 @@
         <translation>« %1 » devient « %2 », qui apporte son propre « ; » : celui-ci est une instruction vide (qui termine un « if » avant son « else ») ; supprimez-le</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;GDebut&apos; brings, so &lt;%3&gt; does not declare it yet; add &apos;%4&apos; at the top</source>
-        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « GDebut », donc &lt;%3&gt; ne le déclare pas encore ; ajoutez « %4 » en tête</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; becomes %2, but the console header that declares it comes only with &apos;GCouleurTexte&apos;, &apos;GEffaceEcran&apos;, &apos;GDeplaceCurseur&apos; or &apos;GAttend&apos;; add &apos;%3&apos; at the top</source>
-        <translation>« %1 » devient %2, mais l&apos;en-tête de console qui le déclare ne vient qu&apos;avec « GCouleurTexte », « GEffaceEcran », « GDeplaceCurseur » ou « GAttend » ; ajoutez « %3 » en tête</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; opens &apos;%2&apos; with &quot;%3&quot;, which empties the file, and &apos;%2&apos; is read before anything is written to it; write &quot;r+&quot; to read what the file holds</source>
         <translation>« %1 » ouvre « %2 » en mode &quot;%3&quot;, qui vide le fichier, et « %2 » est lu avant que rien n&apos;y soit écrit ; écrivez &quot;r+&quot; pour lire ce que contient le fichier</translation>
-    </message>
-    <message>
-        <source>&apos;GDebut&apos; opens the program frame but no &apos;GFin&apos; closes it, so &apos;main&apos; has no closing &apos;}&apos;; add &apos;GFin&apos; at the end of the main program</source>
-        <translation>« GDebut » ouvre le cadre du programme mais aucun « GFin » ne le ferme : « main » n&apos;a pas d&apos;accolade « } » finale ; ajoutez « GFin » à la fin du programme principal</translation>
-    </message>
-    <message>
-        <source>&apos;GFin&apos; closes a program frame that no &apos;GDebut&apos; opens, so its &apos;}&apos; closes nothing; add &apos;GDebut&apos; where the main program starts</source>
-        <translation>« GFin » ferme un cadre de programme qu&apos;aucun « GDebut » n&apos;ouvre : son « } » ne ferme rien ; ajoutez « GDebut » au début du programme principal</translation>
-    </message>
-    <message>
-        <source>a second &apos;GDebut&apos; opens a second &apos;main&apos; inside the first; a program has one &apos;GDebut&apos;</source>
-        <translation>un second « GDebut » ouvre un second « main » dans le premier ; un programme n&apos;a qu&apos;un « GDebut »</translation>
-    </message>
-    <message>
-        <source>a second &apos;GFin&apos; closes the frame again, and its &apos;}&apos; closes nothing; a program has one &apos;GFin&apos;</source>
-        <translation>un second « GFin » referme le cadre, et son « } » ne ferme rien ; un programme n&apos;a qu&apos;un « GFin »</translation>
-    </message>
-    <message>
-        <source>&apos;GFin&apos; comes before &apos;GDebut&apos;, so the frame closes before it opens; put &apos;GFin&apos; after the main program</source>
-        <translation>« GFin » vient avant « GDebut » : le cadre se ferme avant de s&apos;ouvrir ; placez « GFin » après le programme principal</translation>
     </message>
     <message>
         <source>the program frame&apos;s opening (include lines, &apos;int main(...)&apos; and &apos;{&apos;)</source>
@@ -97,6 +61,118 @@
     <message>
         <source>the program frame&apos;s closing (&apos;return 0;&apos; and &apos;}&apos;)</source>
         <translation>la fermeture du cadre du programme (« return 0; » et « } »)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to read what is typed, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour lire ce qui est tapé, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to print, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour afficher, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to give a function&apos;s result, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour donner le résultat d&apos;une fonction, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; a loop that runs at least once starts with &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; une boucle qui s&apos;exécute au moins une fois commence par « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to choose by a value, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour choisir selon une valeur, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; the type of numbers with a decimal point is &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; le type des nombres à virgule est « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; true is the marker &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; vrai s&apos;écrit avec le marqueur « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; false is the marker &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; faux s&apos;écrit avec le marqueur « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to open a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour ouvrir un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to close a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour fermer un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to read from a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour lire dans un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to write to a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour écrire dans un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; the vocabulary has no counting loop: write C&apos;s &apos;%2 (i = 0; i &lt; n; i++)&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; le vocabulaire n&apos;a pas de boucle qui compte : écrivez celle du C, « %2 (i = 0; i &lt; n; i++) »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; in C a block ends with &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; en C, un bloc se termine par « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2, whose lines end up outside the comment; write &apos;%3&apos; without its &apos;%4&apos;</source>
+        <translation>« %1 » dans un commentaire devient %2, dont les lignes se retrouvent hors du commentaire ; écrivez « %3 » sans son « %4 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; without its &apos;%4&apos;</source>
+        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » sans son « %4 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;%3&apos; brings, so &lt;%4&gt; does not declare it yet; add &apos;%5&apos; at the top</source>
+        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « %3 », donc &lt;%4&gt; ne le déclare pas encore ; ajoutez « %5 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;%3&apos; brings; the console header &apos;%4&apos; comes first, but with the %5 runtime it does not include &lt;%6&gt;; add &apos;%7&apos; at the top</source>
+        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « %3 » ; l&apos;en-tête de console « %4 » vient en premier, mais avec l&apos;environnement %5 il n&apos;inclut pas &lt;%6&gt; ; ajoutez « %7 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2, but the console header that declares it comes only with one of %3; add &apos;%4&apos; at the top</source>
+        <translation>« %1 » devient %2, mais l&apos;en-tête de console qui le déclare ne vient qu&apos;avec l&apos;un de %3 ; ajoutez « %4 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; opens the program frame but no &apos;%2&apos; closes it, so &apos;main&apos; has no closing &apos;}&apos;; add &apos;%2&apos; at the end of the main program</source>
+        <translation>« %1 » ouvre le cadre du programme mais aucun « %2 » ne le ferme : « main » n&apos;a pas d&apos;accolade « } » finale ; ajoutez « %2 » à la fin du programme principal</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; closes a program frame that no &apos;%2&apos; opens, so its &apos;}&apos; closes nothing; add &apos;%2&apos; where the main program starts</source>
+        <translation>« %1 » ferme un cadre de programme qu&apos;aucun « %2 » n&apos;ouvre : son « } » ne ferme rien ; ajoutez « %2 » au début du programme principal</translation>
+    </message>
+    <message>
+        <source>a second &apos;%1&apos; opens a second &apos;main&apos; inside the first; a program has one &apos;%1&apos;</source>
+        <translation>un second « %1 » ouvre un second « main » dans le premier ; un programme n&apos;a qu&apos;un « %1 »</translation>
+    </message>
+    <message>
+        <source>a second &apos;%1&apos; closes the frame again, and its &apos;}&apos; closes nothing; a program has one &apos;%1&apos;</source>
+        <translation>un second « %1 » referme le cadre, et son « } » ne ferme rien ; un programme n&apos;a qu&apos;un « %1 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; comes before &apos;%2&apos;, so the frame closes before it opens; put &apos;%1&apos; after the main program</source>
+        <translation>« %1 » vient avant « %2 » : le cadre se ferme avant de s&apos;ouvrir ; placez « %1 » après le programme principal</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; &apos;%2&apos; is a marker, written in square brackets without &apos;%3&apos;: write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; « %2 » est un marqueur, qui s&apos;écrit entre crochets et sans « %3 » : écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is left as is: a keyword is written with its letters in their case, &apos;%2&apos;</source>
+        <translation>« %1 » reste tel quel : un mot-clé s&apos;écrit avec ses majuscules et minuscules, « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; without its square brackets stays &apos;%1&apos;, which C reads as a name; write the marker &apos;%2&apos;, which becomes &apos;%3&apos;</source>
+        <translation>« %1 » sans ses crochets reste « %1 », que le C lit comme un nom ; écrivez le marqueur « %2 », qui devient « %3 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <translation>« %1 »</translation>
     </message>
 </context>
 <context>
