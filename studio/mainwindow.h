@@ -16,7 +16,9 @@
 
 #include <functional>
 
+class CheckPanel;
 class FindBar;
+class FlowchartView;
 class QAction;
 class QDockWidget;
 class QFileSystemWatcher;
@@ -42,6 +44,9 @@ public:
     QMenu *recentMenu() const { return m_recentMenu; }
     QMenu *examplesMenu() const { return m_examplesMenu; }
     Runner *runner() { return &m_runner; }
+    FlowchartView *flowchart() const { return m_flowchart; }
+    QDockWidget *flowchartDock() const { return m_flowchartDock; }
+    CheckPanel *checkPanel() const { return m_check; }
 
     // Opens a file in a new tab (or shows it if already open); false, after
     // telling the user why, when it cannot be read. With no encoding, the
@@ -57,6 +62,8 @@ public:
     void goToLine(int line);
     void run();
     void stop();
+    // Runs the open program on the cases beside its file (Ctrl+T).
+    void check();
     void setFontSize(qreal points);
     qreal fontSize() const { return m_fontSize; }
     void resetLayout();
@@ -86,6 +93,8 @@ private:
     void createSettingsMenu();
     void createStatusBar();
     void createExamplesMenu(QMenu *menu);
+    void createPanels(QMenu *runMenu);
+    void updateFlowchart();
     void createEncodingMenu(QMenu *menu);
     void addDocumentTab(DocumentWidget *document, const QString &title);
     void updateTitle();
@@ -117,6 +126,9 @@ private:
     QLabel *m_busy = nullptr, *m_position = nullptr, *m_lineBreaks = nullptr;
     QToolButton *m_encodingButton = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
+    FlowchartView *m_flowchart = nullptr;
+    QDockWidget *m_flowchartDock = nullptr, *m_checkDock = nullptr;
+    CheckPanel *m_check = nullptr;
     QByteArray m_defaultState;
     qreal m_fontSize = 0;
     bool m_asking = false;

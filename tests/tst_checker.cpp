@@ -241,8 +241,8 @@ void TestChecker::reports()
     report.cases = QStringList{QStringLiteral("un"), QStringLiteral("deux")};
     ck::PupilResult p;
     p.pupil = QStringLiteral("élève; 1");
-    p.results << ck::CaseResult{QStringLiteral("un"), ck::Verdict::Pass, QString()}
-              << ck::CaseResult{QStringLiteral("deux"), ck::Verdict::Fail, QStringLiteral("line 1")};
+    p.results << ck::CaseResult{QStringLiteral("un"), ck::Verdict::Pass, QString(), QString(), QString()}
+              << ck::CaseResult{QStringLiteral("deux"), ck::Verdict::Fail, QStringLiteral("line 1"), QString(), QString()};
     report.pupils << p;
     const QByteArray csv = ck::csv(report, QLatin1Char(';'));
     QVERIFY(csv.startsWith("\xEF\xBB\xBFpupil;mark;un;deux"));

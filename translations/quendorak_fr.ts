@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CheckPanel</name>
+    <message>
+        <source>Case</source>
+        <translation>Cas</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>What differs</source>
+        <translation>Ce qui diffère</translation>
+    </message>
+    <message>
+        <source>Expected output</source>
+        <translation>Sortie attendue</translation>
+    </message>
+    <message>
+        <source>The program&apos;s output</source>
+        <translation>La sortie du programme</translation>
+    </message>
+    <message>
+        <source>The cases are still running.</source>
+        <translation>Les cas tournent encore.</translation>
+    </message>
+    <message>
+        <source>Save the program first: its cases are found beside its file.</source>
+        <translation>Enregistrez d&apos;abord le programme : ses cas se trouvent à côté de son fichier.</translation>
+    </message>
+    <message>
+        <source>No cases for this program: put NAME.input and NAME.expected in a folder named after it, or beside it (%1).</source>
+        <translation>Aucun cas pour ce programme : mettez NOM.input et NOM.expected dans un dossier à son nom, ou à côté de lui (%1).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Running %n case(s)...</source>
+        <translation>
+            <numerusform>%n cas en cours...</numerusform>
+            <numerusform>%n cas en cours...</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 cases passed</source>
+        <translation>%1 cas réussis sur %2</translation>
+    </message>
+    <message>
+        <source>Does not compile: %1</source>
+        <translation>Ne compile pas : %1</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Type the program&apos;s input here, then Enter</source>
@@ -293,6 +343,37 @@
     <message>
         <source>the C parser could not read the program</source>
         <translation>l&apos;analyseur C n&apos;a pas pu lire le programme</translation>
+    </message>
+</context>
+<context>
+    <name>FlowchartView</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter...</translation>
+    </message>
+    <message>
+        <source>Export the Flowchart</source>
+        <translation>Exporter l&apos;algorigramme</translation>
+    </message>
+    <message>
+        <source>SVG (*.svg);;PNG (*.png);;PDF (*.pdf)</source>
+        <translation>SVG (*.svg);;PNG (*.png);;PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -773,6 +854,26 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
         <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
+    </message>
+    <message>
+        <source>Flowchart</source>
+        <translation>Algorigramme</translation>
+    </message>
+    <message>
+        <source>&amp;Flowchart</source>
+        <translation>&amp;Algorigramme</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>C&amp;heck Results</source>
+        <translation>Résultats de la &amp;vérification</translation>
+    </message>
+    <message>
+        <source>&amp;Check with the Cases</source>
+        <translation>&amp;Vérifier avec les cas</translation>
     </message>
 </context>
 <context>
