@@ -94,6 +94,8 @@ private:
     void createStatusBar();
     void createExamplesMenu(QMenu *menu);
     void createPanels(QMenu *runMenu);
+    QDockWidget *addPane(QWidget *widget, const QString &title, const QString &entry, const QString &name,
+                         Qt::DockWidgetArea area, int place);
     void updateFlowchart();
     void createEncodingMenu(QMenu *menu);
     void addDocumentTab(DocumentWidget *document, const QString &title);

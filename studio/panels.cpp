@@ -11,17 +11,25 @@
 #include <QSettings>
 #include <QToolBar>
 
+// A pane hidden at first, with its entry in the View menu at `place`.
+QDockWidget *MainWindow::addPane(QWidget *widget, const QString &title, const QString &entry, const QString &name,
+                                 Qt::DockWidgetArea area, int place)
+{
+    auto *dock = new QDockWidget(title, this);
+    dock->setObjectName(name);
+    dock->setWidget(widget);
+    addDockWidget(area, dock);
+    dock->hide();
+    QAction *toggle = dock->toggleViewAction();
+    toggle->setText(entry);
+    m_viewMenu->insertAction(m_viewMenu->actions().value(place), toggle);
+    return dock;
+}
+
 void MainWindow::createPanels(QMenu *runMenu)
 {
     m_flowchart = new FlowchartView;
-    m_flowchartDock = new QDockWidget(tr("Flowchart"), this);
-    m_flowchartDock->setObjectName(QStringLiteral("flowchartDock"));
-    m_flowchartDock->setWidget(m_flowchart);
-    addDockWidget(Qt::RightDockWidgetArea, m_flowchartDock);
-    m_flowchartDock->hide();
-    QAction *flowchartAction = m_flowchartDock->toggleViewAction();
-    flowchartAction->setText(tr("&Flowchart"));
-    m_viewMenu->insertAction(m_viewMenu->actions().value(3), flowchartAction);
+    m_flowchartDock = addPane(m_flowchart, tr("Flowchart"), tr("&Flowchart"), QStringLiteral("flowchartDock"), Qt::RightDockWidgetArea, 3);
     connect(m_flowchart, &FlowchartView::lineClicked, this, &MainWindow::goToLine);
     connect(m_flowchartDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
         if (shown)
@@ -29,14 +37,7 @@ void MainWindow::createPanels(QMenu *runMenu)
     });
 
     m_check = new CheckPanel;
-    m_checkDock = new QDockWidget(tr("Check"), this);
-    m_checkDock->setObjectName(QStringLiteral("checkDock"));
-    m_checkDock->setWidget(m_check);
-    addDockWidget(Qt::BottomDockWidgetArea, m_checkDock);
-    m_checkDock->hide();
-    QAction *checkPane = m_checkDock->toggleViewAction();
-    checkPane->setText(tr("C&heck Results"));
-    m_viewMenu->insertAction(m_viewMenu->actions().value(4), checkPane);
+    m_checkDock = addPane(m_check, tr("Check"), tr("C&heck Results"), QStringLiteral("checkDock"), Qt::BottomDockWidgetArea, 4);
     QAction *check = addEntry(runMenu, tr("&Check with the Cases"), QKeySequence(Qt::CTRL | Qt::Key_T), this, &MainWindow::check);
     m_toolBar->addAction(check);
 }
