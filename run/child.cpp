@@ -1,0 +1,480 @@
+#include "child.h"
+
+#ifdef Q_OS_WIN
+
+#include <QProcess>
+
+#include <cstdlib>
+
+namespace quendorak::run {
+
+Interruptions::Interruptions() = default;
+Interruptions::~Interruptions() = default;
+int Interruptions::received() { return 0; }
+void Interruptions::endAs(int signal) { std::_Exit(128 + signal); }
+
+ChildEnd runChild(const ChildRequest &request)
+{
+    ChildEnd end;
+    QProcess process;
+    switch (request.output) {
+    case ChildRequest::Output::Inherit: process.setProcessChannelMode(QProcess::ForwardedChannels); break;
+    case ChildRequest::Output::CaptureStdout: process.setProcessChannelMode(QProcess::ForwardedErrorChannel); break;
+    case ChildRequest::Output::CaptureMerged: process.setProcessChannelMode(QProcess::MergedChannels); break;
+    }
+    if (!request.nullInput)
+        process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!request.workingDirectory.isEmpty())
+        process.setWorkingDirectory(request.workingDirectory);
+    process.start(request.program, request.arguments);
+    if (!process.waitForStarted(-1)) {
+        end.startMessage = process.errorString();
+        return end;
+    }
+    if (request.nullInput)
+        process.closeWriteChannel();
+    if (!process.waitForFinished(request.timeoutSeconds > 0 ? request.timeoutSeconds * 1000 : -1)) {
+        process.kill();
+        process.waitForFinished(-1);
+        end.kind = ChildEnd::TimedOut;
+    } else {
+        end.kind = process.exitStatus() == QProcess::NormalExit ? ChildEnd::Exited : ChildEnd::Signalled;
+        end.code = process.exitCode();
+    }
+    end.output = process.readAllStandardOutput();
+    return end;
+}
+
+} // namespace quendorak::run
+
+#else
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+extern char **environ;
+
+namespace quendorak::run {
+
+namespace {
+
+// The signals whose default is to end the process, and that a user or the
+// system sends to ask for it.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU};
+// Ignored meanwhile: the failing write reports them (EPIPE, EFBIG).
+constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+std::atomic<int> receivedSignal {0};
+std::atomic<bool> active {false};
+int wakeRead = -1, wakeWrite = -1; // a byte for every signal, so that a wait can poll for them
+struct sigaction previousChild {};
+
+void wake()
+{
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+extern "C" void noteSignal(int signal)
+{
+    int none = 0;
+    receivedSignal.compare_exchange_strong(none, signal);
+    wake();
+}
+
+// Wakes the wait, and lets whoever watched children before see them too.
+extern "C" void noteChild(int signal, siginfo_t *info, void *context)
+{
+    wake();
+    if (previousChild.sa_flags & SA_SIGINFO)
+        previousChild.sa_sigaction(signal, info, context);
+    else if (previousChild.sa_handler != SIG_DFL && previousChild.sa_handler != SIG_IGN)
+        previousChild.sa_handler(signal);
+}
+
+struct Saved {
+    int signal;
+    struct sigaction action;
+};
+std::vector<Saved> savedActions;
+int savedReaper = 0;
+
+bool setCloseOnExec(int fd, bool nonBlocking)
+{
+    return ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && (!nonBlocking || ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Blocks SIGTTOU while this process, maybe in the background, sets the
+// terminal's foreground group or modes.
+class TerminalControl
+{
+public:
+    TerminalControl()
+    {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &ttou, &m_old);
+    }
+    ~TerminalControl() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+
+private:
+    sigset_t m_old;
+};
+
+// The child's terminal: this process's controlling one, when this process
+// is in its foreground.
+struct Terminal {
+    int fd = -1;
+    bool haveModes = false;
+    struct termios modes {};
+
+    void open()
+    {
+        fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 && ::tcgetpgrp(fd) != ::getpgrp()) {
+            ::close(fd);
+            fd = -1;
+        }
+        haveModes = fd >= 0 && ::tcgetattr(fd, &modes) == 0;
+    }
+    // Back to this process's group; the modes too after a program that
+    // could not restore them.
+    void takeBack(bool restoreModes)
+    {
+        if (fd < 0)
+            return;
+        const TerminalControl control;
+        ::tcsetpgrp(fd, ::getpgrp());
+        if (restoreModes && haveModes)
+            ::tcsetattr(fd, TCSADRAIN, &modes);
+    }
+    ~Terminal()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The child stopped itself from the terminal (Ctrl-Z, or reading it from
+// the background): this process stops too, as the shell expects of the job
+// it started, and both go on together when the shell continues it.
+void stopAlong(pid_t group, int stopSignal, Terminal &terminal)
+{
+    if (stopSignal != SIGTSTP && stopSignal != SIGTTIN && stopSignal != SIGTTOU)
+        return; // stopped by someone else, who will continue it
+    struct termios childModes {};
+    const bool haveChildModes = terminal.fd >= 0 && ::tcgetattr(terminal.fd, &childModes) == 0;
+    terminal.takeBack(true);
+    ::kill(::getpid(), SIGSTOP);
+    if (terminal.fd >= 0 && ::tcgetpgrp(terminal.fd) == ::getpgrp()) {
+        const TerminalControl control;
+        if (haveChildModes)
+            ::tcsetattr(terminal.fd, TCSADRAIN, &childModes);
+        ::tcsetpgrp(terminal.fd, group);
+    }
+    ::kill(-group, SIGCONT);
+}
+
+// Kills what is left of a process group and waits, briefly, until none of
+// it is left (its members that are this process's children are reaped).
+void killGroup(pid_t group)
+{
+    ::kill(-group, SIGKILL);
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until) {
+        if (::waitpid(-group, nullptr, WNOHANG) > 0)
+            continue;
+        if (::kill(-group, 0) != 0 && errno == ESRCH)
+            return;
+        const struct timespec pause {0, 2000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+void drain(int fd, QByteArray &into)
+{
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return;
+    }
+}
+
+} // namespace
+
+Interruptions::Interruptions()
+{
+    int fds[2] = {-1, -1};
+    if (::pipe(fds) != 0)
+        return;
+    const int readEnd = fds[0], writeEnd = fds[1];
+    setCloseOnExec(readEnd, true);
+    setCloseOnExec(writeEnd, true);
+    wakeRead = readEnd;
+    wakeWrite = writeEnd;
+    receivedSignal = 0;
+    for (int signal : endingSignals) {
+        Saved saved {signal, {}};
+        ::sigaction(signal, nullptr, &saved.action);
+        if (saved.action.sa_handler == SIG_IGN)
+            continue; // what this process was started to ignore stays ignored
+        struct sigaction action {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+        savedActions.push_back(saved);
+    }
+    for (int signal : ignoredSignals) {
+        Saved saved {signal, {}};
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, &saved.action);
+        savedActions.push_back(saved);
+    }
+    struct sigaction child {};
+    child.sa_sigaction = noteChild;
+    sigemptyset(&child.sa_mask);
+    child.sa_flags = SA_RESTART | SA_SIGINFO;
+    ::sigaction(SIGCHLD, &child, &previousChild);
+#ifdef Q_OS_LINUX
+    ::prctl(PR_GET_CHILD_SUBREAPER, &savedReaper);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+    active = true;
+}
+
+Interruptions::~Interruptions()
+{
+    if (!active)
+        return;
+    active = false;
+    ::sigaction(SIGCHLD, &previousChild, nullptr);
+    for (const Saved &saved : savedActions)
+        ::sigaction(saved.signal, &saved.action, nullptr);
+    savedActions.clear();
+#ifdef Q_OS_LINUX
+    ::prctl(PR_SET_CHILD_SUBREAPER, savedReaper);
+#endif
+    ::close(wakeRead);
+    ::close(wakeWrite);
+    wakeRead = wakeWrite = -1;
+}
+
+int Interruptions::received()
+{
+    return receivedSignal;
+}
+
+void Interruptions::endAs(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+ChildEnd runChild(const ChildRequest &request)
+{
+    ChildEnd end;
+    // Everything the child needs is made before the fork: after it, only
+    // calls that are safe in a copy of a threaded process.
+    std::vector<QByteArray> words {QFile::encodeName(request.program)};
+    for (const QString &argument : request.arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray directory = QFile::encodeName(request.workingDirectory);
+    auto failed = [&](int error) {
+        end.startError = error;
+        end.startMessage = QString::fromLocal8Bit(std::strerror(error));
+        return end;
+    };
+
+    int report[2]; // the child's exec error, if any; closed by a successful exec
+    if (::pipe(report) != 0)
+        return failed(errno);
+    setCloseOnExec(report[0], false);
+    setCloseOnExec(report[1], false);
+    int output[2] = {-1, -1};
+    const bool capture = request.output != ChildRequest::Output::Inherit;
+    if (capture && (::pipe(output) != 0 || !setCloseOnExec(output[0], true) || !setCloseOnExec(output[1], false))) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return failed(error);
+    }
+    const int nullInput = request.nullInput ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+    Terminal terminal;
+    if (request.terminal)
+        terminal.open();
+
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        if (terminal.fd >= 0)
+            ::tcsetpgrp(terminal.fd, ::getpid());
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        for (int signal : ignoredSignals)
+            ::sigaction(signal, &byDefault, nullptr);
+        if (nullInput >= 0)
+            ::dup2(nullInput, STDIN_FILENO);
+        if (capture) {
+            ::dup2(output[1], STDOUT_FILENO);
+            if (request.output == ChildRequest::Output::CaptureMerged)
+                ::dup2(output[1], STDERR_FILENO);
+        }
+        if (directory.isEmpty() || ::chdir(directory.constData()) == 0) {
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
+            ::execve(argv[0], argv.data(), environ);
+        }
+        const int error = errno;
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    if (pid > 0) {
+        ::setpgid(pid, pid); // as the child does: whichever comes first
+        if (terminal.fd >= 0)
+            ::tcsetpgrp(terminal.fd, pid);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(report[1]);
+    if (nullInput >= 0)
+        ::close(nullInput);
+    if (capture)
+        ::close(output[1]);
+    auto closeOutput = [&] {
+        if (capture)
+            ::close(output[0]);
+    };
+    if (pid < 0) {
+        ::close(report[0]);
+        closeOutput();
+        terminal.takeBack(false);
+        return failed(forkError);
+    }
+    int execError = 0;
+    ssize_t got;
+    do
+        got = ::read(report[0], &execError, sizeof execError);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == sizeof execError) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        closeOutput();
+        terminal.takeBack(false);
+        return failed(execError);
+    }
+
+    const bool signalled = active; // SIGCHLD and the ending signals wake the poll
+    const auto never = Clock::time_point::max();
+    const auto deadline = request.timeoutSeconds > 0 ? Clock::now() + std::chrono::seconds(request.timeoutSeconds) : never;
+    auto killAt = never;
+    bool timedOut = false, outputOpen = capture;
+    int interruptedBy = 0, status = 0;
+    for (;;) {
+        const pid_t waited = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (waited == pid && WIFSTOPPED(status)) {
+            stopAlong(pid, WSTOPSIG(status), terminal);
+            continue;
+        }
+        if (waited == pid || (waited < 0 && errno != EINTR))
+            break;
+        const auto now = Clock::now();
+        if (!interruptedBy && Interruptions::received()) {
+            // Passed on to the child, which may end as it likes, briefly.
+            interruptedBy = Interruptions::received();
+            ::kill(-pid, interruptedBy);
+            killAt = now + std::chrono::seconds(2);
+        }
+        if (now >= killAt) {
+            ::kill(-pid, SIGKILL);
+            killAt = never;
+        }
+        if (!timedOut && now >= deadline) {
+            ::kill(-pid, SIGKILL);
+            timedOut = true;
+        }
+        auto until = std::min(timedOut ? never : deadline, killAt);
+        int waitMs = -1;
+        if (until != never)
+            waitMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
+        if (!signalled)
+            waitMs = waitMs < 0 ? 20 : std::min(waitMs, 20); // no SIGCHLD to wake on: look again soon
+        struct pollfd fds[2] = {{wakeRead, POLLIN, 0}, {outputOpen ? output[0] : -1, POLLIN, 0}};
+        if (::poll(fds, 2, waitMs) > 0) {
+            if (fds[0].revents & POLLIN) {
+                QByteArray ignored;
+                drain(wakeRead, ignored);
+            }
+            if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+                const int before = end.output.size();
+                drain(output[0], end.output);
+                outputOpen = end.output.size() > before || !(fds[1].revents & POLLHUP);
+            }
+        }
+    }
+    if (capture) {
+        drain(output[0], end.output); // what is there; a left-over grandchild may hold the pipe
+        ::close(output[0]);
+    }
+    terminal.takeBack(WIFSIGNALED(status) || timedOut || interruptedBy);
+    if (timedOut || interruptedBy)
+        killGroup(pid);
+    if (interruptedBy) {
+        end.kind = ChildEnd::Interrupted;
+        end.code = interruptedBy;
+    } else if (timedOut) {
+        end.kind = ChildEnd::TimedOut;
+    } else if (WIFSIGNALED(status)) {
+        end.kind = ChildEnd::Signalled;
+        end.code = WTERMSIG(status);
+    } else {
+        end.kind = ChildEnd::Exited;
+        end.code = WEXITSTATUS(status);
+    }
+    return end;
+}
+
+} // namespace quendorak::run
+
+#endif

@@ -1,0 +1,59 @@
+// Starting a compiler or a program and waiting for it: in a process group of
+// its own, so that stopping it stops whatever it started too, bounded in
+// time, and given up cleanly when this process is asked to end.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace quendorak::run {
+
+// While one exists, the signals that would end this process (interrupt,
+// hang-up, termination, quit, ...) are noted instead, so that the child is
+// stopped and the build folder removed first; a write to a closed pipe is an
+// error, not a signal. On Linux this process also becomes the reaper of the
+// children's children, so that none is left unwaited. One at a time.
+class Interruptions
+{
+public:
+    Interruptions();
+    ~Interruptions();
+    Interruptions(const Interruptions &) = delete;
+    Interruptions &operator=(const Interruptions &) = delete;
+
+    // The first such signal received so far, or 0.
+    static int received();
+    // Ends this process as `signal` would have, with its default action.
+    [[noreturn]] static void endAs(int signal);
+};
+
+struct ChildRequest {
+    QString program; // a path to an executable
+    QStringList arguments;
+    QString workingDirectory; // empty: this process's
+    enum class Output { Inherit, CaptureStdout, CaptureMerged } output = Output::Inherit;
+    bool nullInput = false;   // standard input from the null device, not this process's
+    bool terminal = false;    // while it runs, the terminal's keys (and Ctrl-C) go to it
+    int timeoutSeconds = 0;   // 0: no limit
+};
+
+struct ChildEnd {
+    enum Kind {
+        Exited,      // `code` is its exit status
+        Signalled,   // `code` is the signal that ended it
+        TimedOut,    // stopped after timeoutSeconds
+        Interrupted, // this process received `code` (see Interruptions) and stopped it
+        NotStarted   // see startMessage
+    } kind = NotStarted;
+    int code = 0;
+    int startError = 0;   // the system's error number, when known
+    QString startMessage; // and its wording
+    QByteArray output;    // what was captured
+};
+
+// Runs the request to its end. Whenever it did not end by itself (timed out,
+// interrupted), its whole process group is killed and waited for.
+ChildEnd runChild(const ChildRequest &request);
+
+} // namespace quendorak::run
