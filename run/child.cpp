@@ -8,6 +8,12 @@
 
 namespace quendorak::run {
 
+GroupProcess::GroupProcess(QObject *parent) : QProcess(parent) {}
+void GroupProcess::killGroup() { kill(); }
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+void GroupProcess::setupChildProcess() {}
+#endif
+
 Interruptions::Interruptions() = default;
 Interruptions::~Interruptions() = default;
 int Interruptions::received() { return 0; }
@@ -303,6 +309,28 @@ void Interruptions::endAs(int signal)
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
     ::_exit(128 + signal);
+}
+
+GroupProcess::GroupProcess(QObject *parent) : QProcess(parent)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+void GroupProcess::setupChildProcess()
+{
+    ::setpgid(0, 0);
+}
+#endif
+
+void GroupProcess::killGroup()
+{
+    const qint64 pid = processId();
+    if (pid <= 0 || ::kill(-pid_t(pid), SIGKILL) != 0)
+        kill(); // not yet a group of its own
+
 }
 
 ChildEnd runChild(const ChildRequest &request)

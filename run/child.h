@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -55,5 +56,19 @@ struct ChildEnd {
 // Runs the request to its end. Whenever it did not end by itself (timed out,
 // interrupted), its whole process group is killed and waited for.
 ChildEnd runChild(const ChildRequest &request);
+
+// A QProcess whose program leads a process group of its own, so that
+// killGroup() stops whatever it started too.
+class GroupProcess : public QProcess
+{
+public:
+    explicit GroupProcess(QObject *parent = nullptr);
+    void killGroup(); // kill() where there are no process groups
+
+protected:
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    void setupChildProcess() override;
+#endif
+};
 
 } // namespace quendorak::run
