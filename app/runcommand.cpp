@@ -169,7 +169,8 @@ bool install(const QString &built, const QString &destination, const QString &na
     const paths::Identity before = paths::identityOf(destination);
     const QString error = writeOutput(destination, bytes);
     if (!error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(paths::display(destination), error));
+        if (!quendorak::run::Interruptions::received()) // else an interrupted wait for a FIFO's reader
+            printError(Text::tr("%1: %2").arg(paths::display(destination), error));
         return false;
     }
     const paths::Identity after = paths::identityOf(destination);

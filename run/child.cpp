@@ -4,8 +4,6 @@
 
 #include <QProcess>
 
-#include <cstdlib>
-
 namespace quendorak::run {
 
 GroupProcess::GroupProcess(QObject *parent) : QProcess(parent) {}
@@ -13,11 +11,6 @@ void GroupProcess::killGroup() { kill(); }
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 void GroupProcess::setupChildProcess() {}
 #endif
-
-Interruptions::Interruptions() = default;
-Interruptions::~Interruptions() = default;
-int Interruptions::received() { return 0; }
-void Interruptions::endAs(int signal) { std::_Exit(128 + signal); }
 
 ChildEnd runChild(const ChildRequest &request)
 {
@@ -57,73 +50,22 @@ ChildEnd runChild(const ChildRequest &request)
 
 #include <QFile>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <sys/wait.h>
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
 
 extern char **environ;
 
 namespace quendorak::run {
 
 namespace {
-
-// The signals whose default is to end the process, and that a user or the
-// system sends to ask for it.
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU};
-// Ignored meanwhile: the failing write reports them (EPIPE, EFBIG).
-constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
-
-std::atomic<int> receivedSignal {0};
-std::atomic<bool> active {false};
-int wakeRead = -1, wakeWrite = -1; // a byte for every signal, so that a wait can poll for them
-struct sigaction previousChild {};
-
-void wake()
-{
-    const int saved = errno;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
-    errno = saved;
-}
-
-extern "C" void noteSignal(int signal)
-{
-    int none = 0;
-    receivedSignal.compare_exchange_strong(none, signal);
-    wake();
-}
-
-// Wakes the wait, and lets whoever watched children before see them too.
-extern "C" void noteChild(int signal, siginfo_t *info, void *context)
-{
-    wake();
-    if (previousChild.sa_flags & SA_SIGINFO)
-        previousChild.sa_sigaction(signal, info, context);
-    else if (previousChild.sa_handler != SIG_DFL && previousChild.sa_handler != SIG_IGN)
-        previousChild.sa_handler(signal);
-}
-
-struct Saved {
-    int signal;
-    struct sigaction action;
-};
-std::vector<Saved> savedActions;
-int savedReaper = 0;
-
-bool setCloseOnExec(int fd, bool nonBlocking)
-{
-    return ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && (!nonBlocking || ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0);
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -232,85 +174,6 @@ void drain(int fd, QByteArray &into)
 
 } // namespace
 
-Interruptions::Interruptions()
-{
-    int fds[2] = {-1, -1};
-    if (::pipe(fds) != 0)
-        return;
-    const int readEnd = fds[0], writeEnd = fds[1];
-    setCloseOnExec(readEnd, true);
-    setCloseOnExec(writeEnd, true);
-    wakeRead = readEnd;
-    wakeWrite = writeEnd;
-    receivedSignal = 0;
-    for (int signal : endingSignals) {
-        Saved saved {signal, {}};
-        ::sigaction(signal, nullptr, &saved.action);
-        if (saved.action.sa_handler == SIG_IGN)
-            continue; // what this process was started to ignore stays ignored
-        struct sigaction action {};
-        action.sa_handler = noteSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(signal, &action, nullptr);
-        savedActions.push_back(saved);
-    }
-    for (int signal : ignoredSignals) {
-        Saved saved {signal, {}};
-        struct sigaction action {};
-        action.sa_handler = SIG_IGN;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, &saved.action);
-        savedActions.push_back(saved);
-    }
-    struct sigaction child {};
-    child.sa_sigaction = noteChild;
-    sigemptyset(&child.sa_mask);
-    child.sa_flags = SA_RESTART | SA_SIGINFO;
-    ::sigaction(SIGCHLD, &child, &previousChild);
-#ifdef Q_OS_LINUX
-    ::prctl(PR_GET_CHILD_SUBREAPER, &savedReaper);
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-#endif
-    active = true;
-}
-
-Interruptions::~Interruptions()
-{
-    if (!active)
-        return;
-    active = false;
-    ::sigaction(SIGCHLD, &previousChild, nullptr);
-    for (const Saved &saved : savedActions)
-        ::sigaction(saved.signal, &saved.action, nullptr);
-    savedActions.clear();
-#ifdef Q_OS_LINUX
-    ::prctl(PR_SET_CHILD_SUBREAPER, savedReaper);
-#endif
-    ::close(wakeRead);
-    ::close(wakeWrite);
-    wakeRead = wakeWrite = -1;
-}
-
-int Interruptions::received()
-{
-    return receivedSignal;
-}
-
-void Interruptions::endAs(int signal)
-{
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);
-}
-
 GroupProcess::GroupProcess(QObject *parent) : QProcess(parent)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -355,11 +218,11 @@ ChildEnd runChild(const ChildRequest &request)
     int report[2]; // the child's exec error, if any; closed by a successful exec
     if (::pipe(report) != 0)
         return failed(errno);
-    setCloseOnExec(report[0], false);
-    setCloseOnExec(report[1], false);
+    detail::setCloseOnExec(report[0], false);
+    detail::setCloseOnExec(report[1], false);
     int output[2] = {-1, -1};
     const bool capture = request.output != ChildRequest::Output::Inherit;
-    if (capture && (::pipe(output) != 0 || !setCloseOnExec(output[0], true) || !setCloseOnExec(output[1], false))) {
+    if (capture && (::pipe(output) != 0 || !detail::setCloseOnExec(output[0], true) || !detail::setCloseOnExec(output[1], false))) {
         const int error = errno;
         ::close(report[0]);
         ::close(report[1]);
@@ -378,11 +241,7 @@ ChildEnd runChild(const ChildRequest &request)
         ::setpgid(0, 0);
         if (terminal.fd >= 0)
             ::tcsetpgrp(terminal.fd, ::getpid());
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
-        sigemptyset(&byDefault.sa_mask);
-        for (int signal : ignoredSignals)
-            ::sigaction(signal, &byDefault, nullptr);
+        detail::resetInChild();
         if (nullInput >= 0)
             ::dup2(nullInput, STDIN_FILENO);
         if (capture) {
@@ -433,7 +292,8 @@ ChildEnd runChild(const ChildRequest &request)
         return failed(execError);
     }
 
-    const bool signalled = active; // SIGCHLD and the ending signals wake the poll
+    const int wakeFd = detail::wakeDescriptor();
+    const bool signalled = wakeFd >= 0; // SIGCHLD and the ending signals wake the poll
     const auto never = Clock::time_point::max();
     const auto deadline = request.timeoutSeconds > 0 ? Clock::now() + std::chrono::seconds(request.timeoutSeconds) : never;
     auto killAt = never;
@@ -468,11 +328,11 @@ ChildEnd runChild(const ChildRequest &request)
             waitMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
         if (!signalled)
             waitMs = waitMs < 0 ? 20 : std::min(waitMs, 20); // no SIGCHLD to wake on: look again soon
-        struct pollfd fds[2] = {{wakeRead, POLLIN, 0}, {outputOpen ? output[0] : -1, POLLIN, 0}};
+        struct pollfd fds[2] = {{wakeFd, POLLIN, 0}, {outputOpen ? output[0] : -1, POLLIN, 0}};
         if (::poll(fds, 2, waitMs) > 0) {
             if (fds[0].revents & POLLIN) {
                 QByteArray ignored;
-                drain(wakeRead, ignored);
+                drain(wakeFd, ignored);
             }
             if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const int before = end.output.size();

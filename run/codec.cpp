@@ -102,7 +102,7 @@ private:
         if (back == bytes)
             return;
         qsizetype same = 0;
-        while (same < back.size() && same < bytes.size() && back[same] == bytes[same])
+        while (same < back.size() && same < bytes.size() && back.constData()[same] == bytes.constData()[same])
             ++same;
         const QString before = stream()->feed(bytes.constData(), same);
         result.text.clear();
@@ -277,9 +277,8 @@ void QtCodec::probe()
     }
 }
 
-} // namespace
-
-QString Codec::exactEncodings()
+// The usual encodings that always give back what they read.
+QString findExactEncodings()
 {
     QStringList exact;
     for (const char *name : {"utf-8", "utf-16", "utf-16le", "utf-16be", "utf-32", "utf-32le", "utf-32be"})
@@ -294,6 +293,14 @@ QString Codec::exactEncodings()
             exact << QString::fromLatin1(name);
     }
     return exact.join(QLatin1String(", "));
+}
+
+} // namespace
+
+QString Codec::exactEncodings()
+{
+    static const QString names = findExactEncodings(); // the same for the whole run
+    return names;
 }
 
 std::unique_ptr<Codec> Codec::forName(const QString &name)

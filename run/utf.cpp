@@ -153,7 +153,7 @@ WideGuess guessWide(const QByteArray &bytes)
     const qsizetype m = qMin<qsizetype>(n, 1 << 16) & ~qsizetype(3);
     qsizetype zeros[4] = {0, 0, 0, 0};
     for (qsizetype i = 0; i < m; ++i)
-        zeros[i & 3] += bytes[i] == '\0';
+        zeros[i & 3] += bytes.constData()[i] == '\0';
     const qsizetype quads = m / 4, pairs = 2 * quads;
     auto guess = [](const char *name) { return WideGuess {QString::fromLatin1(name), QString::fromLatin1(name).toUpper()}; };
     if (quads >= 1 && n % 4 == 0) {
