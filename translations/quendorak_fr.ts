@@ -1125,8 +1125,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>la construction a été interrompue</translation>
     </message>
     <message>
-        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
-        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
         <source>cannot write the standard output</source>
         <translation>impossible d&apos;écrire sur la sortie standard</translation>
     </message>
@@ -1359,6 +1357,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>Results of the class</source>
         <translation>Résultats de la classe</translation>
+    </message>
+    <message>
+        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
     </message>
 </context>
 </TS>
