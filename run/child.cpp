@@ -48,6 +48,7 @@ ChildEnd runChild(const ChildRequest &request)
 
 #else
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -114,12 +115,37 @@ struct Terminal {
         if (restoreModes && haveModes)
             ::tcsetattr(fd, TCSADRAIN, &modes);
     }
-    ~Terminal()
+    void close()
     {
         if (fd >= 0)
             ::close(fd);
+        fd = -1;
     }
+    ~Terminal() { close(); }
 };
+
+// Whether no other process is in this one's process group (Linux; elsewhere
+// taken to be so).
+bool aloneInGroup()
+{
+#ifdef Q_OS_LINUX
+    const pid_t group = ::getpgrp(), self = ::getpid();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number || pid == self)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields.at(2).toLongLong() == group) // state, parent, group
+            return false;
+    }
+#endif
+    return true;
+}
 
 // The child stopped itself from the terminal (Ctrl-Z, or reading it from
 // the background): this process stops too, as the shell expects of the job
@@ -232,13 +258,20 @@ ChildEnd runChild(const ChildRequest &request)
     Terminal terminal;
     if (request.terminal)
         terminal.open();
+    // Sharing the terminal with others of this process's group (a pipeline
+    // into less, a script): the program stays in the group, as it was
+    // started, so that the terminal stays theirs too.
+    const bool ownGroup = terminal.fd < 0 || !::isatty(STDIN_FILENO) || aloneInGroup();
+    if (!ownGroup)
+        terminal.close();
 
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::setpgid(0, 0);
+        if (ownGroup)
+            ::setpgid(0, 0);
         if (terminal.fd >= 0)
             ::tcsetpgrp(terminal.fd, ::getpid());
         detail::resetInChild();
@@ -258,7 +291,7 @@ ChildEnd runChild(const ChildRequest &request)
         ::_exit(127);
     }
     const int forkError = errno;
-    if (pid > 0) {
+    if (pid > 0 && ownGroup) {
         ::setpgid(pid, pid); // as the child does: whichever comes first
         if (terminal.fd >= 0)
             ::tcsetpgrp(terminal.fd, pid);
@@ -311,15 +344,15 @@ ChildEnd runChild(const ChildRequest &request)
         if (!interruptedBy && Interruptions::received()) {
             // Passed on to the child, which may end as it likes, briefly.
             interruptedBy = Interruptions::received();
-            ::kill(-pid, interruptedBy);
+            ::kill(ownGroup ? -pid : pid, interruptedBy);
             killAt = now + std::chrono::seconds(2);
         }
         if (now >= killAt) {
-            ::kill(-pid, SIGKILL);
+            ::kill(ownGroup ? -pid : pid, SIGKILL);
             killAt = never;
         }
         if (!timedOut && now >= deadline) {
-            ::kill(-pid, SIGKILL);
+            ::kill(ownGroup ? -pid : pid, SIGKILL);
             timedOut = true;
         }
         auto until = std::min(timedOut ? never : deadline, killAt);
@@ -346,7 +379,7 @@ ChildEnd runChild(const ChildRequest &request)
         ::close(output[0]);
     }
     terminal.takeBack(WIFSIGNALED(status) || timedOut || interruptedBy);
-    if (timedOut || interruptedBy)
+    if (ownGroup && (timedOut || interruptedBy))
         killGroup(pid);
     if (interruptedBy) {
         end.kind = ChildEnd::Interrupted;
