@@ -195,6 +195,13 @@ void TestRunStop::testShell_data()
         << false << QStringLiteral("{ echo GDebut; for i in $(seq 3000); do echo \"y$i = 1;\"; done; echo GFin; } > errs.txt\n"
                                    "\"$Q\" run errs.txt 2>&1 | head -1 | cut -c1-9; echo \"${PIPESTATUS[0]}\"")
         << QByteArray("errs.txt:\n1\n") << silent;
+    // On a terminal (script's), the program has it while it runs: it reads the
+    // keys, and is not stopped for reading from the background.
+    QTest::newRow("terminal")
+        << false << QStringLiteral("cat > in.txt <<'END'\nGDebut\n GEntier n;\n GPrend(\"[%entier]\", &n);\n"
+                                   " GAffiche(\"[%entier]\\n\", 2 * n);\nGFin\nEND\n"
+                                   "printf '21\\n' | script -qec 'exec \"$Q\" run -q in.txt' /dev/null | tr -d '\\r'")
+        << QByteArray("21\n42\n") << silent;
     QTest::newRow("build into a FIFO")
         << false << QStringLiteral("mkfifo ff; cat ff > ff.out & \"$Q\" build -q p.txt -o ff; echo $?; wait\n"
                                    "test -p ff && echo fifo; chmod +x ff.out && ./ff.out")
