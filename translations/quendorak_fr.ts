@@ -1512,8 +1512,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
     </message>
     <message>
-        <source>the build was interrupted</source>
-        <translation>la construction a été interrompue</translation>
         <source>larger than %1, the most this build can hold</source>
         <translation>plus de %1, le maximum que cette version peut contenir</translation>
     </message>
@@ -1780,8 +1778,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>Résultats de la classe</translation>
     </message>
     <message>
-        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
-        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -1876,6 +1872,18 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>larger than %1, the input size limit</source>
         <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+    </message>
+    <message>
+        <source>Stop the program after SECONDS (default: none).</source>
+        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>the build was interrupted</source>
+        <translation>la construction a été interrompue</translation>
+    </message>
+    <message>
+        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
     </message>
 </context>
 </TS>
