@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString uri = QStringLiteral("file:///tmp/prog.txt");
@@ -46,7 +48,9 @@ private Q_SLOTS:
     void initTestCase() { useEnglish(); }
     void testLifecycle();
     void testEditing();
-    void testHoverAndCompletion();
+    void testHover();
+    void testCompletion_data();
+    void testCompletion();
     void testQuickFix();
     void testConvertAndTokens();
     void testBadInput_data();
@@ -110,11 +114,11 @@ void TestLsp::testEditing()
     QCOMPARE(errorCode(client.request(QStringLiteral("textDocument/hover"), documentAt(0, 0))), -32602);
 }
 
-void TestLsp::testHoverAndCompletion()
+void TestLsp::testHover()
 {
     LspClient client;
     client.initialize();
-    client.open(uri, QStringLiteral("GDebut\n    GAffiche(\"[%entier]\", 1);\n    GAff\n    [s\nGFin\n"));
+    client.open(uri, QStringLiteral("GDebut\n    GAffiche(\"[%entier]\", 1);\nGFin\n"));
     QJsonObject hover = client.request(QStringLiteral("textDocument/hover"), documentAt(1, 7)).value(QLatin1String("result")).toObject();
     QVERIFY(hover.value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString().contains(QLatin1String("`printf`")));
     QCOMPARE(hover.value(QLatin1String("range")).toObject(), range(1, 4, 12));
@@ -122,24 +126,73 @@ void TestLsp::testHoverAndCompletion()
     QVERIFY(hover.value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString().contains(QLatin1String("`%d`")));
     QVERIFY(client.request(QStringLiteral("textDocument/hover"), documentAt(1, 2)).value(QLatin1String("result")).isNull());
 
-    QJsonArray items = client.request(QStringLiteral("textDocument/completion"), documentAt(2, 8))
-                           .value(QLatin1String("result")).toObject().value(QLatin1String("items")).toArray();
-    bool affiche = false;
-    for (const QJsonValue &item : items) {
-        const QJsonObject o = item.toObject();
-        QVERIFY(o.value(QLatin1String("label")).toString().startsWith(QLatin1Char('G')));
-        if (o.value(QLatin1String("label")).toString() == QLatin1String("GAffiche")) {
-            affiche = true;
-            QCOMPARE(o.value(QLatin1String("detail")).toString(), QStringLiteral("printf"));
-            QCOMPARE(o.value(QLatin1String("textEdit")).toObject().value(QLatin1String("range")).toObject(), range(2, 4, 8));
-        }
-    }
-    QVERIFY(affiche);
-    QCOMPARE(items.size(), 28);
-    items = client.request(QStringLiteral("textDocument/completion"), documentAt(3, 6))
-                .value(QLatin1String("result")).toObject().value(QLatin1String("items")).toArray();
-    QCOMPARE(items.size(), 29);
-    QCOMPARE(items.at(0).toObject().value(QLatin1String("textEdit")).toObject().value(QLatin1String("range")).toObject(), range(3, 4, 6));
+}
+
+// Where each completion is asked for: the line (the cursor at "|"), how it
+// was asked, and the items wanted: how many, and one of them with the
+// line it leaves when applied.
+void TestLsp::testCompletion_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("triggerKind"); // 0: no context; 1: invoked; 2: by a trigger character
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("applied");
+
+    QTest::newRow("keyword") << "    GAff|" << 1 << 28 << "GAffiche" << "    GAffiche";
+    QTest::newRow("keyword-nothing-typed") << "    G|" << 2 << 28 << "GFin" << "    GFin";
+    QTest::newRow("keyword-in-a-word") << "x = yGEnt|;" << 0 << 28 << "GEntier" << "x = yGEntier;";
+    QTest::newRow("marker") << "    [s|" << 0 << 29 << "[si]" << "    [si]";
+    QTest::newRow("marker-nothing-typed") << "    [|" << 2 << 29 << "[sinon]" << "    [sinon]";
+    QTest::newRow("marker-closed-already") << "    [s|] (x)" << 2 << 29 << "[si]" << "    [si] (x)";
+    QTest::newRow("format-marker") << "GAffiche(\"[%ent|\", n);" << 1 << 6 << "[%entier]" << "GAffiche(\"[%entier]\", n);";
+    QTest::newRow("format-marker-closed") << "GAffiche(\"[%|]\", n);" << 2 << 6 << "[%double]" << "GAffiche(\"[%double]\", n);";
+    QTest::newRow("trigger-in-a-string") << "GAffiche(\"G|\");" << 2 << 0 << "" << "";
+    QTest::newRow("trigger-in-a-comment") << "/* la G| */" << 2 << 0 << "" << "";
+    QTest::newRow("trigger-in-a-line-comment") << "// G|" << 2 << 0 << "" << "";
+    QTest::newRow("invoked-in-a-string") << "GAffiche(\"GRev|\");" << 1 << 28 << "GRevenirLigne" << "GAffiche(\"GRevenirLigne\");";
+    QTest::newRow("marker-in-a-string") << "GAffiche(\"[|\");" << 2 << 29 << "[%caractere]" << "GAffiche(\"[%caractere]\");";
+    QTest::newRow("no-trigger-before") << "    x|" << 1 << 0 << "" << "";
+}
+
+void TestLsp::testCompletion()
+{
+    QFETCH(QString, line);
+    QFETCH(int, triggerKind);
+    QFETCH(int, count);
+    QFETCH(QString, label);
+    QFETCH(QString, applied);
+
+    const int cursor = int(line.indexOf(QLatin1Char('|')));
+    const QString text = QString(line).remove(cursor, 1);
+    LspClient client;
+    client.initialize();
+    client.open(uri, QStringLiteral("GDebut\n") + text + QStringLiteral("\nGFin\n"));
+    QJsonObject params = documentAt(1, cursor);
+    if (triggerKind != 0)
+        params.insert(QStringLiteral("context"), QJsonObject {{QStringLiteral("triggerKind"), triggerKind}});
+    const QJsonArray items = client.request(QStringLiteral("textDocument/completion"), params)
+                                 .value(QLatin1String("result")).toObject().value(QLatin1String("items")).toArray();
+    QCOMPARE(items.size(), count);
+    if (label.isEmpty())
+        return;
+    const auto found = std::find_if(items.begin(), items.end(), [&](const QJsonValue &item) { return item.toObject().value(QLatin1String("label")).toString() == label; });
+    QVERIFY(found != items.end());
+    const QJsonObject item = found->toObject();
+    const QJsonObject edit = item.value(QLatin1String("textEdit")).toObject();
+    const QJsonObject range = edit.value(QLatin1String("range")).toObject();
+    const int from = range.value(QLatin1String("start")).toObject().value(QLatin1String("character")).toInt();
+    const int to = range.value(QLatin1String("end")).toObject().value(QLatin1String("character")).toInt();
+    QCOMPARE(range.value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt(), 1);
+    QVERIFY(from <= cursor && cursor <= to);
+    const QString newText = edit.value(QLatin1String("newText")).toString();
+    QCOMPARE(QString(text).replace(from, to - from, newText), applied);
+    // Clients match the letters typed in the edit's range against the
+    // filter text (the label when there is none); a filter text is never
+    // the label again.
+    const QString filter = item.value(QLatin1String("filterText")).toString(label);
+    QVERIFY(!item.contains(QLatin1String("filterText")) || filter != label);
+    QVERIFY2(filter.startsWith(text.mid(from, cursor - from)), qPrintable(filter));
 }
 
 void TestLsp::testQuickFix()
