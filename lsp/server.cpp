@@ -149,10 +149,12 @@ void Server::request(const QJsonValue &id, const QString &method, const QJsonVal
         replyError(id, InvalidParams, Text::tr("params must be an object"));
         return;
     }
-    if (longRequests.contains(method))
-        startLong(id, method, params.toObject());
-    else
-        answering(id, [&] { reply(id, answer(method, params.toObject())); });
+    answering(id, [&] {
+        if (longRequests.contains(method))
+            startLong(id, method, params.toObject()); // replies when done
+        else
+            reply(id, answer(method, params.toObject()));
+    });
 }
 
 void Server::answering(const QJsonValue &id, const std::function<void()> &work)
@@ -189,7 +191,8 @@ void Server::reply(const QJsonValue &id, const QJsonValue &result)
 void Server::replyError(const QJsonValue &id, int code, const QString &text)
 {
     m_requests.answered(id);
-    m_log(text);
+    if (code != RequestCancelled) // the client knows
+        m_log(text);
     m_send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
             {QStringLiteral("id"), id},
             {QStringLiteral("error"), QJsonObject {{QStringLiteral("code"), code}, {QStringLiteral("message"), text}}}});
