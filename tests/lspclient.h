@@ -15,9 +15,9 @@
 class LspClient
 {
 public:
-    LspClient()
+    explicit LspClient(const QStringList &arguments = {QStringLiteral("--stdio")})
     {
-        m_process.start(QStringLiteral(QUENDORAK_LSP_BIN), QStringList {QStringLiteral("--stdio")});
+        m_process.start(QStringLiteral(QUENDORAK_LSP_BIN), arguments);
         m_process.waitForStarted();
     }
     ~LspClient()
@@ -86,6 +86,15 @@ public:
                                                               {QStringLiteral("version"), 1}, {QStringLiteral("text"), text}}}});
     }
 
+    // Shuts the server down and returns all it wrote on standard error.
+    QString finish()
+    {
+        request(QStringLiteral("shutdown"), QJsonValue());
+        notify(QStringLiteral("exit"), QJsonObject());
+        m_process.waitForFinished(10000);
+        return QString::fromLocal8Bit(m_process.readAllStandardError());
+    }
+
 private:
     std::optional<QJsonObject> takeMessage()
     {
@@ -106,3 +115,37 @@ private:
     QByteArray m_buffer;
     int m_lastId = 0;
 };
+
+// What the language server tests share: a document, positions, answers.
+namespace lsptest {
+
+inline const QString uri = QStringLiteral("file:///tmp/prog.txt");
+
+inline QJsonObject at(int line, int character)
+{
+    return {{QStringLiteral("line"), line}, {QStringLiteral("character"), character}};
+}
+
+inline QJsonObject range(int line, int from, int to)
+{
+    return {{QStringLiteral("start"), at(line, from)}, {QStringLiteral("end"), at(line, to)}};
+}
+
+inline QJsonObject documentAt(int line, int character)
+{
+    return {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}, {QStringLiteral("position"), at(line, character)}};
+}
+
+inline QJsonArray diagnosticsOf(const QJsonObject &params)
+{
+    return params.value(QLatin1String("diagnostics")).toArray();
+}
+
+inline int errorCode(const QJsonObject &response)
+{
+    return response.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
+}
+
+inline const QString misspelt = QStringLiteral("GDebut\n    GAfficher(\"bonjour\");\nGFin\n");
+
+} // namespace lsptest
