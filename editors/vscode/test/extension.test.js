@@ -1,6 +1,6 @@
 // The extension's wiring, with stand-ins for VS Code and the language
-// client: the server it starts, the commands it registers, and what Run
-// starts in its terminal.
+// client: the server it starts (again when its path changes), the commands
+// it registers, what Run starts in its terminal, and the C preview.
 'use strict';
 
 const test = require('node:test');
@@ -9,18 +9,20 @@ const Module = require('node:module');
 const path = require('node:path');
 
 function standIns() {
-  const seen = { commands: {}, terminals: [], clients: [], saved: 0 };
+  const seen = { commands: {}, terminals: [], clients: [], saved: 0, fired: [], requests: [], stopped: 0,
+                 settings: { serverPath: '/opt/q/quendorak-lsp', path: '/opt/q/quendorak' } };
   const vscode = {
-    EventEmitter: class { constructor() { this.event = () => {}; } fire() {} },
+    EventEmitter: class { constructor() { this.event = () => {}; } fire(uri) { seen.fired.push(uri); } },
     Uri: {
       from: (parts) => ({ ...parts, toString: () => `${parts.scheme}:${parts.path}` }),
       joinPath: (uri, part) => ({ fsPath: path.join(path.dirname(uri.fsPath), part === '..' ? '' : part) }),
     },
     ViewColumn: { Beside: -2 },
     workspace: {
-      getConfiguration: () => ({ get: (key) => ({ serverPath: '/opt/q/quendorak-lsp', path: '/opt/q/quendorak' })[key] }),
-      registerTextDocumentContentProvider: () => ({ dispose() {} }),
-      onDidChangeTextDocument: () => ({ dispose() {} }),
+      getConfiguration: () => ({ get: (key) => seen.settings[key] }),
+      registerTextDocumentContentProvider: (scheme, provider) => { seen.provider = provider; return { dispose() {} }; },
+      onDidChangeTextDocument: (handler) => { seen.onChange = handler; return { dispose() {} }; },
+      onDidChangeConfiguration: (handler) => { seen.onConfiguration = handler; return { dispose() {} }; },
       asRelativePath: (uri) => path.basename(uri.fsPath),
     },
     window: {
@@ -40,13 +42,15 @@ function standIns() {
     TransportKind: { stdio: 0 },
     LanguageClient: class {
       constructor(id, name, server, options) { seen.clients.push({ id, server, options }); }
-      start() {} stop() {}
+      start() {}
+      async stop() { seen.stopped++; }
+      async sendRequest(method, params) { seen.requests.push(params); return seen.answer(params); }
     },
   };
   return { seen, vscode, client };
 }
 
-test('activation starts the server and Run starts quendorak without a shell', async () => {
+function activate() {
   const { seen, vscode, client } = standIns();
   const load = Module._load;
   Module._load = function (request, ...rest) {
@@ -55,11 +59,16 @@ test('activation starts the server and Run starts quendorak without a shell', as
     return load.call(this, request, ...rest);
   };
   try {
-    const extension = require('../extension.js');
-    extension.activate({ subscriptions: [] });
+    delete require.cache[require.resolve('../extension.js')];
+    require('../extension.js').activate({ subscriptions: [] });
   } finally {
     Module._load = load;
   }
+  return seen;
+}
+
+test('activation starts the server and Run starts quendorak without a shell', async () => {
+  const seen = activate();
   assert.deepStrictEqual(seen.clients[0].server, { command: '/opt/q/quendorak-lsp', transport: 0 });
   assert.deepStrictEqual(seen.clients[0].options.documentSelector, [{ language: 'quendorak' }]);
   assert.ok(seen.commands['quendorak.showC'] && seen.commands['quendorak.run']);
@@ -70,4 +79,34 @@ test('activation starts the server and Run starts quendorak without a shell', as
   // The file name goes to quendorak as one argument, whatever it holds.
   assert.strictEqual(seen.terminals[0].shellPath, '/opt/q/quendorak');
   assert.deepStrictEqual(seen.terminals[0].shellArgs, ['run', '/home/eleve/mes programmes/jeu; rm -rf ~.qdk']);
+});
+
+test('the preview is asked for after a pause in typing, and reuses the C the server says is unchanged', async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const seen = activate();
+  const document = { languageId: 'quendorak', uri: { path: '/p/jeu.qdk', toString: () => 'file:///p/jeu.qdk' } };
+  for (let i = 0; i < 5; i++)
+    seen.onChange({ document });
+  t.mock.timers.tick(299);
+  assert.strictEqual(seen.fired.length, 0);
+  t.mock.timers.tick(1);
+  assert.strictEqual(seen.fired.length, 1);
+
+  const uri = seen.fired[0];
+  seen.answer = () => ({ text: 'int x;', resultId: '7' });
+  assert.strictEqual(await seen.provider.provideTextDocumentContent(uri), 'int x;');
+  seen.answer = (params) => (params.previousResultId === '7' ? { unchanged: true, resultId: '7' } : { text: 'wrong', resultId: '7' });
+  assert.strictEqual(await seen.provider.provideTextDocumentContent(uri), 'int x;');
+  assert.strictEqual(seen.requests[1].previousResultId, '7');
+});
+
+test('a new server path starts the server again', async () => {
+  const seen = activate();
+  await seen.onConfiguration({ affectsConfiguration: (name) => name === 'quendorak.path' });
+  assert.strictEqual(seen.clients.length, 1);
+  seen.settings.serverPath = '/usr/bin/quendorak-lsp';
+  await seen.onConfiguration({ affectsConfiguration: (name) => name === 'quendorak.serverPath' });
+  assert.strictEqual(seen.stopped, 1);
+  assert.strictEqual(seen.clients.length, 2);
+  assert.strictEqual(seen.clients[1].server.command, '/usr/bin/quendorak-lsp');
 });
