@@ -149,8 +149,13 @@ void takeLongStrings(QByteArray &body, std::vector<QString> *strings, bool *repa
                 end += data[end] == '\\' ? 2 : 1;
             if (end >= size)
                 break;
+            // Member names stay in the tree.
+            qsizetype after = end + 1;
+            while (after < size && (data[after] == ' ' || data[after] == '\t' || data[after] == '\n' || data[after] == '\r'))
+                ++after;
+            const bool name = after < size && data[after] == ':';
             QString text;
-            if (end - i - 1 > longString && decodeString(data + i + 1, data + end, &text, repaired)) {
+            if (end - i - 1 > longString && !name && decodeString(data + i + 1, data + end, &text, repaired)) {
                 if (!out) {
                     out = body.data(); // detaches once, before anything moved
                     data = reinterpret_cast<const unsigned char *>(body.constData());

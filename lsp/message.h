@@ -27,8 +27,12 @@ struct Incoming {
     std::vector<QString> longStrings; // what the tree's placeholders stand for
 };
 
-// Strings longer than this many bytes are kept out of the JSON tree.
-constexpr qsizetype longString = 64 * 1024;
+// Strings longer than this many bytes are kept out of the JSON tree. (The
+// fuzzer builds the server with a small length, to reach that path often.)
+#ifndef QUENDORAK_LSP_LONG_STRING
+#define QUENDORAK_LSP_LONG_STRING (64 * 1024)
+#endif
+constexpr qsizetype longString = QUENDORAK_LSP_LONG_STRING;
 
 // Takes the body (its memory is reused for the JSON text).
 Incoming parseMessage(QByteArray body);

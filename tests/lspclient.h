@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,18 @@ public:
     {
         m_process.start(QStringLiteral(QUENDORAK_LSP_BIN), arguments);
         m_process.waitForStarted();
+        // With QUENDORAK_LSP_RECORD=DIR, what each test sends is kept in DIR
+        // as a session for the fuzzer (fuzz/corpus-lsp), after a first byte
+        // that it reads as the size of its reads.
+        const QString record = qEnvironmentVariable("QUENDORAK_LSP_RECORD");
+        if (!record.isEmpty()) {
+            QString name = QString::fromLatin1(QTest::currentTestFunction());
+            if (QTest::currentDataTag())
+                name += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag());
+            m_record.setFileName(record + QLatin1Char('/') + name + QStringLiteral(".lsp"));
+            if (m_record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                m_record.write("\x05");
+        }
     }
     ~LspClient()
     {
@@ -30,7 +43,12 @@ public:
 
     QProcess &process() { return m_process; }
 
-    void sendRaw(const QByteArray &bytes) { m_process.write(bytes); }
+    void sendRaw(const QByteArray &bytes)
+    {
+        m_process.write(bytes);
+        if (m_record.isOpen())
+            m_record.write(bytes);
+    }
     void send(const QJsonObject &message)
     {
         QJsonObject m = message;
@@ -112,6 +130,7 @@ private:
     }
 
     QProcess m_process;
+    QFile m_record;
     QByteArray m_buffer;
     int m_lastId = 0;
 };
