@@ -75,6 +75,16 @@ void Document::apply(const std::vector<Change> &changes, qint64 version)
     m_lineStarts = std::make_shared<const std::vector<qsizetype>>(buffer.lineStarts());
 }
 
+Document Document::copyForThread() const
+{
+    Document copy;
+    copy.m_text = QString(m_text.constData(), m_text.size());
+    copy.m_version = m_version;
+    copy.m_lineStarts = m_lineStarts; // never changed, only replaced
+    copy.revision = revision;
+    return copy;
+}
+
 void Document::indexLines()
 {
     m_lineStarts = std::make_shared<const std::vector<qsizetype>>(lineStartsOf(m_text));

@@ -23,8 +23,7 @@ struct Change {
     QString text;
 };
 
-// A document is cheap to copy (its text and line index are shared), so that
-// long requests can work on the text as it was while edits go on.
+// A document is cheap to copy (its text and line index are shared).
 class Document
 {
 public:
@@ -46,6 +45,11 @@ public:
     // Many changes are applied in one pass over the text.
     void apply(const std::vector<Change> &changes, qint64 version);
     void setText(QString text, qint64 version);
+
+    // A copy that shares nothing with this one that this one may change in
+    // place: for long requests that work on the text as it was, on another
+    // thread, while edits go on.
+    Document copyForThread() const;
 
     // What the diagnostics found when the text last changed.
     QList<quendorak::Diagnostic> diagnostics;

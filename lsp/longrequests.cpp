@@ -1,6 +1,6 @@
 // The requests that may take long on a large document: semantic tokens and
 // the C preview. Each works on a copy of the document as it was when the
-// request came (copies share the text), checks between its stages whether
+// request came, checks between its stages whether
 // the client cancelled it, and runs on the thread of long requests when the
 // server has one.
 #include "protocol.h"
@@ -12,12 +12,12 @@ namespace lsp {
 
 void Server::startLong(const QJsonValue &id, const QString &method, const QJsonObject &params)
 {
-    const Document document = documentFor(params); // a copy, unchanged by later edits
-    auto run = [this, id, method, params, document] {
+    // The text as it is now, in a copy of its own.
+    auto run = [this, id, method, params, document = documentFor(params).copyForThread()] {
         answering(id, [&] { reply(id, answerLong(id, method, params, document)); });
     };
     if (m_longWork)
-        m_longWork->start(run);
+        m_longWork->start(std::move(run));
     else
         run();
 }
@@ -37,7 +37,7 @@ QJsonValue Server::answerLong(const QJsonValue &id, const QString &method, const
         // A client that still holds the C of this very text is told so.
         if (previous == resultId)
             return QJsonObject {{QStringLiteral("unchanged"), true}, {QStringLiteral("resultId"), resultId}};
-        QString text = document.text();
+        QString text = document.text(); // this request's own copy, converted in place
         myQuendorakClass::conversion(text);
         stage();
         return QJsonObject {{QStringLiteral("text"), text}, {QStringLiteral("resultId"), resultId}};
