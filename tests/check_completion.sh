@@ -37,4 +37,6 @@ expect "--timeout " quendorak run --ti
 expect "--output " quendorak build --out
 expect "--output --output-dir " quendorak --output
 expect "" quendorak run prog.txt -- --ti
+expect "--max-input-size " quendorak --max
+expect "" quendorak --max-input-size pro
 exit $failed

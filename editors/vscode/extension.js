@@ -60,7 +60,7 @@ class Preview {
   }
 }
 
-// Starts the language server named by quendorak.serverPath.
+// Starts the language server named by quendorak.serverPath, as set now.
 function startClient() {
   client = new LanguageClient(
     'quendorak',
@@ -84,18 +84,23 @@ function activate(context) {
         preview.schedule(event.document);
     })
   );
-  // A new server path takes effect at once: the server is started again.
+  // A new server path takes effect at once: the server is stopped (one that
+  // failed to start has nothing to stop) and started again from the new
+  // path, one change after the other.
+  let restarts = Promise.resolve();
   context.subscriptions.push(
-    vscode.workspace.onDidChangeConfiguration(async (event) => {
+    vscode.workspace.onDidChangeConfiguration((event) => {
       if (!event.affectsConfiguration('quendorak.serverPath'))
         return;
-      const old = client;
-      preview.forget();
-      try {
-        await old.stop();
-      } finally {
+      restarts = restarts.then(async () => {
+        try {
+          await client.stop();
+        } catch (error) {
+          // nothing was running
+        }
+        preview.forget();
         startClient();
-      }
+      });
     })
   );
 

@@ -9,7 +9,7 @@ const Module = require('node:module');
 const path = require('node:path');
 
 function standIns() {
-  const seen = { commands: {}, terminals: [], clients: [], saved: 0, fired: [], requests: [], stopped: 0,
+  const seen = { commands: {}, terminals: [], clients: [], saved: 0, stopped: [], configurationListeners: [], fired: [], requests: [],
                  settings: { serverPath: '/opt/q/quendorak-lsp', path: '/opt/q/quendorak' } };
   const vscode = {
     EventEmitter: class { constructor() { this.event = () => {}; } fire(uri) { seen.fired.push(uri); } },
@@ -20,9 +20,9 @@ function standIns() {
     ViewColumn: { Beside: -2 },
     workspace: {
       getConfiguration: () => ({ get: (key) => seen.settings[key] }),
+      onDidChangeConfiguration: (fn) => { seen.configurationListeners.push(fn); return { dispose() {} }; },
       registerTextDocumentContentProvider: (scheme, provider) => { seen.provider = provider; return { dispose() {} }; },
       onDidChangeTextDocument: (handler) => { seen.onChange = handler; return { dispose() {} }; },
-      onDidChangeConfiguration: (handler) => { seen.onConfiguration = handler; return { dispose() {} }; },
       asRelativePath: (uri) => path.basename(uri.fsPath),
     },
     window: {
@@ -41,17 +41,17 @@ function standIns() {
   const client = {
     TransportKind: { stdio: 0 },
     LanguageClient: class {
-      constructor(id, name, server, options) { seen.clients.push({ id, server, options }); }
+      constructor(id, name, server, options) { this.server = server; seen.clients.push({ id, server, options }); }
       start() {}
-      async stop() { seen.stopped++; }
+      async stop() { seen.stopped.push(this.server.command); }
       async sendRequest(method, params) { seen.requests.push(params); return seen.answer(params); }
     },
   };
   return { seen, vscode, client };
 }
 
-function activate() {
-  const { seen, vscode, client } = standIns();
+// Loads the extension afresh against the stand-ins and activates it.
+function activateWith({ vscode, client }) {
   const load = Module._load;
   Module._load = function (request, ...rest) {
     if (request === 'vscode') return vscode;
@@ -64,11 +64,12 @@ function activate() {
   } finally {
     Module._load = load;
   }
-  return seen;
 }
 
 test('activation starts the server and Run starts quendorak without a shell', async () => {
-  const seen = activate();
+  const standIn = standIns();
+  const { seen } = standIn;
+  activateWith(standIn);
   assert.deepStrictEqual(seen.clients[0].server, { command: '/opt/q/quendorak-lsp', transport: 0 });
   assert.deepStrictEqual(seen.clients[0].options.documentSelector, [{ language: 'quendorak' }]);
   assert.ok(seen.commands['quendorak.showC'] && seen.commands['quendorak.run']);
@@ -81,9 +82,33 @@ test('activation starts the server and Run starts quendorak without a shell', as
   assert.deepStrictEqual(seen.terminals[0].shellArgs, ['run', '/home/eleve/mes programmes/jeu; rm -rf ~.qdk']);
 });
 
+test('a new quendorak.serverPath restarts the server from it; other settings do not', async () => {
+  const standIn = standIns();
+  const { seen } = standIn;
+  activateWith(standIn);
+  const change = async (key) => {
+    for (const listener of seen.configurationListeners)
+      listener({ affectsConfiguration: (section) => section === key || key.startsWith(section + '.') });
+    await new Promise((resolve) => setImmediate(resolve));
+  };
+
+  await change('quendorak.path');
+  assert.strictEqual(seen.clients.length, 1);
+
+  seen.settings.serverPath = '/home/prof/bin/quendorak-lsp';
+  await change('quendorak.serverPath');
+  await change('quendorak.serverPath');
+  assert.deepStrictEqual(seen.clients.map((c) => c.server.command),
+                         ['/opt/q/quendorak-lsp', '/home/prof/bin/quendorak-lsp', '/home/prof/bin/quendorak-lsp']);
+  // Each server is stopped before the next starts: only the last one runs.
+  assert.deepStrictEqual(seen.stopped, ['/opt/q/quendorak-lsp', '/home/prof/bin/quendorak-lsp']);
+});
+
 test('the preview is asked for after a pause in typing, and reuses the C the server says is unchanged', async (t) => {
   t.mock.timers.enable({ apis: ['setTimeout'] });
-  const seen = activate();
+  const standIn = standIns();
+  const { seen } = standIn;
+  activateWith(standIn);
   const document = { languageId: 'quendorak', uri: { path: '/p/jeu.qdk', toString: () => 'file:///p/jeu.qdk' } };
   for (let i = 0; i < 5; i++)
     seen.onChange({ document });
@@ -98,15 +123,4 @@ test('the preview is asked for after a pause in typing, and reuses the C the ser
   seen.answer = (params) => (params.previousResultId === '7' ? { unchanged: true, resultId: '7' } : { text: 'wrong', resultId: '7' });
   assert.strictEqual(await seen.provider.provideTextDocumentContent(uri), 'int x;');
   assert.strictEqual(seen.requests[1].previousResultId, '7');
-});
-
-test('a new server path starts the server again', async () => {
-  const seen = activate();
-  await seen.onConfiguration({ affectsConfiguration: (name) => name === 'quendorak.path' });
-  assert.strictEqual(seen.clients.length, 1);
-  seen.settings.serverPath = '/usr/bin/quendorak-lsp';
-  await seen.onConfiguration({ affectsConfiguration: (name) => name === 'quendorak.serverPath' });
-  assert.strictEqual(seen.stopped, 1);
-  assert.strictEqual(seen.clients.length, 2);
-  assert.strictEqual(seen.clients[1].server.command, '/usr/bin/quendorak-lsp');
 });
