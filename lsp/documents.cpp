@@ -93,7 +93,8 @@ void Document::indexLines()
 qsizetype Document::offsetOf(Position p) const
 {
     const std::vector<qsizetype> &starts = *m_lineStarts;
-    return offsetIn([this](qsizetype i) { return m_text[i].unicode(); }, m_text.size(), qsizetype(starts.size()),
+    const char16_t *text = reinterpret_cast<const char16_t *>(m_text.utf16());
+    return offsetIn([text](qsizetype i) { return text[i]; }, m_text.size(), qsizetype(starts.size()),
                     [&](qsizetype line) { return starts[std::size_t(line)]; }, p);
 }
 

@@ -23,12 +23,13 @@ qsizetype lengthFieldIn(const QByteArray &block)
 // CRLF CRLF, or LF LF as some clients write), and where its body starts.
 bool headerEnd(const QByteArray &buffer, qsizetype *end, qsizetype *body)
 {
+    const char *data = buffer.constData();
     for (qsizetype at = buffer.indexOf('\n'); at >= 0; at = buffer.indexOf('\n', at + 1)) {
-        if (at + 1 < buffer.size() && buffer[at + 1] == '\n') {
+        if (at + 1 < buffer.size() && data[at + 1] == '\n') {
             *end = at, *body = at + 2;
             return true;
         }
-        if (at + 2 < buffer.size() && buffer[at + 1] == '\r' && buffer[at + 2] == '\n') {
+        if (at + 2 < buffer.size() && data[at + 1] == '\r' && data[at + 2] == '\n') {
             *end = at, *body = at + 3;
             return true;
         }
