@@ -61,8 +61,9 @@ void Document::apply(const std::vector<Change> &changes, qint64 version)
         }
         return;
     }
+    // The text is kept until all are applied: memory running out on the
+    // way leaves it as it was.
     EditBuffer buffer(m_text, *m_lineStarts);
-    m_text = QString(); // the buffer holds the text now
     for (const Change &change : changes) {
         if (!change.range) {
             buffer = EditBuffer(change.text, lineStartsOf(change.text));
