@@ -46,7 +46,6 @@ void Document::replace(qsizetype from, qsizetype to, const QString &text)
 
 void Document::apply(const std::vector<Change> &changes, qint64 version)
 {
-    m_version = version;
     // A few changes are applied where they are; more go through a buffer
     // with a gap, so that each costs only the way from the one before.
     constexpr std::size_t few = 4;
@@ -59,6 +58,7 @@ void Document::apply(const std::vector<Change> &changes, qint64 version)
             const qsizetype from = offsetOf(change.range->first), to = offsetOf(change.range->second);
             replace(std::min(from, to), std::max(from, to), change.text);
         }
+        m_version = version;
         return;
     }
     // The text is kept until all are applied: memory running out on the
@@ -74,6 +74,7 @@ void Document::apply(const std::vector<Change> &changes, qint64 version)
     }
     m_text = buffer.text();
     m_lineStarts = std::make_shared<const std::vector<qsizetype>>(buffer.lineStarts());
+    m_version = version;
 }
 
 Document Document::copyForThread() const
