@@ -43,11 +43,26 @@ void FrameReader::append(const char *bytes, qsizetype size)
 {
     if (m_bodyLength >= 0) {
         const qsizetype take = std::min(size, m_bodyLength - m_body.size());
-        m_body.append(bytes, take);
+        appendToBody(bytes, take);
         bytes += take;
         size -= take;
     }
     m_buffer.append(bytes, size);
+}
+
+void FrameReader::appendToBody(const char *bytes, qsizetype size)
+{
+    // Once a quarter of the body is here, the rest is taken to be coming:
+    // its memory is taken once, whole, rather than grown by doubling. (A
+    // header alone does not make the reader take the memory it names.)
+    if (m_body.capacity() < m_bodyLength && m_body.size() + size >= m_bodyLength / 4) {
+        try {
+            m_body.reserve(m_bodyLength);
+        } catch (const std::bad_alloc &) {
+            // It grows as it comes instead.
+        }
+    }
+    m_body.append(bytes, size);
 }
 
 void FrameReader::skipped(QString *problem, const QString &why)
@@ -119,14 +134,9 @@ std::optional<QByteArray> FrameReader::next(QString *problem)
             m_skipping = false;
             return body;
         }
-        // The body is still coming: its memory is taken once, whole.
+        // The body is still coming.
         m_bodyLength = qsizetype(length);
-        try {
-            m_body.reserve(m_bodyLength);
-        } catch (const std::bad_alloc &) {
-            // It grows as it comes instead.
-        }
-        m_body.append(m_buffer.constData() + bodyStart, m_buffer.size() - bodyStart);
+        appendToBody(m_buffer.constData() + bodyStart, m_buffer.size() - bodyStart);
         m_buffer.clear();
         return body(problem);
     }

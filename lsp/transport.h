@@ -28,10 +28,10 @@ public:
 private:
     void skipped(QString *problem, const QString &why);
     std::optional<QByteArray> body(QString *problem); // once the header is read
+    void appendToBody(const char *bytes, qsizetype size);
 
     QByteArray m_buffer;
-    // A body whose header has been read: it fills up to its length, in
-    // memory reserved once for it.
+    // A body whose header has been read: it fills up to its length.
     QByteArray m_body;
     qsizetype m_bodyLength = -1;
     bool m_skipping = false; // in a run of unusable headers
