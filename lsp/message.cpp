@@ -155,13 +155,16 @@ void takeLongStrings(QByteArray &body, std::vector<QString> *strings, bool *repa
                 ++after;
             const bool name = after < size && data[after] == ':';
             QString text;
-            if (end - i - 1 > longString && !name && decodeString(data + i + 1, data + end, &text, repaired)) {
+            QByteArray placeholder;
+            if (end - i - 1 > longString && !name)
+                placeholder = '"' + QByteArray(placeholderUtf8) + QByteArray::number(qulonglong(strings->size())) + '"';
+            // (The placeholder is written over the string, so never longer.)
+            if (!placeholder.isEmpty() && placeholder.size() <= end + 1 - i && decodeString(data + i + 1, data + end, &text, repaired)) {
                 if (!out) {
                     out = body.data(); // detaches once, before anything moved
                     data = reinterpret_cast<const unsigned char *>(body.constData());
                 }
                 keep(i);
-                const QByteArray placeholder = '"' + QByteArray(placeholderUtf8) + QByteArray::number(qulonglong(strings->size())) + '"';
                 std::memcpy(out + write, placeholder.constData(), std::size_t(placeholder.size()));
                 write += placeholder.size();
                 read = end + 1;
