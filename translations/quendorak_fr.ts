@@ -52,6 +52,13 @@
     </message>
 </context>
 <context>
+    <name>CodeEditor</name>
+    <message>
+        <source>%1 becomes %2</source>
+        <translation>%1 devient %2</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Type the program&apos;s input here, then Enter</source>
