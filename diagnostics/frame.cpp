@@ -109,7 +109,7 @@ void Scanner::finish()
             if (consoleFirst()) {
                 if (everyRuntimeBrings(frameHeaders.name[h]))
                     continue;
-                f.extra = 1;
+                f.detail = 1;
             }
             emitLate(f);
         }
