@@ -59,6 +59,108 @@
     </message>
 </context>
 <context>
+    <name>DebugPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Type the program&apos;s input here, then Enter</source>
+        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table...</source>
+        <translation>Exporter le tableau de suivi...</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Trace Table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Stopped at line %1 (step %2)</source>
+        <translation>Arrêté à la ligne %1 (pas %2)</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2, line %3: going back over the steps made</source>
+        <translation>Pas %1 sur %2, ligne %3 : retour sur les pas déjà faits</translation>
+    </message>
+    <message>
+        <source>main program</source>
+        <translation>programme principal</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>there is no trace table yet</source>
+        <translation>il n&apos;y a pas encore de tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Trace table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table</source>
+        <translation>Exporter le tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Web page (*.html);;Spreadsheet (*.csv)</source>
+        <translation>Page web (*.html);;Tableur (*.csv)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DebugSession</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: the program ended with status %2</source>
+        <translation>%1 : le programme s&apos;est terminé avec le code %2</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: stopped</source>
+        <translation>%1 : arrêté</translation>
+    </message>
+</context>
+<context>
     <name>Diagnostics</name>
     <message>
         <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
@@ -515,6 +617,22 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <source>Displays version information.</source>
         <translation>Affiche la version.</translation>
     </message>
+    <message>
+        <source>The editor&apos;s process (accepted; the server ends with its input).</source>
+        <translation>Le processus de l&apos;éditeur (accepté ; le serveur s&apos;arrête avec son entrée).</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; ignored</source>
+        <translation>option inconnue « %1 » ignorée</translation>
+    </message>
+    <message>
+        <source>a message held bytes that are not UTF-8: they were read as U+FFFD (said only once)</source>
+        <translation>un message contenait des octets qui ne sont pas de l&apos;UTF-8 : ils ont été lus comme U+FFFD (signalé une seule fois)</translation>
+    </message>
+    <message>
+        <source>the request was cancelled</source>
+        <translation>la requête a été annulée</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -913,6 +1031,42 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>&amp;Check with the Cases</source>
         <translation>&amp;Vérifier avec les cas</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Pas à pas</translation>
+    </message>
+    <message>
+        <source>De&amp;bug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug / Continue</source>
+        <translation>&amp;Déboguer / Continuer</translation>
+    </message>
+    <message>
+        <source>&amp;Next Line</source>
+        <translation>Ligne &amp;suivante</translation>
+    </message>
+    <message>
+        <source>&amp;Step Into</source>
+        <translation>&amp;Entrer dans la fonction</translation>
+    </message>
+    <message>
+        <source>&amp;Finish the Function</source>
+        <translation>&amp;Finir la fonction</translation>
+    </message>
+    <message>
+        <source>Step &amp;Back</source>
+        <translation>Pas en &amp;arrière</translation>
+    </message>
+    <message>
+        <source>S&amp;top Debugging</source>
+        <translation>&amp;Arrêter le pas à pas</translation>
     </message>
 </context>
 <context>
