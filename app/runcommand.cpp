@@ -8,6 +8,8 @@
 #include "warnings.h"
 
 #include "compiler.h"
+#include "compilermessages.h"
+#include "crashline.h"
 #include "linemap.h"
 #include "program.h"
 
@@ -209,9 +211,10 @@ int runSubcommand(const QStringList &arguments)
     const QString built = folder.filePath(quendorak::run::executableName(QStringLiteral("program"), compiler.target));
     const quendorak::run::MappedSource source = quendorak::run::mappedSource(text, name, true);
     const quendorak::run::BuildResult build =
-        quendorak::run::compile(compiler, source.c, folder.path(), built, QProcess::ForwardedChannels);
-    if (!build.messages.isEmpty())
-        printError(build.messages.trimmed());
+        quendorak::run::compile(compiler, source.c, folder.path(), built, QProcess::MergedChannels);
+    const QString said = quendorak::run::readCompilerOutput(build, source).text;
+    if (!said.trimmed().isEmpty())
+        printError(said.trimmed());
     if (!build.ok) {
         printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;
@@ -219,7 +222,10 @@ int runSubcommand(const QStringList &arguments)
     if (!r.run)
         return install(built, executable, name) ? Success : Failure;
 
-    const quendorak::run::Outcome outcome = quendorak::run::runProgram(built, r.programArguments, r.timeout);
+    const QString crashReport = folder.filePath(QStringLiteral("crash-report"));
+    quendorak::run::Outcome outcome = quendorak::run::runProgram(built, r.programArguments, r.timeout, crashReport);
+    if (outcome.kind == quendorak::run::Outcome::Crashed)
+        outcome.line = quendorak::run::crashLine(crashReport, built, name);
     const QString end = quendorak::run::describeEnd(outcome, name, r.timeout);
     if (!end.isEmpty()) {
         printError(end);

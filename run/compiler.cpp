@@ -1,5 +1,6 @@
 #include "compiler.h"
 #include "runtext.h"
+#include "toolchain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +53,17 @@ CompilerChoice named(const QStringList &words, const QString &origin)
     return choice;
 }
 
+// Compilers write UTF-8 on the systems where they run with a UTF-8 locale
+// (gcc's JSON always); anything else is read in the local encoding.
+QString decodeMessages(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(bytes);
+#else
+    return QString::fromUtf8(bytes);
+#endif
+}
+
 } // namespace
 
 CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &environment)
@@ -101,6 +113,7 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     if (!result.error.isEmpty())
         return result;
     const QString source = dir.filePath(QStringLiteral("program.c"));
+    result.source = source;
     QFile file(source);
     const QByteArray bytes = c.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -109,17 +122,21 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     }
     file.close();
 
+    const Family family = probeFamily(compiler);
     QStringList arguments = compiler.arguments;
     if (compiler.msvc) {
         arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
                   << QStringLiteral("/Fe:") + executable << source;
     } else {
-        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-I") << runtimeDir
-                  << QStringLiteral("-o") << executable << source;
+        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-g") << messageOptions(family)
+                  << QStringLiteral("-I") << runtimeDir << QStringLiteral("-o") << executable << source;
+        arguments << runtimeSources(compiler.target, runtimeDir);
         if (compiler.target == Target::Posix)
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
     }
+    const QProcessEnvironment environment = compilerEnvironment(QProcessEnvironment::systemEnvironment());
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(mode == QProcess::ForwardedChannels ? QProcess::ForwardedErrorChannel : mode);
     process.setWorkingDirectory(folder);
     process.start(compiler.program, arguments);
@@ -132,7 +149,23 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     QByteArray output = process.readAllStandardOutput();
     if (process.processChannelMode() != QProcess::MergedChannels)
         output += process.readAllStandardError();
-    result.messages = QString::fromLocal8Bit(output);
+    result.messages = decodeMessages(output);
+    if (family == Family::GccJson && output.contains('[') && !writesEnglish(environment)) {
+        // The same messages in English, for the explanations: the structure
+        // is the same in any language.
+        QProcess english;
+        english.setProcessEnvironment(englishEnvironment(environment));
+        english.setProcessChannelMode(QProcess::MergedChannels);
+        english.setWorkingDirectory(folder);
+        english.start(compiler.program, QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
+                                                              << QStringLiteral("-fsyntax-only") << messageOptions(family)
+                                                              << QStringLiteral("-I") << runtimeDir << source);
+        if (english.waitForStarted(-1)) {
+            english.closeWriteChannel();
+            english.waitForFinished(-1);
+            result.english = decodeMessages(english.readAll());
+        }
+    }
     if (process.exitStatus() != QProcess::NormalExit) {
         result.error = RunText::tr("the C compiler %1 crashed").arg(compiler.program);
     } else if (process.exitCode() != 0) {

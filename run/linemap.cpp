@@ -44,18 +44,24 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
     const QStringList lines = pseudo.split(QLatin1Char('\n'));
     QStringList converted;
     converted.reserve(lines.size());
+    QVector<LineColumns> columns;
+    columns.reserve(lines.size());
     bool anyHeader = false;
     for (QString line : lines) {
         const bool probed = hasProbeWord(line);
         anyHeader = anyHeader || probed;
+        columns.append(replayLine(line));
         myQuendorakClass::conversion(line);
         if (probed)
             line.remove(0, header.size());
+        if (columns.last().c != line)
+            columns.last() = LineColumns(); // columns stay the compiler's
         converted << line;
     }
     const QString join = (anyHeader ? header : QString()) + converted.join(QLatin1Char('\n'));
 
     MappedSource result;
+    result.sourceName = sourceName;
     const QString top = withRuntime && !whole.contains(header) ? header : QString();
     if (join != whole) {
         result.c = top + whole;
@@ -86,6 +92,8 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
         }
     }
     result.mapped = true;
+    result.pseudoLines = lines;
+    result.columns = std::move(columns);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "program.h"
 #include "runtext.h"
+#include "crashline.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -43,10 +44,15 @@ private:
 
 } // namespace
 
-Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds)
+Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds, const QString &crashReport)
 {
     Outcome outcome;
     QProcess process;
+    if (!crashReport.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(crashReportVariable(), crashReport);
+        process.setProcessEnvironment(environment);
+    }
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
 #ifndef Q_OS_WIN
@@ -97,6 +103,8 @@ QString describeEnd(const Outcome &outcome, const QString &source, int timeoutSe
 #ifdef Q_OS_WIN
         return RunText::tr("%1: the program stopped with exception 0x%2").arg(source).arg(uint(outcome.code), 8, 16, QLatin1Char('0'));
 #else
+        if (outcome.line > 0)
+            return RunText::tr("%1:%2: the program stopped on signal %3 (%4)").arg(source).arg(outcome.line).arg(outcome.code).arg(signalName(outcome.code));
         return RunText::tr("%1: the program stopped on signal %2 (%3)").arg(source).arg(outcome.code).arg(signalName(outcome.code));
 #endif
     case Outcome::TimedOut:

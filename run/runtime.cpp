@@ -16,8 +16,9 @@ namespace quendorak::run {
 QString writeRuntime(Target target, const QString &folder)
 {
     using File = std::pair<const char *, const char *>;
-    const std::initializer_list<File> posix = {{"conio.c", runtime_posix_conio_c}, {"windows.h", runtime_posix_windows_h}};
-    const std::initializer_list<File> windows = {{"conio.c", runtime_windows_conio_c}};
+    const std::initializer_list<File> posix = {
+        {"conio.c", runtime_posix_conio_c}, {"windows.h", runtime_posix_windows_h}, {"crash.c", runtime_posix_crash_c}};
+    const std::initializer_list<File> windows = {{"conio.c", runtime_windows_conio_c}, {"crash.c", runtime_windows_crash_c}};
     for (const File &file : target == Target::Windows ? windows : posix) {
         QFile out(QDir(folder).filePath(QString::fromLatin1(file.first)));
         const qint64 size = qint64(std::strlen(file.second));
@@ -25,6 +26,15 @@ QString writeRuntime(Target target, const QString &folder)
             return RunText::tr("cannot write the console runtime: %1").arg(out.errorString());
     }
     return QString();
+}
+
+} // namespace quendorak::run
+
+namespace quendorak::run {
+
+QStringList runtimeSources(Target, const QString &folder)
+{
+    return {QDir(folder).filePath(QStringLiteral("crash.c"))};
 }
 
 } // namespace quendorak::run

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quendorak::run {
 
@@ -11,5 +12,9 @@ enum class Target { Posix, Windows };
 // Writes the runtime's files for `target` into `folder` (which must exist);
 // an empty string on success, else why not.
 QString writeRuntime(Target target, const QString &folder);
+
+// The runtime's files that are compiled beside the program (the crash
+// guard), in `folder` once written.
+QStringList runtimeSources(Target target, const QString &folder);
 
 } // namespace quendorak::run

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CompilerMessages</name>
+    <message>
+        <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
+        <translation>Il manque un « ; » à la fin de la ligne %1 : chaque instruction se termine par « ; ».</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared: declare it, with its type, before using it.</source>
+        <translation>« %1 » n&apos;est pas déclaré : déclarez-le, avec son type, avant de l&apos;utiliser.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared; the closest declared name is &apos;%2&apos; (line %3): write a name exactly as it was declared, capitals included.</source>
+        <translation>« %1 » n&apos;est pas déclaré ; le nom déclaré le plus proche est « %2 » (ligne %3) : écrivez un nom exactement comme il a été déclaré, majuscules comprises.</translation>
+    </message>
+    <message>
+        <source>%1 is not a keyword: did you mean %2?</source>
+        <translation>%1 n&apos;est pas un mot-clé : vouliez-vous écrire %2 ?</translation>
+    </message>
+    <message>
+        <source>%1 stores what it reads into a variable: give the variable&apos;s address, &amp;%2.</source>
+        <translation>%1 range ce qu&apos;il lit dans une variable : donnez l&apos;adresse de la variable, &amp;%2.</translation>
+    </message>
+    <message>
+        <source>%1 is for a %2, but the value given is a %3: for a %3, write %4.</source>
+        <translation>%1 est pour un %2, mais la valeur donnée est un %3 : pour un %3, écrivez %4.</translation>
+    </message>
+    <message>
+        <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
+        <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Type the program&apos;s input here, then Enter</source>
@@ -106,10 +137,6 @@
         <translation>Sans titre</translation>
     </message>
     <message>
-        <source>%1:%2: %3: %4</source>
-        <translation>%1:%2 : %3 : %4</translation>
-    </message>
-    <message>
         <source>%1:%2: %3 [%4]</source>
         <translation>%1:%2 : %3 [%4]</translation>
     </message>
@@ -132,6 +159,10 @@
     <message>
         <source>the text holds characters that %1 cannot hold; save it as UTF-8 (File &gt; Save with Encoding &gt; utf-8)</source>
         <translation>le texte contient des caractères que %1 ne peut pas représenter ; enregistrez-le en UTF-8 (Fichier &gt; Enregistrer avec l&apos;encodage &gt; utf-8)</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2 : %3</translation>
     </message>
 </context>
 <context>
@@ -1048,6 +1079,22 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>attention</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
     </message>
 </context>
 </TS>
