@@ -130,20 +130,25 @@ RawOutput parseCompilerOutput(const QString &output, const QString &english, con
 QList<QPair<qsizetype, qsizetype>> quotedSpans(const QString &text)
 {
     QList<QPair<qsizetype, qsizetype>> spans;
+    const auto letter = [&](qsizetype at) { return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber(); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar open = text.at(i);
-        QChar close;
-        if (open == QLatin1Char('\''))
-            close = QLatin1Char('\'');
-        else if (open == QChar(0x2018))
-            close = QChar(0x2019);
-        else if (open == QChar(0xab))
-            close = QChar(0xbb);
-        else
+        qsizetype end = -1;
+        if (open == QLatin1Char('\'')) {
+            // Not an apostrophe inside a word ("l'argument").
+            if (letter(i - 1))
+                continue;
+            for (end = text.indexOf(open, i + 1); end >= 0 && letter(end + 1); end = text.indexOf(open, end + 1)) {
+            }
+        } else if (open == QChar(0x2018)) {
+            end = text.indexOf(QChar(0x2019), i + 1);
+        } else if (open == QChar(0xab)) {
+            end = text.indexOf(QChar(0xbb), i + 1);
+        } else {
             continue;
-        const qsizetype end = text.indexOf(close, i + 1);
+        }
         if (end < 0)
-            break;
+            continue;
         qsizetype from = i + 1, to = end;
         while (from < to && text.at(from).isSpace())
             ++from;
