@@ -26,7 +26,9 @@
 #define QUENDORAK_CONIO_C
 
 #include <conio.h>
+#include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <windows.h>
 
 /* conio.h declares a getch that reads only from the console; this one also
@@ -34,6 +36,7 @@
    later #include <conio.h> adds nothing that clashes. */
 #define getch quendorak_getch
 #define sleep quendorak_sleep
+#define printf quendorak_printf
 
 #ifndef QUENDORAK_CONSOLE_CP
 #define QUENDORAK_CONSOLE_CP 65001
@@ -77,6 +80,43 @@ __attribute__((constructor)) static void quendorak_console_constructor(void)
     quendorak_console_start();
 }
 #endif
+
+/* What printf writes reaches a console as the bytes it formatted, in one
+   write, for the console to read in its code page: some C libraries convert
+   console text through their own locale's code page instead. Elsewhere (a
+   pipe, a file) it is the C library's printf. */
+QUENDORAK_CALL int quendorak_printf(const char *format, ...)
+{
+    char small[1024];
+    char *text = small;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode, written;
+    va_list arguments;
+    int length;
+    va_start(arguments, format);
+    if (QUENDORAK_CONSOLE_CP == 0 || out == INVALID_HANDLE_VALUE || out == NULL || !GetConsoleMode(out, &mode)) {
+        length = vfprintf(stdout, format, arguments);
+        va_end(arguments);
+        return length;
+    }
+    length = vsnprintf(small, sizeof small, format, arguments);
+    va_end(arguments);
+    if (length < 0)
+        return length;
+    if ((size_t)length >= sizeof small) {
+        text = (char *)malloc((size_t)length + 1);
+        if (text == NULL)
+            return -1;
+        va_start(arguments, format);
+        vsnprintf(text, (size_t)length + 1, format, arguments);
+        va_end(arguments);
+    }
+    fflush(stdout); /* what other calls printed comes first */
+    WriteFile(out, text, (DWORD)length, &written, NULL);
+    if (text != small)
+        free(text);
+    return length;
+}
 
 QUENDORAK_CALL HANDLE quendorak_console_out(CONSOLE_SCREEN_BUFFER_INFO *info)
 {
