@@ -12,14 +12,8 @@
 set -euo pipefail
 mode="$1" quendorak="$2" examples="$3" work="$4" runtime="${5:-}"
 
-skip_or_fail() {
-    if [ "${CI:-}" = true ]; then
-        echo "$1 is required in CI: apt-get install $2" >&2
-        exit 1
-    fi
-    echo "skipped: $1 not found (apt-get install $2)"
-    exit 77
-}
+# shellcheck source=skip.sh
+source "$(dirname "$0")/skip.sh"
 
 wine=/usr/lib/wine/wine64
 case "$mode" in

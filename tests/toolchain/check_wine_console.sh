@@ -8,14 +8,8 @@
 set -euo pipefail
 quendorak="$1" work="$2"
 
-skip_or_fail() {
-    if [ "${CI:-}" = true ]; then
-        echo "$1 is required in CI: apt-get install $2" >&2
-        exit 1
-    fi
-    echo "skipped: $1 not found (apt-get install $2)"
-    exit 77
-}
+# shellcheck source=skip.sh
+source "$(dirname "$0")/skip.sh"
 command -v x86_64-w64-mingw32-gcc >/dev/null || skip_or_fail x86_64-w64-mingw32-gcc gcc-mingw-w64-x86-64
 command -v tmux >/dev/null || skip_or_fail tmux tmux
 wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
