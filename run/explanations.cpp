@@ -94,7 +94,7 @@ QString identifierAt(const QString &line, qsizetype column)
 QString callAround(const QString &line, qsizetype column)
 {
     int depth = 0;
-    for (qsizetype i = qMin(column - 2, line.size() - 1); i >= 0; --i) {
+    for (qsizetype i = qMin<qsizetype>(column - 2, line.size() - 1); i >= 0; --i) {
         if (line.at(i) == QLatin1Char(')'))
             ++depth;
         else if (line.at(i) == QLatin1Char('(') && depth-- == 0) {
