@@ -1,55 +1,71 @@
 #include "columnmap.h"
 
-#include "ruletexts.h"
+#include "vocabularytext.h"
 
 namespace quendorak::run {
 
-qsizetype LineColumns::pseudoColumn(qsizetype index, qsizetype pseudoLength) const
+ColumnMap::ColumnMap(const QString &pseudoLine)
+    : m_converted(pseudoLine), m_pseudoSize(pseudoLine.size())
 {
-    if (index < 0)
-        return 1;
-    if (index >= origin.size())
-        return pseudoLength + 1 + (index - origin.size());
-    const int at = origin.at(index);
-    return (at >= 0 ? at : -1 - at) + 1;
+    m_start.resize(pseudoLine.size());
+    m_end.resize(pseudoLine.size());
+    for (qsizetype i = 0; i < pseudoLine.size(); ++i) {
+        m_start[i] = i;
+        m_end[i] = i + 1;
+    }
+    // Each rule replaces all its occurrences, left to right, as the
+    // conversion does; the console header is not part of a line.
+    for (const Rule &rule : rules) {
+        const QString pattern = vocabulary::pattern(rule);
+        if (!m_converted.contains(pattern))
+            continue;
+        const QString replacement = vocabulary::latin1(rule.replacement);
+        QString text;
+        QVector<qsizetype> start, end;
+        qsizetype from = 0;
+        for (qsizetype at = m_converted.indexOf(pattern); at >= 0; at = m_converted.indexOf(pattern, from)) {
+            for (qsizetype i = from; i < at; ++i) {
+                text += m_converted.at(i);
+                start << m_start[i];
+                end << m_end[i];
+            }
+            const qsizetype spanStart = m_start[at], spanEnd = m_end[at + pattern.size() - 1];
+            text += replacement;
+            for (qsizetype i = 0; i < replacement.size(); ++i) {
+                start << spanStart;
+                end << spanEnd;
+            }
+            from = at + pattern.size();
+        }
+        for (qsizetype i = from; i < m_converted.size(); ++i) {
+            text += m_converted.at(i);
+            start << m_start[i];
+            end << m_end[i];
+        }
+        m_converted = text;
+        m_start = start;
+        m_end = end;
+    }
 }
 
-LineColumns replayLine(QStringView pseudoLine)
+qsizetype ColumnMap::pseudoStart(qsizetype cIndex) const
 {
-    LineColumns line;
-    line.c = pseudoLine.toString();
-    line.origin.reserve(line.c.size());
-    for (qsizetype i = 0; i < line.c.size(); ++i)
-        line.origin.append(int(i));
+    if (m_start.isEmpty())
+        return 0;
+    if (cIndex <= 0)
+        return m_start.first();
+    if (cIndex >= m_start.size())
+        return m_pseudoSize;
+    return m_start[cIndex];
+}
 
-    for (std::size_t rule = 0; rule < rules.size(); ++rule) {
-        const std::u16string_view p = patternText(rule), r = replacementText(rule);
-        const QStringView pattern(p.data(), qsizetype(p.size()));
-        qsizetype found = line.c.indexOf(pattern);
-        if (found < 0)
-            continue;
-        const QStringView replacement(r.data(), qsizetype(r.size()));
-        QString c;
-        QVector<int> origin;
-        c.reserve(line.c.size() + replacement.size());
-        qsizetype from = 0;
-        // Left to right, each match replaced once, as QString::replace does.
-        while (found >= 0) {
-            c.append(line.c.constData() + from, int(found - from));
-            origin += line.origin.mid(from, found - from);
-            const int start = line.origin.at(found);
-            const int mark = start >= 0 ? -1 - start : start;
-            c.append(replacement.data(), int(replacement.size()));
-            origin.insert(origin.size(), int(replacement.size()), mark);
-            from = found + pattern.size();
-            found = line.c.indexOf(pattern, int(from));
-        }
-        c.append(line.c.constData() + from, int(line.c.size() - from));
-        origin += line.origin.mid(from);
-        line.c = std::move(c);
-        line.origin = std::move(origin);
-    }
-    return line;
+qsizetype ColumnMap::pseudoEnd(qsizetype cEnd) const
+{
+    if (cEnd <= 0 || m_end.isEmpty())
+        return 0;
+    if (cEnd > m_end.size())
+        return m_pseudoSize;
+    return m_end[cEnd - 1];
 }
 
 } // namespace quendorak::run

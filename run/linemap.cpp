@@ -44,18 +44,18 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
     const QStringList lines = pseudo.split(QLatin1Char('\n'));
     QStringList converted;
     converted.reserve(lines.size());
-    QVector<LineColumns> columns;
-    columns.reserve(lines.size());
+    std::vector<ColumnMap> columns;
+    columns.reserve(std::size_t(lines.size()));
     bool anyHeader = false;
     for (QString line : lines) {
         const bool probed = hasProbeWord(line);
         anyHeader = anyHeader || probed;
-        columns.append(replayLine(line));
+        columns.emplace_back(line);
         myQuendorakClass::conversion(line);
         if (probed)
             line.remove(0, header.size());
-        if (columns.last().c != line)
-            columns.last() = LineColumns(); // columns stay the compiler's
+        if (columns.back().converted() != line)
+            columns.back() = ColumnMap(QString()); // columns stay the compiler's
         converted << line;
     }
     const QString join = (anyHeader ? header : QString()) + converted.join(QLatin1Char('\n'));

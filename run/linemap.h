@@ -6,7 +6,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
+
+#include <vector>
 
 namespace quendorak::run {
 
@@ -16,7 +17,7 @@ struct MappedSource {
     QString sourceName;   // the name the #line directives give
     // Per pseudo-code line, when mapped: its text and the columns of its C.
     QStringList pseudoLines;
-    QVector<LineColumns> columns;
+    std::vector<ColumnMap> columns;
 };
 
 // The conversion of `pseudo`, its lines numbered as in the pseudo-code file

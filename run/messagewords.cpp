@@ -129,15 +129,15 @@ PseudoPlace toPseudo(const CPlace &place, const MappedSource &source)
 {
     if (!source.mapped || place.file != source.sourceName || place.line < 1 || place.line > source.pseudoLines.size())
         return {};
-    const LineColumns &columns = source.columns.at(place.line - 1);
-    if (place.column < 1 || (columns.c.isEmpty() && columns.origin.isEmpty()))
+    const ColumnMap &columns = source.columns.at(std::size_t(place.line - 1));
+    if (place.column < 1 || columns.converted().isEmpty())
         return {place.line, place.column};
-    const Part part = partFor(columns.c, place.column);
+    const Part part = partFor(columns.converted(), place.column);
     const QByteArray bytes = part.text.toUtf8();
     const qsizetype before = place.column - 1;
     const qsizetype index = before <= bytes.size() ? QString::fromUtf8(bytes.left(before)).size()
                                                    : part.text.size() + (before - bytes.size());
-    return {place.line, columns.pseudoColumn(part.start + index, source.pseudoLines.at(place.line - 1).size())};
+    return {place.line, columns.pseudoStart(part.start + index) + 1};
 }
 
 QString inPupilWords(const QString &text, const MappedSource &source)

@@ -109,8 +109,8 @@ void declaredIn(const QString &c, qsizetype line, QList<Declared> *into)
 Declared closestDeclared(const QString &name, const MappedSource &source)
 {
     QList<Declared> declared;
-    for (qsizetype i = 0; i < source.columns.size(); ++i)
-        declaredIn(source.columns.at(i).c, i + 1, &declared);
+    for (std::size_t i = 0; i < source.columns.size(); ++i)
+        declaredIn(source.columns.at(i).converted(), qsizetype(i) + 1, &declared);
     Declared best;
     int bestDistance = allowedEdits(name.size()) + 1;
     for (const Declared &d : declared) {

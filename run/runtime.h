@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace quendorak::run {
 
 enum class Target { Posix, Windows };
@@ -16,5 +19,8 @@ QString writeRuntime(Target target, const QString &folder);
 // The runtime's files that are compiled beside the program (the crash
 // guard), in `folder` once written.
 QStringList runtimeSources(Target target, const QString &folder);
+
+// The runtime's files for `target`: each file's name and its text.
+std::vector<std::pair<const char *, const char *>> runtimeFiles(Target target);
 
 } // namespace quendorak::run

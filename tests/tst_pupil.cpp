@@ -292,28 +292,30 @@ void TestPupil::testColumnsAgainstConversion()
             }
             line += glue.at(int(random.bounded(glue.size())));
         }
-        const quendorak::run::LineColumns columns = quendorak::run::replayLine(line);
+        const quendorak::run::ColumnMap columns(line);
+        const QString &c = columns.converted();
         QString converted = line;
         myQuendorakClass::conversion(converted);
         const QString header = QStringLiteral("#include <conio.c>\n");
-        if (!columns.c.startsWith(header) && converted.startsWith(header) && converted.size() - header.size() >= columns.c.size()
-            && converted.mid(header.size()) == columns.c)
+        if (converted.startsWith(header) && converted.mid(header.size()) == c)
             converted.remove(0, header.size());
-        QCOMPARE(columns.c, converted);
-        QCOMPARE(columns.origin.size(), columns.c.size());
+        QCOMPARE(c, converted);
         for (const auto &name : names) {
-            const qsizetype inC = columns.c.indexOf(name.second);
+            const qsizetype inC = c.indexOf(name.second);
             QVERIFY2(inC >= 0, qPrintable(line));
-            for (qsizetype k = 0; k < name.second.size(); ++k)
-                QCOMPARE(columns.pseudoColumn(inC + k, line.size()), name.first + k + 1);
+            for (qsizetype k = 0; k < name.second.size(); ++k) {
+                QCOMPARE(columns.pseudoStart(inC + k), name.first + k);
+                QCOMPARE(columns.pseudoEnd(inC + k + 1), name.first + k + 1);
+            }
         }
-        for (qsizetype i = 0; i < columns.c.size(); ++i) {
-            if (!quendorak::run::isReplaced(columns, i))
-                continue;
-            const qsizetype start = columns.pseudoColumn(i, line.size()) - 1;
+        for (qsizetype i = 0; i < c.size(); ++i) {
+            const qsizetype start = columns.pseudoStart(i), end = columns.pseudoEnd(i + 1);
+            if (end - start == 1)
+                continue; // copied
             QVERIFY2(line.at(start) == QLatin1Char('G') || line.at(start) == QLatin1Char('['), qPrintable(line));
+            QVERIFY2(end - start >= 2 && end <= line.size(), qPrintable(line));
         }
-        QCOMPARE(columns.pseudoColumn(columns.c.size(), line.size()), line.size() + 1);
+        QCOMPARE(columns.pseudoStart(c.size()), line.size());
     }
 }
 
