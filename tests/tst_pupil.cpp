@@ -148,6 +148,7 @@ private:
 void TestPupil::testMistakes_data()
 {
     QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("cc"); // empty: the default compiler (gcc, read as JSON)
     QTest::addColumn<QByteArray>("program");
     QTest::addColumn<QByteArray>("where");   // file, line, column and severity
     QTest::addColumn<QByteArray>("word");    // in the compiler's message
@@ -160,49 +161,67 @@ void TestPupil::testMistakes_data()
     const QByteArray format = "GDebut\n    GDouble moyenne = 12.5;\n    GAffiche(\"[%entier]\", moyenne);\nGFin\n";
     const QByteArray address = "GDebut\n    GEntier n = 0;\n    GPrend(\"[%entier]\", n);\n    GAffiche(\"[%entier]\", n);\nGFin\n";
 
-    QTest::newRow("undeclared") << false << undeclared << QByteArray("p.txt:3:27: error: \xe2\x80\x98totl\xe2\x80\x99 undeclared")
+    QTest::newRow("undeclared") << false << QString() << undeclared << QByteArray("p.txt:3:27: error: \xe2\x80\x98totl\xe2\x80\x99 undeclared")
                                 << QByteArray("\xe2\x80\x98total\xe2\x80\x99")
                                 << QByteArray("'totl' is not declared; the closest declared name is 'total' (line 2)") << QByteArray();
-    QTest::newRow("missing-semicolon") << false << semicolon << QByteArray("p.txt:2:20: error: ")
+    QTest::newRow("missing-semicolon") << false << QString() << semicolon << QByteArray("p.txt:2:20: error: ")
                                        << QByteArray("\xe2\x80\x98GAffiche\xe2\x80\x99")
                                        << QByteArray("A ';' is missing at the end of line 2") << QByteArray("printf");
-    QTest::newRow("keyword-misspelt") << false << keyword << QByteArray("p.txt:2:5: warning: ") << QByteArray("GAfiche")
+    QTest::newRow("keyword-misspelt") << false << QString() << keyword << QByteArray("p.txt:2:5: warning: ") << QByteArray("GAfiche")
                                       << QByteArray("GAfiche is not a keyword: did you mean GAffiche?")
                                       << QByteArray("undefined reference");
-    QTest::newRow("format") << false << format << QByteArray("p.txt:3:14: warning: ")
+    QTest::newRow("format") << false << QString() << format << QByteArray("p.txt:3:14: warning: ")
                             << QByteArray("\xe2\x80\x98[%entier]\xe2\x80\x99")
                             << QByteArray("[%entier] is for a GEntier, but the value given is a GDouble: for a GDouble, write [%double].")
                             << QByteArray("\xe2\x80\x98%d");
-    QTest::newRow("address") << false << address << QByteArray("p.txt:3:12: warning: ")
+    QTest::newRow("address") << false << QString() << address << QByteArray("p.txt:3:12: warning: ")
                              << QByteArray("\xe2\x80\x98GEntier *\xe2\x80\x99")
                              << QByteArray("GPrend stores what it reads into a variable: give the variable's address, &n.")
                              << QByteArray("int *");
 
-    QTest::newRow("fr-undeclared") << true << undeclared << QByteArray("p.txt:3:27: erreur: \xc2\xab\xc2\xa0totl\xc2\xa0\xc2\xbb non d\xc3\xa9""clar\xc3\xa9")
+    QTest::newRow("fr-undeclared") << true << QString() << undeclared << QByteArray("p.txt:3:27: erreur: \xc2\xab\xc2\xa0totl\xc2\xa0\xc2\xbb non d\xc3\xa9""clar\xc3\xa9")
                                    << QByteArray("total")
                                    << QByteArray("le nom d\xc3\xa9""clar\xc3\xa9 le plus proche est \xc2\xab total \xc2\xbb (ligne 2)")
                                    << QByteArray("undeclared");
-    QTest::newRow("fr-missing-semicolon") << true << semicolon << QByteArray("p.txt:2:20: erreur: ")
+    QTest::newRow("fr-missing-semicolon") << true << QString() << semicolon << QByteArray("p.txt:2:20: erreur: ")
                                           << QByteArray("GAffiche\xc2\xa0\xc2\xbb")
                                           << QByteArray("Il manque un \xc2\xab ; \xc2\xbb \xc3\xa0 la fin de la ligne 2")
                                           << QByteArray("printf");
-    QTest::newRow("fr-keyword-misspelt") << true << keyword << QByteArray("p.txt:2:5: attention: d\xc3\xa9""claration implicite")
+    QTest::newRow("fr-keyword-misspelt") << true << QString() << keyword << QByteArray("p.txt:2:5: attention: d\xc3\xa9""claration implicite")
                                          << QByteArray("GAfiche")
                                          << QByteArray("GAfiche n'est pas un mot-cl\xc3\xa9 : vouliez-vous \xc3\xa9""crire GAffiche ?")
                                          << QByteArray("undefined reference");
-    QTest::newRow("fr-format") << true << format << QByteArray("p.txt:3:14: attention: format ")
+    QTest::newRow("fr-format") << true << QString() << format << QByteArray("p.txt:3:14: attention: format ")
                                << QByteArray("[%entier]\xc2\xa0\xc2\xbb")
                                << QByteArray("[%entier] est pour un GEntier, mais la valeur donn\xc3\xa9""e est un GDouble : pour un GDouble, \xc3\xa9""crivez [%double].")
                                << QByteArray("\xc2\xab\xc2\xa0%d");
-    QTest::newRow("fr-address") << true << address << QByteArray("p.txt:3:12: attention: format ")
+    QTest::newRow("fr-address") << true << QString() << address << QByteArray("p.txt:3:12: attention: format ")
                                 << QByteArray("GEntier *\xc2\xa0\xc2\xbb")
                                 << QByteArray("GPrend range ce qu'il lit dans une variable : donnez l'adresse de la variable, &n.")
                                 << QByteArray("int *");
+
+    // clang's text messages, matched on their untranslated words.
+    const QString clang = QStringLiteral("clang");
+    QTest::newRow("clang-undeclared") << false << clang << undeclared << QByteArray("p.txt:3:27: error: use of undeclared identifier")
+                                      << QByteArray("'totl'") << QByteArray("the closest declared name is 'total' (line 2)")
+                                      << QByteArray();
+    QTest::newRow("clang-missing-semicolon") << false << clang << semicolon << QByteArray("p.txt:2:20: error: expected ';'")
+                                             << QByteArray("';'") << QByteArray("A ';' is missing at the end of line 2")
+                                             << QByteArray();
+    QTest::newRow("clang-keyword-misspelt") << false << clang << keyword << QByteArray("p.txt:2:5: warning: implicit declaration")
+                                            << QByteArray("'GAfiche'") << QByteArray("GAfiche is not a keyword: did you mean GAffiche?")
+                                            << QByteArray("undefined reference");
+    QTest::newRow("clang-format") << false << clang << format << QByteArray("p.txt:3:27: warning: format specifies type")
+                                  << QByteArray("'GDouble'") << QByteArray("[%entier] is for a GEntier, but the value given is a GDouble")
+                                  << QByteArray();
+    QTest::newRow("clang-address") << false << clang << address << QByteArray("p.txt:3:25: warning: format specifies type")
+                                   << QByteArray("'GEntier *'") << QByteArray("give the variable's address, &n.") << QByteArray();
 }
 
 void TestPupil::testMistakes()
 {
     QFETCH(bool, french);
+    QFETCH(QString, cc);
     QFETCH(QByteArray, program);
     QFETCH(QByteArray, where);
     QFETCH(QByteArray, word);
@@ -213,11 +232,17 @@ void TestPupil::testMistakes()
             QFAIL("gcc's French messages are missing: apt-get install gcc-12-locales");
         QSKIP("gcc's French messages are not installed (gcc-12-locales)");
     }
+    if (!cc.isEmpty() && QStandardPaths::findExecutable(cc).isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("clang is missing");
+        QSKIP("clang is not installed");
+    }
 
     write(program);
-    const Result r = run(m_dir->path(), {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("--timeout"),
-                                         QStringLiteral("10"), QStringLiteral("p.txt")},
-                         "4\n", environment(french));
+    QStringList args = {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("--timeout"), QStringLiteral("10")};
+    if (!cc.isEmpty())
+        args << QStringLiteral("--cc") << cc;
+    const Result r = run(m_dir->path(), args << QStringLiteral("p.txt"), "4\n", environment(french));
     // The message's own line, then the pseudo-code line, the caret and the
     // explanation under it.
     const qsizetype at = r.err.indexOf(where);
