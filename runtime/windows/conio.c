@@ -28,8 +28,11 @@
 #include <conio.h>
 #include <stdarg.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <windows.h>
+
+/* <stdlib.h> stays the program's to include, as on any Windows tool chain;
+   this is its declaration of atexit. */
+int atexit(void (*function)(void));
 
 /* conio.h declares a getch that reads only from the console; this one also
    reads redirected input. The name is taken over after conio.h, so that a
@@ -104,7 +107,7 @@ QUENDORAK_CALL int quendorak_printf(const char *format, ...)
     if (length < 0)
         return length;
     if ((size_t)length >= sizeof small) {
-        text = (char *)malloc((size_t)length + 1);
+        text = (char *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)length + 1);
         if (text == NULL)
             return -1;
         va_start(arguments, format);
@@ -114,7 +117,7 @@ QUENDORAK_CALL int quendorak_printf(const char *format, ...)
     fflush(stdout); /* what other calls printed comes first */
     WriteFile(out, text, (DWORD)length, &written, NULL);
     if (text != small)
-        free(text);
+        HeapFree(GetProcessHeap(), 0, text);
     return length;
 }
 
