@@ -2,6 +2,8 @@
 #include "runtext.h"
 #include "toolchain.h"
 
+#include "child.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -100,7 +102,7 @@ QString executableName(const QString &base, Target target)
 }
 
 BuildResult compile(const Compiler &compiler, const QString &c, const QString &folder, const QString &executable,
-                    QProcess::ProcessChannelMode mode)
+                    QProcess::ProcessChannelMode mode, int timeoutSeconds)
 {
     BuildResult result;
     const QDir dir(folder);
@@ -122,58 +124,74 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     }
     file.close();
 
-    const Family family = probeFamily(compiler);
-    QStringList arguments = compiler.arguments;
-    if (compiler.msvc) {
-        arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
-                  << QStringLiteral("/Fe:") + executable << source;
-    } else {
-        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-g") << messageOptions(family)
+    Family family = guessFamily(compiler);
+    const auto argumentsFor = [&](Family f) {
+        QStringList arguments = compiler.arguments;
+        if (compiler.msvc) {
+            arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
+                      << QStringLiteral("/Fe:") + executable << source << runtimeSources(compiler.target, runtimeDir);
+            return arguments;
+        }
+        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-g") << messageOptions(f)
                   << QStringLiteral("-I") << runtimeDir << QStringLiteral("-o") << executable << source;
         arguments << runtimeSources(compiler.target, runtimeDir);
         if (compiler.target == Target::Posix)
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
-    }
+        return arguments;
+    };
     const QProcessEnvironment environment = compilerEnvironment(QProcessEnvironment::systemEnvironment());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(mode == QProcess::ForwardedChannels ? QProcess::ForwardedErrorChannel : mode);
-    process.setWorkingDirectory(folder);
-    process.start(compiler.program, arguments);
-    if (!process.waitForStarted(-1)) {
-        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, process.errorString());
-        return result;
+    ChildRequest request;
+    request.program = compiler.program;
+    request.arguments = argumentsFor(family);
+    request.workingDirectory = folder;
+    request.nullInput = true;
+    request.output = mode == QProcess::ForwardedChannels ? ChildRequest::Output::CaptureStdout : ChildRequest::Output::CaptureMerged;
+    request.timeoutSeconds = timeoutSeconds;
+    request.environment = environment.toStringList();
+    ChildEnd end = runChild(request);
+    if (family == Family::GccJson && refusedJson(end)) {
+        // An older gcc, or clang under another name (its words are never
+        // translated): their text messages.
+        family = end.output.contains("clang") || end.output.contains("invalid value 'json'") ? Family::Clang : Family::Gcc;
+        request.arguments = argumentsFor(family);
+        end = runChild(request);
     }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    QByteArray output = process.readAllStandardOutput();
-    if (process.processChannelMode() != QProcess::MergedChannels)
-        output += process.readAllStandardError();
-    result.messages = decodeMessages(output);
-    if (family == Family::GccJson && output.contains('[') && !writesEnglish(environment)) {
+    result.messages = decodeMessages(end.output);
+    if (family == Family::GccJson && end.kind == ChildEnd::Exited && end.output.contains('[') && !writesEnglish(environment)) {
         // The same messages in English, for the explanations: the structure
         // is the same in any language.
-        QProcess english;
-        english.setProcessEnvironment(englishEnvironment(environment));
-        english.setProcessChannelMode(QProcess::MergedChannels);
-        english.setWorkingDirectory(folder);
-        english.start(compiler.program, QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
-                                                              << QStringLiteral("-fsyntax-only") << messageOptions(family)
-                                                              << QStringLiteral("-I") << runtimeDir << source);
-        if (english.waitForStarted(-1)) {
-            english.closeWriteChannel();
-            english.waitForFinished(-1);
-            result.english = decodeMessages(english.readAll());
-        }
+        ChildRequest english = request;
+        english.arguments = QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
+                                                            << QStringLiteral("-fsyntax-only") << messageOptions(family)
+                                                            << QStringLiteral("-I") << runtimeDir << source;
+        english.output = ChildRequest::Output::CaptureMerged;
+        english.environment = englishEnvironment(environment).toStringList();
+        const ChildEnd again = runChild(english);
+        if (again.kind == ChildEnd::Exited)
+            result.english = decodeMessages(again.output);
     }
-    if (process.exitStatus() != QProcess::NormalExit) {
+    switch (end.kind) {
+    case ChildEnd::NotStarted:
+        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, end.startMessage);
+        break;
+    case ChildEnd::Interrupted:
+        result.interruptedBy = end.code;
+        result.error = RunText::tr("the build was interrupted");
+        break;
+    case ChildEnd::TimedOut:
+        result.error = RunText::tr("the C compiler ran longer than %1 s (--timeout) and was stopped").arg(timeoutSeconds);
+        break;
+    case ChildEnd::Signalled:
         result.error = RunText::tr("the C compiler %1 crashed").arg(compiler.program);
-    } else if (process.exitCode() != 0) {
-        result.error = RunText::tr("the C compiler failed (exit status %1)").arg(process.exitCode());
-    } else if (!QFileInfo(executable).isFile()) {
-        result.error = RunText::tr("the C compiler made no program");
-    } else {
-        result.ok = true;
+        break;
+    case ChildEnd::Exited:
+        if (end.code != 0)
+            result.error = RunText::tr("the C compiler failed (exit status %1)").arg(end.code);
+        else if (!QFileInfo(executable).isFile())
+            result.error = RunText::tr("the C compiler made no program");
+        else
+            result.ok = true;
+        break;
     }
     return result;
 }

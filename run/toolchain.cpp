@@ -1,7 +1,6 @@
 #include "toolchain.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include <QFileInfo>
 
 #ifndef Q_OS_WIN
 #include <clocale>
@@ -11,18 +10,6 @@
 namespace quendorak::run {
 
 namespace {
-
-QString ask(const Compiler &compiler, const QString &option)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(compiler.program, compiler.arguments + QStringList {option});
-    if (!process.waitForStarted(-1))
-        return QString();
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    return QString::fromLocal8Bit(process.readAll());
-}
 
 // The locale that decides the messages' language, as the C library reads it.
 QString messagesLocale(const QProcessEnvironment &environment)
@@ -54,15 +41,19 @@ bool installed(const QString &locale)
 
 } // namespace
 
-Family probeFamily(const Compiler &compiler)
+Family guessFamily(const Compiler &compiler)
 {
     if (compiler.msvc)
         return Family::Msvc;
-    if (ask(compiler, QStringLiteral("--version")).contains(QLatin1String("clang")))
-        return Family::Clang;
-    static const QRegularExpression major(QStringLiteral("^(\\d+)"));
-    const QRegularExpressionMatch m = major.match(ask(compiler, QStringLiteral("-dumpversion")).trimmed());
-    return m.hasMatch() && m.captured(1).toInt() >= 10 ? Family::GccJson : Family::Gcc;
+    const QString name = QFileInfo(compiler.program).fileName();
+    const QString wrapped = compiler.arguments.isEmpty() ? QString() : QFileInfo(compiler.arguments.first()).fileName();
+    return name.contains(QLatin1String("clang")) || wrapped.contains(QLatin1String("clang")) ? Family::Clang : Family::GccJson;
+}
+
+bool refusedJson(const ChildEnd &end)
+{
+    return end.kind == ChildEnd::Exited && end.code != 0 && !end.output.contains("[{")
+        && end.output.contains("diagnostics-format");
 }
 
 QStringList messageOptions(Family family)

@@ -2,6 +2,7 @@
 // readable back, and the language it writes them in.
 #pragma once
 
+#include "child.h"
 #include "compiler.h"
 
 #include <QProcessEnvironment>
@@ -16,8 +17,13 @@ enum class Family {
     Msvc,    // cl: text messages with error codes
 };
 
-// Asks the compiler itself (--version, -dumpversion).
-Family probeFamily(const Compiler &compiler);
+// From the compiler's name: clang, cl, or else gcc with JSON, which
+// refusedJson() corrects after the first build.
+Family guessFamily(const Compiler &compiler);
+
+// Whether a build with -fdiagnostics-format=json failed on that option
+// (gcc before 10, clang).
+bool refusedJson(const ChildEnd &end);
 
 // The options that shape the messages: JSON for gcc, no source excerpts
 // for clang (the pseudo-code's own line is shown instead).

@@ -1311,10 +1311,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>Un fichier avec des avertissements n&apos;est pas compilé, code 1.</translation>
     </message>
     <message>
-        <source>Stop the program after SECONDS (default: none).</source>
-        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
-    </message>
-    <message>
         <source>Write the program to EXE (default: FILE&apos;s name without its extension, here).</source>
         <translation>Écrit le programme dans EXE (par défaut : le nom de FILE sans son extension, ici).</translation>
     </message>
@@ -1507,8 +1503,48 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>erreur</translation>
     </message>
     <message>
-        <source>warning</source>
-        <translation>attention</translation>
+        <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>Stop the compiler after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the built program: %2</source>
+        <translation>%1 : impossible de lire le programme construit : %2</translation>
+    </message>
+    <message>
+        <source>%1: cannot make it executable: %2</source>
+        <translation>%1 : impossible de le rendre exécutable : %2</translation>
+    </message>
+    <message>
+        <source>quendorak: programs cannot run from %1 (mounted noexec?); building in %2 instead</source>
+        <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?) ; construction dans %2 à la place</translation>
+    </message>
+    <message>
+        <source>quendorak: programs cannot run from %1 (mounted noexec?), nor from %2; set TMPDIR to a folder where they can</source>
+        <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?), ni depuis %2 ; donnez à TMPDIR un dossier où ils le peuvent</translation>
+    </message>
+    <message>
+        <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
+        <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
+    </message>
+    <message>
+        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
+        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
+    </message>
+    <message>
+        <source>; it looks like %1: try --encoding %2</source>
+        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
+    </message>
+    <message>
+        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
+        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
+    </message>
+    <message>
+        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
+        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
     </message>
     <message>
         <source>larger than %1, the most this build can hold</source>
@@ -1871,6 +1907,22 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>larger than %1, the input size limit</source>
         <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+    </message>
+    <message>
+        <source>Stop the program after SECONDS (default: none).</source>
+        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>the build was interrupted</source>
+        <translation>la construction a été interrompue</translation>
+    </message>
+    <message>
+        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>attention</translation>
     </message>
     <message>
         <source>note</source>
