@@ -289,6 +289,8 @@ int runSubcommand(const QStringList &arguments)
         return Failure;
     }
     if (!r.run) {
+        if (const int signal = quendorak::run::Interruptions::received())
+            endAfter(signal, folder); // before a write that may wait (for a FIFO's reader)
         const bool installed = install(built, executable, name);
         if (const int signal = quendorak::run::Interruptions::received())
             endAfter(signal, folder);

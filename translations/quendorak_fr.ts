@@ -30,6 +30,53 @@
     <message>
         <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
         <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
+    <name>CheckPanel</name>
+    <message>
+        <source>Case</source>
+        <translation>Cas</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>What differs</source>
+        <translation>Ce qui diffère</translation>
+    </message>
+    <message>
+        <source>Expected output</source>
+        <translation>Sortie attendue</translation>
+    </message>
+    <message>
+        <source>The program&apos;s output</source>
+        <translation>La sortie du programme</translation>
+    </message>
+    <message>
+        <source>The cases are still running.</source>
+        <translation>Les cas tournent encore.</translation>
+    </message>
+    <message>
+        <source>Save the program first: its cases are found beside its file.</source>
+        <translation>Enregistrez d&apos;abord le programme : ses cas se trouvent à côté de son fichier.</translation>
+    </message>
+    <message>
+        <source>No cases for this program: put NAME.input and NAME.expected in a folder named after it, or beside it (%1).</source>
+        <translation>Aucun cas pour ce programme : mettez NOM.input et NOM.expected dans un dossier à son nom, ou à côté de lui (%1).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Running %n case(s)...</source>
+        <translation>
+            <numerusform>%n cas en cours...</numerusform>
+            <numerusform>%n cas en cours...</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 cases passed</source>
+        <translation>%1 cas réussis sur %2</translation>
+    </message>
+    <message>
+        <source>Does not compile: %1</source>
+        <translation>Ne compile pas : %1</translation>
     </message>
 </context>
 <context>
@@ -37,6 +84,108 @@
     <message>
         <source>Type the program&apos;s input here, then Enter</source>
         <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+</context>
+<context>
+    <name>DebugPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Type the program&apos;s input here, then Enter</source>
+        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table...</source>
+        <translation>Exporter le tableau de suivi...</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Trace Table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Stopped at line %1 (step %2)</source>
+        <translation>Arrêté à la ligne %1 (pas %2)</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2, line %3: going back over the steps made</source>
+        <translation>Pas %1 sur %2, ligne %3 : retour sur les pas déjà faits</translation>
+    </message>
+    <message>
+        <source>main program</source>
+        <translation>programme principal</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>there is no trace table yet</source>
+        <translation>il n&apos;y a pas encore de tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Trace table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table</source>
+        <translation>Exporter le tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Web page (*.html);;Spreadsheet (*.csv)</source>
+        <translation>Page web (*.html);;Tableur (*.csv)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DebugSession</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: the program ended with status %2</source>
+        <translation>%1 : le programme s&apos;est terminé avec le code %2</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: stopped</source>
+        <translation>%1 : arrêté</translation>
     </message>
 </context>
 <context>
@@ -327,6 +476,37 @@
     </message>
 </context>
 <context>
+    <name>FlowchartView</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter...</translation>
+    </message>
+    <message>
+        <source>Export the Flowchart</source>
+        <translation>Exporter l&apos;algorigramme</translation>
+    </message>
+    <message>
+        <source>SVG (*.svg);;PNG (*.png);;PDF (*.pdf)</source>
+        <translation>SVG (*.svg);;PNG (*.png);;PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>Lsp</name>
     <message>
         <source>`%1` becomes `%2`</source>
@@ -425,6 +605,22 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
     <message>
         <source>Displays version information.</source>
         <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>The editor&apos;s process (accepted; the server ends with its input).</source>
+        <translation>Le processus de l&apos;éditeur (accepté ; le serveur s&apos;arrête avec son entrée).</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; ignored</source>
+        <translation>option inconnue « %1 » ignorée</translation>
+    </message>
+    <message>
+        <source>a message held bytes that are not UTF-8: they were read as U+FFFD (said only once)</source>
+        <translation>un message contenait des octets qui ne sont pas de l&apos;UTF-8 : ils ont été lus comme U+FFFD (signalé une seule fois)</translation>
+    </message>
+    <message>
+        <source>the request was cancelled</source>
+        <translation>la requête a été annulée</translation>
     </message>
 </context>
 <context>
@@ -804,6 +1000,62 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
         <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
+    </message>
+    <message>
+        <source>Flowchart</source>
+        <translation>Algorigramme</translation>
+    </message>
+    <message>
+        <source>&amp;Flowchart</source>
+        <translation>&amp;Algorigramme</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>C&amp;heck Results</source>
+        <translation>Résultats de la &amp;vérification</translation>
+    </message>
+    <message>
+        <source>&amp;Check with the Cases</source>
+        <translation>&amp;Vérifier avec les cas</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Pas à pas</translation>
+    </message>
+    <message>
+        <source>De&amp;bug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug / Continue</source>
+        <translation>&amp;Déboguer / Continuer</translation>
+    </message>
+    <message>
+        <source>&amp;Next Line</source>
+        <translation>Ligne &amp;suivante</translation>
+    </message>
+    <message>
+        <source>&amp;Step Into</source>
+        <translation>&amp;Entrer dans la fonction</translation>
+    </message>
+    <message>
+        <source>&amp;Finish the Function</source>
+        <translation>&amp;Finir la fonction</translation>
+    </message>
+    <message>
+        <source>Step &amp;Back</source>
+        <translation>Pas en &amp;arrière</translation>
+    </message>
+    <message>
+        <source>S&amp;top Debugging</source>
+        <translation>&amp;Arrêter le pas à pas</translation>
     </message>
 </context>
 <context>
