@@ -2,34 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
-    <name>CompilerMessages</name>
-    <message>
-        <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
-        <translation>Il manque un « ; » à la fin de la ligne %1 : chaque instruction se termine par « ; ».</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not declared: declare it, with its type, before using it.</source>
-        <translation>« %1 » n&apos;est pas déclaré : déclarez-le, avec son type, avant de l&apos;utiliser.</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not declared; the closest declared name is &apos;%2&apos; (line %3): write a name exactly as it was declared, capitals included.</source>
-        <translation>« %1 » n&apos;est pas déclaré ; le nom déclaré le plus proche est « %2 » (ligne %3) : écrivez un nom exactement comme il a été déclaré, majuscules comprises.</translation>
-    </message>
-    <message>
-        <source>%1 is not a keyword: did you mean %2?</source>
-        <translation>%1 n&apos;est pas un mot-clé : vouliez-vous écrire %2 ?</translation>
-    </message>
-    <message>
-        <source>%1 stores what it reads into a variable: give the variable&apos;s address, &amp;%2.</source>
-        <translation>%1 range ce qu&apos;il lit dans une variable : donnez l&apos;adresse de la variable, &amp;%2.</translation>
-    </message>
-    <message>
-        <source>%1 is for a %2, but the value given is a %3: for a %3, write %4.</source>
-        <translation>%1 est pour un %2, mais la valeur donnée est un %3 : pour un %3, écrivez %4.</translation>
-    </message>
-    <message>
-        <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
-        <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
     <name>CheckPanel</name>
     <message>
         <source>Case</source>
@@ -77,6 +49,37 @@
     <message>
         <source>Does not compile: %1</source>
         <translation>Ne compile pas : %1</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerMessages</name>
+    <message>
+        <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
+        <translation>Il manque un « ; » à la fin de la ligne %1 : chaque instruction se termine par « ; ».</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared: declare it, with its type, before using it.</source>
+        <translation>« %1 » n&apos;est pas déclaré : déclarez-le, avec son type, avant de l&apos;utiliser.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared; the closest declared name is &apos;%2&apos; (line %3): write a name exactly as it was declared, capitals included.</source>
+        <translation>« %1 » n&apos;est pas déclaré ; le nom déclaré le plus proche est « %2 » (ligne %3) : écrivez un nom exactement comme il a été déclaré, majuscules comprises.</translation>
+    </message>
+    <message>
+        <source>%1 is not a keyword: did you mean %2?</source>
+        <translation>%1 n&apos;est pas un mot-clé : vouliez-vous écrire %2 ?</translation>
+    </message>
+    <message>
+        <source>%1 stores what it reads into a variable: give the variable&apos;s address, &amp;%2.</source>
+        <translation>%1 range ce qu&apos;il lit dans une variable : donnez l&apos;adresse de la variable, &amp;%2.</translation>
+    </message>
+    <message>
+        <source>%1 is for a %2, but the value given is a %3: for a %3, write %4.</source>
+        <translation>%1 est pour un %2, mais la valeur donnée est un %3 : pour un %3, écrivez %4.</translation>
+    </message>
+    <message>
+        <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
+        <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
     </message>
 </context>
 <context>
