@@ -215,8 +215,13 @@ void TestRunStop::testShell_data()
         << QByteArray("0\nbonjour") << silent;
     // In a mount namespace: TMPDIR noexec, and an empty /tmp to fall back on.
     QTest::newRow("noexec TMPDIR")
-        << true << QStringLiteral("mkdir nx && mount -t tmpfs -o noexec none nx && mount -t tmpfs none /tmp\n"
-                                  "TMPDIR=$PWD/nx \"$Q\" run -q p.txt; echo \" $? [$(ls -A nx)] [$(ls -A /tmp)]\"")
+        << true << QStringLiteral("mkdir nx && mount -t tmpfs -o noexec none nx || exit\n"
+                                  // A build tree under /tmp stays where it is, seen through the new /tmp.
+                                  "root=$(cd \"$(dirname \"$Q\")/..\" && pwd -P); top=\n"
+                                  "case $root in /tmp/*) top=${root#/tmp/}; top=${top%%/*}; mkdir -p /run/qk$$ && mount --rbind \"/tmp/$top\" /run/qk$$ ;; esac\n"
+                                  "mount -t tmpfs none /tmp || exit\n"
+                                  "[ -n \"$top\" ] && mkdir -p \"/tmp/$top\" && mount --rbind /run/qk$$ \"/tmp/$top\"\n"
+                                  "TMPDIR=$PWD/nx \"$Q\" run -q p.txt; echo \" $? [$(ls -A nx)] [$(ls -A /tmp | grep -v -x -e \"$top\")]\"")
         << QByteArray("bonjour 0 [] []\n")
         << QByteArray("quendorak: programs cannot run from TMPDIR=");
     for (const char *name : {"y\?\?=.txt", "a\?\?/b.txt", "a\?\?/\"x.txt", "back\\slash.txt", "w\?\?\?/.txt"}) {
