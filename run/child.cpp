@@ -26,6 +26,8 @@ ChildEnd runChild(const ChildRequest &request)
         process.setInputChannelMode(QProcess::ForwardedInputChannel);
     if (!request.workingDirectory.isEmpty())
         process.setWorkingDirectory(request.workingDirectory);
+    if (!request.environment.isEmpty())
+        process.setEnvironment(request.environment);
     process.start(request.program, request.arguments);
     if (!process.waitForStarted(-1)) {
         end.startMessage = process.errorString();
@@ -214,7 +216,10 @@ ChildEnd runChild(const ChildRequest &request)
     std::vector<QByteArray> words {QFile::encodeName(request.program)};
     for (const QString &argument : request.arguments)
         words.push_back(argument.toLocal8Bit());
-    const spawn::Arguments arguments(std::move(words));
+    std::vector<QByteArray> variables;
+    for (const QString &variable : request.environment)
+        variables.push_back(variable.toLocal8Bit());
+    const spawn::Arguments arguments(std::move(words), std::move(variables));
     const QByteArray directory = QFile::encodeName(request.workingDirectory);
     auto failed = [&](int error) {
         end.startError = error;

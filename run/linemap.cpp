@@ -45,18 +45,24 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
     const QStringList lines = pseudo.split(QLatin1Char('\n'));
     QStringList converted;
     converted.reserve(lines.size());
+    std::vector<ColumnMap> columns;
+    columns.reserve(std::size_t(lines.size()));
     bool anyHeader = false;
     for (QString line : lines) {
         const bool probed = needsConsoleHeader(line);
         anyHeader = anyHeader || probed;
+        columns.emplace_back(line);
         myQuendorakClass::conversion(line);
         if (probed)
             line.remove(0, header.size());
+        if (columns.back().converted() != line)
+            columns.back() = ColumnMap(QString()); // columns stay the compiler's
         converted << line;
     }
     const QString join = (anyHeader ? header : QString()) + converted.join(QLatin1Char('\n'));
 
     MappedSource result;
+    result.sourceName = sourceName;
     const QString top = withRuntime && !whole.contains(header) ? header : QString();
     if (join != whole) {
         result.c = top + whole;
@@ -87,6 +93,8 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
         }
     }
     result.mapped = true;
+    result.pseudoLines = lines;
+    result.columns = std::move(columns);
     return result;
 }
 

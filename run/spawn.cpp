@@ -10,11 +10,16 @@
 
 namespace quendorak::run::spawn {
 
-Arguments::Arguments(std::vector<QByteArray> words) : m_words(std::move(words))
+Arguments::Arguments(std::vector<QByteArray> words, std::vector<QByteArray> environment)
+    : m_words(std::move(words)), m_variables(std::move(environment))
 {
     for (QByteArray &word : m_words)
         m_argv.push_back(word.data());
     m_argv.push_back(nullptr);
+    for (QByteArray &variable : m_variables)
+        m_envp.push_back(variable.data());
+    if (!m_envp.empty())
+        m_envp.push_back(nullptr);
 }
 
 ExecReport::~ExecReport()

@@ -17,18 +17,20 @@
 
 namespace quendorak::run::spawn {
 
-// A program's words as exec takes them.
+// A program's words as exec takes them, and its environment ("NAME=value"
+// each; none: this process's own).
 class Arguments
 {
 public:
-    explicit Arguments(std::vector<QByteArray> words);
+    explicit Arguments(std::vector<QByteArray> words, std::vector<QByteArray> environment = {});
     Arguments(const Arguments &) = delete;
     Arguments &operator=(const Arguments &) = delete;
     char *const *argv() const { return m_argv.data(); }
+    char *const *envp() const { return m_envp.empty() ? nullptr : m_envp.data(); }
 
 private:
-    std::vector<QByteArray> m_words;
-    std::vector<char *> m_argv;
+    std::vector<QByteArray> m_words, m_variables;
+    std::vector<char *> m_argv, m_envp;
 };
 
 // The pipe on which a child says why it could not exec.
@@ -65,7 +67,7 @@ void restore(const sigset_t &old);
 // Forks with every signal blocked, so that none of this process's handlers
 // runs in the child. The child runs `inChild` (async-signal-safe calls only;
 // false with errno set fails the start), gets the old signal mask back and
-// execs `arguments` in this environment; the parent runs `inParent(pid)`
+// execs `arguments` (in their environment, else this one); the parent runs `inParent(pid)`
 // before the mask is restored, then closes the report's write end.
 template<typename InChild, typename InParent>
 Forked forkExec(const Arguments &arguments, ExecReport &report, InChild &&inChild, InParent &&inParent)
@@ -77,7 +79,10 @@ Forked forkExec(const Arguments &arguments, ExecReport &report, InChild &&inChil
     if (forked.pid == 0) {
         if (inChild()) {
             detail::restore(old);
-            ::execv(arguments.argv()[0], arguments.argv());
+            if (arguments.envp())
+                ::execve(arguments.argv()[0], arguments.argv(), arguments.envp());
+            else
+                ::execv(arguments.argv()[0], arguments.argv());
         }
         report.fail();
     }

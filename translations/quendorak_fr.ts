@@ -56,6 +56,34 @@
     <message>
         <source>%1 becomes %2</source>
         <translation>%1 devient %2</translation>
+    <name>CompilerMessages</name>
+    <message>
+        <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
+        <translation>Il manque un « ; » à la fin de la ligne %1 : chaque instruction se termine par « ; ».</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared: declare it, with its type, before using it.</source>
+        <translation>« %1 » n&apos;est pas déclaré : déclarez-le, avec son type, avant de l&apos;utiliser.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared; the closest declared name is &apos;%2&apos; (line %3): write a name exactly as it was declared, capitals included.</source>
+        <translation>« %1 » n&apos;est pas déclaré ; le nom déclaré le plus proche est « %2 » (ligne %3) : écrivez un nom exactement comme il a été déclaré, majuscules comprises.</translation>
+    </message>
+    <message>
+        <source>%1 is not a keyword: did you mean %2?</source>
+        <translation>%1 n&apos;est pas un mot-clé : vouliez-vous écrire %2 ?</translation>
+    </message>
+    <message>
+        <source>%1 stores what it reads into a variable: give the variable&apos;s address, &amp;%2.</source>
+        <translation>%1 range ce qu&apos;il lit dans une variable : donnez l&apos;adresse de la variable, &amp;%2.</translation>
+    </message>
+    <message>
+        <source>%1 is for a %2, but the value given is a %3: for a %3, write %4.</source>
+        <translation>%1 est pour un %2, mais la valeur donnée est un %3 : pour un %3, écrivez %4.</translation>
+    </message>
+    <message>
+        <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
+        <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
     </message>
 </context>
 <context>
@@ -341,10 +369,6 @@
         <translation>Sans titre</translation>
     </message>
     <message>
-        <source>%1:%2: %3: %4</source>
-        <translation>%1:%2 : %3 : %4</translation>
-    </message>
-    <message>
         <source>%1:%2: %3 [%4]</source>
         <translation>%1:%2 : %3 [%4]</translation>
     </message>
@@ -367,6 +391,10 @@
     <message>
         <source>cannot write %1: it is a folder, a device or a pipe, not a file</source>
         <translation>impossible d&apos;écrire %1 : c&apos;est un dossier, un périphérique ou un tube, pas un fichier</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2 : %3</translation>
     </message>
 </context>
 <context>
@@ -1757,6 +1785,10 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
     </message>
     <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
         <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
         <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
     </message>
@@ -2051,6 +2083,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>Résultats de la classe</translation>
     </message>
     <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
+    </message>
+    <message>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -2131,10 +2167,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>affichage</translation>
     </message>
     <message>
-        <source>%1:%2: the program stopped on signal %3 (%4)</source>
-        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
-    </message>
-    <message>
         <source>more than %1 steps (--max-steps): the trace stops here</source>
         <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
     </message>
@@ -2157,6 +2189,14 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
         <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>attention</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
     </message>
 </context>
 </TS>
