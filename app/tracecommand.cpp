@@ -7,15 +7,13 @@
 #include "text.h"
 #include "warnings.h"
 
-#include "compiler.h"
-#include "linemap.h"
+#include "debugbuild.h"
 #include "debugger.h"
 #include "trace.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -125,33 +123,25 @@ int runTraceCommand(const QStringList &arguments)
         printError(Text::tr("quendorak: %1").arg(noDebugger));
         return Failure;
     }
-    quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(r.compiler, QProcessEnvironment::systemEnvironment());
-    if (!choice.error.isEmpty()) {
-        printError(Text::tr("quendorak: %1").arg(choice.error));
-        return Failure;
-    }
-    if (choice.compiler.target != quendorak::run::Target::Posix) {
-        printError(Text::tr("quendorak: %1 makes Windows programs, which do not run here").arg(choice.compiler.program));
-        return Failure;
-    }
-    // Debug information, and every line where it stands.
-    choice.compiler.arguments << QStringLiteral("-g") << QStringLiteral("-O0");
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("quendorak-XXXXXX")));
     if (!folder.isValid()) {
         printError(Text::tr("quendorak: cannot create a build folder: %1").arg(folder.errorString()));
         return Failure;
     }
     const QString sourceName = QFileInfo(r.file).fileName();
-    const QString built = folder.filePath(QStringLiteral("program"));
-    const quendorak::run::BuildResult build = quendorak::run::compile(
-        choice.compiler, quendorak::run::mappedSource(decoded.text, sourceName, true).c, folder.path(), built,
-        QProcess::ForwardedChannels);
+    const quendorak::run::DebugBuild build = quendorak::run::buildForDebugging(
+        decoded.text, sourceName, r.compiler, folder.path(), QProcess::ForwardedChannels);
     if (!build.messages.isEmpty())
         printError(build.messages.trimmed());
+    if (!build.ok && build.executable.isEmpty()) {
+        printError(Text::tr("quendorak: %1").arg(build.error));
+        return Failure;
+    }
     if (!build.ok) {
         printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;
     }
+    const QString built = build.executable;
 
     QString error;
     const quendorak::run::TraceTable table = quendorak::run::traceProgram(

@@ -1,0 +1,90 @@
+#include "serve.h"
+
+#include "session.h"
+#include "streams.h"
+#include "transport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dap {
+
+int serveStandardStreams()
+{
+    std::signal(SIGPIPE, SIG_IGN); // a client that went away is an end of output
+    bool outputBroken = false;
+    Session session(
+        [&](const QJsonObject &message) {
+            if (!outputBroken && !protocol::writeAll(1, lsp::frame(QJsonDocument(message).toJson(QJsonDocument::Compact))))
+                outputBroken = true;
+        },
+        QCoreApplication::applicationFilePath());
+    QObject::connect(&session, &Session::finished, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // Requests are read as they come, between the debugger's events.
+    ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    lsp::FrameReader reader;
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(0, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                break;
+            if (n <= 0) { // the client closed its end
+                input.setEnabled(false);
+                QCoreApplication::quit();
+                return;
+            }
+            reader.append(QByteArray(chunk, int(n)));
+        }
+        for (;;) {
+            QString problem;
+            const std::optional<QByteArray> body = reader.next(&problem);
+            if (!problem.isEmpty()) {
+                std::fprintf(stderr, "quendorak-dap: %s\n", problem.toLocal8Bit().constData());
+                continue;
+            }
+            if (!body || session.ended())
+                break;
+            session.receive(*body);
+        }
+        if (outputBroken)
+            QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
+}
+
+int holdTerminal(const QString &folder)
+{
+    const QByteArray named = QFile::encodeName(folder + QStringLiteral("/tty"));
+    const QByteArray hold = QFile::encodeName(folder + QStringLiteral("/hold"));
+    const int report = ::open(named.constData(), O_WRONLY | O_CLOEXEC);
+    if (report < 0)
+        return 1;
+    const char *name = ::ttyname(0);
+    const QByteArray line = QByteArray(name ? name : "") + '\n';
+    const bool written = ::write(report, line.constData(), size_t(line.size())) == line.size();
+    ::close(report);
+    const int wait = ::open(hold.constData(), O_RDONLY | O_CLOEXEC);
+    if (!written || wait < 0)
+        return 1;
+    for (char byte;;) {
+        const ssize_t n = ::read(wait, &byte, 1);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
+    ::close(wait);
+    return 0;
+}
+
+} // namespace dap
