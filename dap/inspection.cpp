@@ -30,7 +30,8 @@ std::optional<QJsonObject> Session::setBreakpoints(const QJsonObject &arguments)
         m_breakpointLines = lines; // set once the program is loaded
         for (int l : lines)
             landed << -l;
-    } else if (m_suspended || !m_started) {
+    } else {
+        // gdb takes them while the program runs too.
         QList<int> valid;
         for (int l : lines)
             if (l > 0)
@@ -38,8 +39,6 @@ std::optional<QJsonObject> Session::setBreakpoints(const QJsonObject &arguments)
         const QList<int> set = m_debugger->setBreakpoints(valid);
         for (int l : lines)
             landed << (l > 0 ? set.value(int(valid.indexOf(l))) : 0);
-    } else {
-        throw Refused {Text::tr("breakpoints are set while the program is stopped: pause it first")};
     }
     QJsonArray breakpoints;
     for (int i = 0; i < lines.size(); ++i) {

@@ -62,6 +62,7 @@ class TestDap : public QObject {
 private Q_SLOTS:
     void session();
     void stopOnEntry();
+    void programWaitingForInput();
     void programOnTheClientsTerminal();
     void launchFails_data();
     void launchFails();
@@ -140,6 +141,37 @@ void TestDap::stopOnEntry()
     QVERIFY(client.request(QStringLiteral("terminate")).value(QLatin1String("success")).toBool());
     QVERIFY(!client.event(QStringLiteral("terminated")).isEmpty());
     QVERIFY(!client.request(QStringLiteral("next"), onThread()).value(QLatin1String("success")).toBool());
+}
+
+// Without a terminal of the client's, a line typed in the debug console is
+// the program's input; breakpoints are set while it waits.
+void TestDap::programWaitingForInput()
+{
+    DapClient client(QStringLiteral(QUENDORAK_DAP_BIN), english());
+    initialize(client);
+    const QString program = fixture(QStringLiteral("lire.qdk"));
+    QVERIFY(launch(client, program, true).value(QLatin1String("success")).toBool());
+    client.request(QStringLiteral("configurationDone"));
+    QCOMPARE(stopAfter(client, QString()).first, 3);
+    QCOMPARE(stopAfter(client, QStringLiteral("next")).first, 4);
+    QCOMPARE(client.output(QStringLiteral("stdout")), QStringLiteral("Combien ? "));
+    // The program runs into its read and waits there.
+    QVERIFY(client.request(QStringLiteral("next"), onThread()).value(QLatin1String("success")).toBool());
+    const QJsonObject set = client.request(QStringLiteral("setBreakpoints"),
+        {{QStringLiteral("source"), QJsonObject {{QStringLiteral("path"), program}}},
+         {QStringLiteral("breakpoints"), QJsonArray {QJsonObject {{QStringLiteral("line"), 6}}}}});
+    QVERIFY(DapClient::body(set).value(QLatin1String("breakpoints")).toArray().first().toObject().value(QLatin1String("verified")).toBool());
+    QVERIFY(client.request(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QStringLiteral("41")}, {QStringLiteral("context"), QStringLiteral("repl")}})
+                .value(QLatin1String("success")).toBool());
+    QCOMPARE(stopAfter(client, QString()).first, 5);
+    QCOMPARE(variables(client).value(QStringLiteral("n")).value(QLatin1String("value")).toString(), QStringLiteral("41"));
+    QString reason;
+    QCOMPARE(stopAfter(client, QStringLiteral("continue"), &reason).first, 6);
+    QCOMPARE(reason, QStringLiteral("breakpoint"));
+    QCOMPARE(variables(client).value(QStringLiteral("n")).value(QLatin1String("value")).toString(), QStringLiteral("42"));
+    client.request(QStringLiteral("continue"), onThread());
+    QCOMPARE(DapClient::body(client.event(QStringLiteral("exited"))).value(QLatin1String("exitCode")).toInt(), 0);
+    QCOMPARE(client.output(QStringLiteral("stdout")), QStringLiteral("Combien ? 42\n"));
 }
 
 // A client that can start a terminal gets the program there: its output on
