@@ -1,7 +1,8 @@
 // The Quendorak extension: starts quendorak-lsp for the pseudo-code files
 // (diagnostics, hover, completion, quick fixes, semantic tokens) and adds
 // two commands, "Show C" (the conversion beside the editor, kept up to date)
-// and "Run" (quendorak run in a terminal of its own).
+// and "Run" (quendorak run in a terminal of its own), and the debugger
+// (debug.js).
 'use strict';
 
 const vscode = require('vscode');
@@ -103,6 +104,9 @@ function activate(context) {
       terminal.show();
     })
   );
+
+  // Step by step with quendorak-dap: F5 on a pseudo-code file.
+  require('./debug').activateDebugger(context);
 }
 
 function deactivate() {
