@@ -99,7 +99,9 @@ std::optional<QJsonObject> Session::launch(const QJsonObject &arguments)
     m_executable = build.executable;
     // The program works in its own folder unless told otherwise, as it
     // would when run from there: the files it opens are found beside it.
-    QDir::setCurrent(stringArgument(arguments, "cwd", QFileInfo(m_program).absolutePath()));
+    const QString folder = stringArgument(arguments, "cwd", QFileInfo(m_program).absolutePath());
+    if (!QDir::setCurrent(folder))
+        throw Refused {Text::tr("cannot work in the folder '%1'").arg(folder)};
 
     const QString console = stringArgument(arguments, "console", QStringLiteral("integratedTerminal"));
     if (m_clientTerminal && console != QLatin1String("internalConsole")) {

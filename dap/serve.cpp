@@ -68,16 +68,20 @@ int holdTerminal(const QString &folder)
 {
     const QByteArray named = QFile::encodeName(folder + QStringLiteral("/tty"));
     const QByteArray hold = QFile::encodeName(folder + QStringLiteral("/hold"));
-    const int report = ::open(named.constData(), O_WRONLY | O_CLOEXEC);
+    // Without blocking: an adapter that has gone leaves no reader, and the
+    // holder ends at once instead of waiting in the terminal for ever.
+    const int report = ::open(named.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (report < 0)
         return 1;
     const char *name = ::ttyname(0);
     const QByteArray line = QByteArray(name ? name : "") + '\n';
     const bool written = ::write(report, line.constData(), size_t(line.size())) == line.size();
     ::close(report);
-    const int wait = ::open(hold.constData(), O_RDONLY | O_CLOEXEC);
+    const int wait = ::open(hold.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (!written || wait < 0)
         return 1;
+    // Until the adapter closes its end (a read with no writer left is the end).
+    ::fcntl(wait, F_SETFL, ::fcntl(wait, F_GETFL) & ~O_NONBLOCK);
     for (char byte;;) {
         const ssize_t n = ::read(wait, &byte, 1);
         if (n == 0 || (n < 0 && errno != EINTR))

@@ -138,6 +138,10 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <source>the arguments of &apos;%1&apos; are not an object</source>
         <translation>les arguments de « %1 » ne sont pas un objet</translation>
     </message>
+    <message>
+        <source>cannot work in the folder &apos;%1&apos;</source>
+        <translation>impossible de travailler dans le dossier « %1 »</translation>
+    </message>
 </context>
 <context>
     <name>Diagnostics</name>
