@@ -63,6 +63,7 @@ private Q_SLOTS:
     void session();
     void stopOnEntry();
     void programWaitingForInput();
+    void crash();
     void programOnTheClientsTerminal();
     void launchFails_data();
     void launchFails();
@@ -172,6 +173,21 @@ void TestDap::programWaitingForInput()
     client.request(QStringLiteral("continue"), onThread());
     QCOMPARE(DapClient::body(client.event(QStringLiteral("exited"))).value(QLatin1String("exitCode")).toInt(), 0);
     QCOMPARE(client.output(QStringLiteral("stdout")), QStringLiteral("Combien ? 42\n"));
+}
+
+// A crash stops on its line, and the program then ends on its signal.
+void TestDap::crash()
+{
+    DapClient client(QStringLiteral(QUENDORAK_DAP_BIN), english());
+    initialize(client);
+    QVERIFY(launch(client, fixture(QStringLiteral("plante.qdk"))).value(QLatin1String("success")).toBool());
+    client.request(QStringLiteral("configurationDone"));
+    QString reason;
+    QCOMPARE(stopAfter(client, QString(), &reason).first, 4);
+    QCOMPARE(reason, QStringLiteral("exception"));
+    client.request(QStringLiteral("continue"), onThread());
+    QCOMPARE(DapClient::body(client.event(QStringLiteral("exited"))).value(QLatin1String("exitCode")).toInt(), 128 + 11);
+    QVERIFY(client.output(QStringLiteral("stderr")).contains(QLatin1String("plante.qdk: the program stopped on signal 11")));
 }
 
 // A client that can start a terminal gets the program there: its output on
