@@ -56,6 +56,13 @@ std::optional<QJsonObject> Session::setBreakpoints(const QJsonObject &arguments)
     return QJsonObject {{QStringLiteral("breakpoints"), breakpoints}};
 }
 
+// A crash always stops the program on its line: there are no filters to set,
+// but some clients ask all the same.
+std::optional<QJsonObject> Session::setExceptionBreakpoints(const QJsonObject &)
+{
+    return QJsonObject {{QStringLiteral("breakpoints"), QJsonArray()}};
+}
+
 std::optional<QJsonObject> Session::threads(const QJsonObject &)
 {
     QJsonArray threads;

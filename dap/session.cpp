@@ -50,6 +50,7 @@ void Session::dispatch(const QJsonObject &message)
         {QStringLiteral("initialize"), &Session::initialize},
         {QStringLiteral("launch"), &Session::launch},
         {QStringLiteral("setBreakpoints"), &Session::setBreakpoints},
+        {QStringLiteral("setExceptionBreakpoints"), &Session::setExceptionBreakpoints},
         {QStringLiteral("configurationDone"), &Session::configurationDone},
         {QStringLiteral("threads"), &Session::threads},
         {QStringLiteral("stackTrace"), &Session::stackTrace},

@@ -84,6 +84,7 @@ private:
 
     // inspection.cpp
     std::optional<QJsonObject> setBreakpoints(const QJsonObject &arguments);
+    std::optional<QJsonObject> setExceptionBreakpoints(const QJsonObject &arguments);
     std::optional<QJsonObject> threads(const QJsonObject &arguments);
     std::optional<QJsonObject> stackTrace(const QJsonObject &arguments);
     std::optional<QJsonObject> scopes(const QJsonObject &arguments);
