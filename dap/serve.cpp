@@ -28,8 +28,10 @@ int serveStandardStreams()
         QCoreApplication::applicationFilePath());
     QObject::connect(&session, &Session::finished, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    // Requests are read as they come, between the debugger's events.
-    ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    // Requests are read as they come, between the debugger's events. The
+    // descriptor may be shared (a terminal): its mode is put back at the end.
+    const int inputMode = ::fcntl(0, F_GETFL);
+    ::fcntl(0, F_SETFL, inputMode | O_NONBLOCK);
     lsp::FrameReader reader;
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -61,7 +63,9 @@ int serveStandardStreams()
         if (outputBroken)
             QCoreApplication::quit();
     });
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    ::fcntl(0, F_SETFL, inputMode);
+    return status;
 }
 
 int holdTerminal(const QString &folder)
