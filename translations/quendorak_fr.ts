@@ -612,6 +612,10 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <source>Cannot write %1: %2</source>
         <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
+    <message>
+        <source>Print...</source>
+        <translation>Imprimer...</translation>
+    </message>
 </context>
 <context>
     <name>Lsp</name>
