@@ -7,16 +7,13 @@
 #include "text.h"
 #include "warnings.h"
 
-#include "compiler.h"
-#include "compilermessages.h"
-#include "linemap.h"
+#include "debugbuild.h"
 #include "debugger.h"
 #include "trace.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -126,34 +123,25 @@ int runTraceCommand(const QStringList &arguments)
         printError(Text::tr("quendorak: %1").arg(noDebugger));
         return Failure;
     }
-    quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(r.compiler, QProcessEnvironment::systemEnvironment());
-    if (!choice.error.isEmpty()) {
-        printError(Text::tr("quendorak: %1").arg(choice.error));
-        return Failure;
-    }
-    if (choice.compiler.target != quendorak::run::Target::Posix) {
-        printError(Text::tr("quendorak: %1 makes Windows programs, which do not run here").arg(choice.compiler.program));
-        return Failure;
-    }
-    // Debug information, and every line where it stands.
-    choice.compiler.arguments << QStringLiteral("-g") << QStringLiteral("-O0");
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("quendorak-XXXXXX")));
     if (!folder.isValid()) {
         printError(Text::tr("quendorak: cannot create a build folder: %1").arg(folder.errorString()));
         return Failure;
     }
     const QString sourceName = QFileInfo(r.file).fileName();
-    const QString built = folder.filePath(QStringLiteral("program"));
-    const quendorak::run::MappedSource source = quendorak::run::mappedSource(decoded.text, sourceName, true);
-    const quendorak::run::BuildResult build =
-        quendorak::run::compile(choice.compiler, source.c, folder.path(), built, QProcess::MergedChannels);
-    const QString said = quendorak::run::readCompilerOutput(build, source).text;
-    if (!said.trimmed().isEmpty())
-        printError(said.trimmed());
+    const quendorak::run::DebugBuild build = quendorak::run::buildForDebugging(
+        decoded.text, sourceName, r.compiler, folder.path());
+    if (!build.report.text.trimmed().isEmpty())
+        printError(build.report.text.trimmed());
+    if (!build.ok && build.executable.isEmpty()) {
+        printError(Text::tr("quendorak: %1").arg(build.error));
+        return Failure;
+    }
     if (!build.ok) {
         printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;
     }
+    const QString built = build.executable;
 
     QString error;
     const quendorak::run::TraceTable table = quendorak::run::traceProgram(

@@ -41,11 +41,12 @@ Headers, the CMake package (find_package(Quendorak)) and the pkg-config
 file for programs that embed the converter.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME quendorak)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
-# Qt's own texts (buttons, file dialogs) in the user's language, for the studio.
+# Qt's own texts (buttons, file dialogs) in the user's language, for the
+# studio; gdb for stepping through a program (quendorak trace, quendorak-dap).
 if(QT_MAJOR EQUAL 5)
-    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, qttranslations5-l10n")
+    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, gdb, qttranslations5-l10n")
 else()
-    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, qt6-translations-l10n")
+    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, gdb, qt6-translations-l10n")
 endif()
 # The studio cannot open a window without a platform plugin, which Qt 6's
 # GUI library only recommends.
@@ -56,7 +57,8 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION "Converts French-keyword pseudo-code to C,
 The quendorak command converts, compiles and runs programs written in the
 French-keyword pseudo-language, with its own console runtime for Linux and
 for Windows tool chains. Quendorak Studio, the desktop editor, opens the
-.qdk and .algo files; quendorak-lsp is their language server. The French
+.qdk and .algo files; quendorak-lsp is their language server and
+quendorak-dap their debug adapter, for stepping through them. The French
 guide, the examples and the VS Code extension come along.")
 
 # Dependencies from the binaries; the build's own libraries are found in the

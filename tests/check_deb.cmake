@@ -17,17 +17,18 @@ endif()
 
 set(lib_files usr/share/doc/libquendorak1/copyright)
 set(dev_files usr/include/quendorak/quendorak.h usr/share/doc/libquendorak-dev/copyright)
-set(tools_files usr/bin/quendorak usr/bin/quendorak-lsp usr/share/doc/quendorak/copyright
+set(tools_files usr/bin/quendorak usr/bin/quendorak-lsp usr/bin/quendorak-dap usr/share/doc/quendorak/copyright
     usr/share/doc/quendorak/README.md usr/share/doc/quendorak/docs/fr/guide.md
     usr/share/doc/quendorak/docs/images/studio.png usr/share/doc/quendorak/examples/bonjour.txt
-    usr/share/doc/quendorak/examples/host/main.cpp usr/share/man/man1/quendorak.1
+    usr/share/doc/quendorak/examples/host/main.cpp usr/share/man/man1/quendorak.1 usr/share/man/man1/quendorak-dap.1
     usr/share/mime/packages/quendorak.xml)
 if(STUDIO)
     list(APPEND tools_files usr/bin/quendorak-studio usr/share/applications/quendorak-studio.desktop
         usr/share/icons/hicolor/scalable/apps/quendorak-studio.svg)
 endif()
 if(FRENCH_MAN)
-    list(APPEND tools_files usr/share/man/fr/man1/quendorak.1 usr/share/man/fr/man1/quendorak-lsp.1)
+    list(APPEND tools_files usr/share/man/fr/man1/quendorak.1 usr/share/man/fr/man1/quendorak-lsp.1
+        usr/share/man/fr/man1/quendorak-dap.1)
     if(STUDIO)
         list(APPEND tools_files usr/share/man/fr/man1/quendorak-studio.1)
     endif()
@@ -61,6 +62,13 @@ foreach(package lib:libquendorak1 dev:libquendorak-dev tools:quendorak)
         endif()
     endforeach()
 endforeach()
+
+# Stepping through a program needs gdb, which the programs' package recommends.
+file(GLOB tools_deb ${DEBS}/quendorak_*.deb)
+execute_process(COMMAND ${DPKG_DEB} --field ${tools_deb} Recommends OUTPUT_VARIABLE recommends)
+if(NOT recommends MATCHES "(^|, )gdb(,|\n|$)")
+    message(FATAL_ERROR "quendorak does not recommend gdb: ${recommends}")
+endif()
 
 # The files themselves, unpacked.
 set(root ${DEBS}/root)

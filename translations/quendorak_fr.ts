@@ -97,6 +97,141 @@
     </message>
 </context>
 <context>
+    <name>Dap</name>
+    <message>
+        <source>the program is not running</source>
+        <translation>le programme ne tourne pas</translation>
+    </message>
+    <message>
+        <source>the program is already running; pause it first</source>
+        <translation>le programme tourne déjà ; mettez-le d&apos;abord en pause</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)
+</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)
+</translation>
+    </message>
+    <message>
+        <source>the program stopped on signal %1 (%2)</source>
+        <translation>le programme s&apos;est arrêté sur le signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>set when the program is launched</source>
+        <translation>posé quand le programme sera lancé</translation>
+    </message>
+    <message>
+        <source>no code on this line or after it</source>
+        <translation>pas de code sur cette ligne ni après</translation>
+    </message>
+    <message>
+        <source>the program is not stopped</source>
+        <translation>le programme n&apos;est pas arrêté</translation>
+    </message>
+    <message>
+        <source>main program</source>
+        <translation>programme principal</translation>
+    </message>
+    <message>
+        <source>no frame %1</source>
+        <translation>pas de cadre %1</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>no variables under reference %1</source>
+        <translation>pas de variables sous la référence %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; must be a string</source>
+        <translation>« %1 » doit être une chaîne</translation>
+    </message>
+    <message>
+        <source>a program is already launched in this session</source>
+        <translation>un programme est déjà lancé dans cette session</translation>
+    </message>
+    <message>
+        <source>launch needs &quot;program&quot;: the pseudo-code file</source>
+        <translation>launch demande « program » : le fichier de pseudo-code</translation>
+    </message>
+    <message>
+        <source>&apos;args&apos; must be a list of strings</source>
+        <translation>« args » doit être une liste de chaînes</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: larger than 16 MiB, too large to debug</source>
+        <translation>%1 : plus de 16 Mio, trop grand pour le débogage</translation>
+    </message>
+    <message>
+        <source>unknown encoding &apos;%1&apos;</source>
+        <translation>encodage inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>cannot create a build folder: %1</source>
+        <translation>impossible de créer un dossier de compilation : %1</translation>
+    </message>
+    <message>
+        <source>cannot work in the folder &apos;%1&apos;</source>
+        <translation>impossible de travailler dans le dossier « %1 »</translation>
+    </message>
+    <message>
+        <source>Quendorak: %1</source>
+        <translation>Quendorak : %1</translation>
+    </message>
+    <message>
+        <source>no program: launch one first</source>
+        <translation>aucun programme : lancez-en un d&apos;abord</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a variable here</source>
+        <translation>« %1 » n&apos;est pas une variable ici</translation>
+    </message>
+    <message>
+        <source>The Quendorak debug adapter: speaks the Debug Adapter Protocol on standard input and output, to step through a pseudo-code program line by line (gdb runs it).
+Editors start it themselves; see the README for each editor&apos;s settings.</source>
+        <translation>L&apos;adaptateur de débogage de Quendorak : parle le Debug Adapter Protocol sur l&apos;entrée et la sortie standard, pour exécuter un programme en pseudo-code pas à pas, ligne par ligne (gdb l&apos;exécute).
+Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaque éditeur.</translation>
+    </message>
+    <message>
+        <source>Hold the terminal the editor opened for the program (the adapter starts this itself).</source>
+        <translation>Tenir le terminal que l&apos;éditeur a ouvert pour le programme (l&apos;adaptateur le lance lui-même).</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Affiche cette aide.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>the message is not valid JSON: %1 at byte %2</source>
+        <translation>le message n&apos;est pas du JSON valide : %1 à l&apos;octet %2</translation>
+    </message>
+    <message>
+        <source>the message is not a JSON object</source>
+        <translation>le message n&apos;est pas un objet JSON</translation>
+    </message>
+    <message>
+        <source>a message needs &quot;type&quot;: &quot;request&quot; and a &quot;command&quot;</source>
+        <translation>un message demande « type » : « request » et une « command »</translation>
+    </message>
+    <message>
+        <source>unknown request &apos;%1&apos;</source>
+        <translation>requête inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>the arguments of &apos;%1&apos; are not an object</source>
+        <translation>les arguments de « %1 » ne sont pas un objet</translation>
+    </message>
+</context>
+<context>
     <name>DebugPanel</name>
     <message>
         <source>Name</source>
@@ -1890,10 +2025,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>--format vaut text, csv, json ou html, pas « %1 »</translation>
     </message>
     <message>
-        <source>quendorak: %1 makes Windows programs, which do not run here</source>
-        <translation>quendorak : %1 produit des programmes Windows, qui ne tournent pas ici</translation>
-    </message>
-    <message>
         <source>Trace of %1</source>
         <translation>Tableau de suivi de %1</translation>
     </message>
@@ -1976,6 +2107,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>contained runs need a POSIX system</source>
         <translation>les exécutions confinées demandent un système POSIX</translation>
+    </message>
+    <message>
+        <source>%1 makes Windows programs, which do not run here</source>
+        <translation>%1 produit des programmes Windows, qui ne tournent pas ici</translation>
     </message>
     <message>
         <source>gdb is not installed: sudo apt-get install gdb</source>

@@ -3,7 +3,7 @@
 // the commands "Show C" (the conversion beside the editor, kept up to date),
 // "Show Flowchart" (the program's flowcharts beside it, kept up to date; a
 // click on a box goes to its line) and "Run" (quendorak run in a terminal of
-// its own).
+// its own), and the debugger (debug.js).
 'use strict';
 
 const vscode = require('vscode');
@@ -208,6 +208,9 @@ function activate(context) {
       terminal.show();
     })
   );
+
+  // Step by step with quendorak-dap: F5 on a pseudo-code file.
+  require('./debug').activateDebugger(context);
 }
 
 function deactivate() {

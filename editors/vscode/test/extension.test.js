@@ -46,6 +46,7 @@ function standIns() {
       showWarningMessage: () => {},
     },
     commands: { registerCommand: (name, fn) => { seen.commands[name] = fn; return { dispose() {} }; } },
+    debug: { registerDebugConfigurationProvider: () => ({ dispose() {} }), registerDebugAdapterDescriptorFactory: () => ({ dispose() {} }) },
   };
   const client = {
     TransportKind: { stdio: 0 },
