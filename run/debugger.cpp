@@ -193,6 +193,11 @@ void Debugger::handle(const QVariantMap &record, const QString &klass)
     const QVariantMap frame = record.value(QStringLiteral("frame")).toMap();
     m_lineStart = inPupilFrame(frame) ? frame.value(QStringLiteral("addr")).toString() : QString();
     Stop s = describe(record, klass);
+    // Shown once: the program's own crash guard raises the signal again, and
+    // that one goes through, so that the program ends on it.
+    if (s.reason == Stop::Crashed && reason == QLatin1String("signal-received"))
+        command(QStringLiteral("-interpreter-exec console ")
+                + mi::quoted(QStringLiteral("handle %1 nostop noprint pass").arg(record.value(QStringLiteral("signal-name")).toString())));
     if (s.reason == Stop::Exited || (s.reason == Stop::Crashed && s.frames.isEmpty() && reason.startsWith(QLatin1String("exited"))))
         m_exited = true;
     m_lastLine = s.line;
