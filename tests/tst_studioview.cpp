@@ -225,7 +225,7 @@ void TestStudioView::testNoCompilerNamesTheSetting()
     f.window->newDocument(QStringLiteral("GDebut GFin"));
     f.window->run();
     QSettings().remove(QStringLiteral("run/compiler"));
-    const QString shown = f.window->console()->view()->toPlainText();
+    const QString shown = f.window->console()->plainText();
     QVERIFY2(shown.contains(QLatin1String("Settings > Compiler")) && shown.contains(QLatin1String("apt-get install gcc")), qPrintable(shown));
     QVERIFY(!shown.contains(QLatin1String("--cc")));
     QVERIFY(!f.window->runner()->busy());
