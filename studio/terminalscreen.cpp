@@ -147,7 +147,22 @@ TerminalScreen::~TerminalScreen()
 
 void TerminalScreen::feed(const QByteArray &bytes)
 {
-    vterm_input_write(m_vt, bytes.constData(), size_t(bytes.size()));
+    // libvterm 0.1 drops a UTF-8 sequence cut at the end of a write that
+    // also holds other text: the cut part waits for the rest here.
+    QByteArray whole = m_partial + bytes;
+    m_partial.clear();
+    for (qsizetype back = 1; back <= 3 && back <= whole.size(); ++back) {
+        const uchar c = uchar(whole.at(whole.size() - back));
+        if ((c & 0xc0) == 0x80)
+            continue; // a continuation byte: look further back for the lead
+        const qsizetype length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+        if (length > back) {
+            m_partial = whole.right(back);
+            whole.chop(back);
+        }
+        break;
+    }
+    vterm_input_write(m_vt, whole.constData(), size_t(whole.size()));
     vterm_screen_flush_damage(m_screen);
 }
 
@@ -173,6 +188,7 @@ void TerminalScreen::setScrollbackLimit(int lines)
 
 void TerminalScreen::clear()
 {
+    m_partial.clear();
     m_scrollback.clear();
     vterm_screen_reset(m_screen, 1);
     m_changed = true;

@@ -74,6 +74,7 @@ private:
     int m_rows, m_columns;
     int m_limit = 10000;
     std::deque<std::vector<Cell>> m_scrollback;
+    QByteArray m_partial; // the start of a character cut by the last read
     QPoint m_cursor;
     bool m_cursorVisible = true;
     bool m_changed = false;

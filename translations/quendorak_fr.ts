@@ -52,13 +52,6 @@
     </message>
 </context>
 <context>
-    <name>Console</name>
-    <message>
-        <source>Type the program&apos;s input here, then Enter</source>
-        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
-    </message>
-</context>
-<context>
     <name>Diagnostics</name>
     <message>
         <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
@@ -875,6 +868,18 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <source>&amp;Check with the Cases</source>
         <translation>&amp;Vérifier avec les cas</translation>
     </message>
+    <message>
+        <source>Console &amp;Scrollback...</source>
+        <translation>&amp;Historique de la console...</translation>
+    </message>
+    <message>
+        <source>Console Scrollback</source>
+        <translation>Historique de la console</translation>
+    </message>
+    <message>
+        <source>Lines the console keeps above its screen (the oldest go first):</source>
+        <translation>Lignes que la console garde au-dessus de son écran (les plus anciennes partent d&apos;abord) :</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
@@ -889,6 +894,17 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +1949,13 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>larger than %1, the input size limit</source>
         <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+    </message>
+</context>
+<context>
+    <name>quendorak::run::TerminalProgram</name>
+    <message>
+        <source>a program is already running</source>
+        <translation>un programme est déjà en cours</translation>
     </message>
 </context>
 </TS>
