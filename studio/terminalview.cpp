@@ -126,6 +126,13 @@ void TerminalView::copy()
         QApplication::clipboard()->setText(text);
 }
 
+QSize TerminalView::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return QSize(80 * metrics.horizontalAdvance(QLatin1Char('M')) + verticalScrollBar()->sizeHint().width(), 20 * metrics.height())
+           + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
 int TerminalView::topLine() const
 {
     return verticalScrollBar()->value();

@@ -32,6 +32,9 @@ public:
     QString selectedText() const;
     void copy();
 
+    // 80 columns and 20 rows: a console program's screen fits at first.
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     void typed(const QByteArray &bytes);
     void sizeChanged(int rows, int columns);
