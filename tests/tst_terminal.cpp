@@ -44,6 +44,7 @@ private Q_SLOTS:
     void testScrollbackBounded();
     void testMouseCopy();
     void testOneKeyOnATerminal();
+    void testWindowSizeFollows();
     void testInterruptAndStop();
     void testExitWhileTyping();
     void testOutputWithoutEnd();
@@ -155,6 +156,23 @@ void TestTerminal::testOneKeyOnATerminal()
     QTRY_VERIFY(m_console->plainText().contains(QLatin1String("Untitled: the program ended with status 0")));
     QTRY_VERIFY(f.window->currentDocument()->editor()->hasFocus());
     QVERIFY(!m_console->inputEnabled());
+}
+
+void TestTerminal::testWindowSizeFollows()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
+        QSKIP("no C compiler");
+    QVERIFY(startProgram(QStringLiteral("#include <sys/ioctl.h>\nGDebut\n    struct winsize w;\n"
+                                        "    ioctl(0, TIOCGWINSZ, &w);\n    GAffiche(\"avant %d %d\\n\", w.ws_row, w.ws_col);\n    GPause\n"
+                                        "    ioctl(0, TIOCGWINSZ, &w);\n    GAffiche(\"apres %d %d\\n\", w.ws_row, w.ws_col);\nGFin\n")));
+    const TerminalScreen &screen = m_console->screen();
+    QTRY_VERIFY(m_console->plainText().contains(QStringLiteral("avant %1 %2").arg(screen.rows()).arg(screen.columns())));
+    const int columns = screen.columns();
+    f.window->resize(f.window->width() + 300, f.window->height());
+    QTRY_VERIFY(screen.columns() > columns);
+    QTest::keyClick(m_console, Qt::Key_Space);
+    QTRY_VERIFY2(m_console->plainText().contains(QStringLiteral("apres %1 %2").arg(screen.rows()).arg(screen.columns())),
+                 qPrintable(m_console->plainText()));
 }
 
 void TestTerminal::testInterruptAndStop()
