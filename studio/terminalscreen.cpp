@@ -137,6 +137,8 @@ TerminalScreen::TerminalScreen(int rows, int columns) : m_rows(std::max(rows, 1)
     m_screen = vterm_obtain_screen(m_vt);
     vterm_screen_set_callbacks(m_screen, &screenCallbacks, this);
     vterm_screen_set_damage_merge(m_screen, VTERM_DAMAGE_SCROLL);
+    // A full-screen program's second screen leaves the scrollback alone.
+    vterm_screen_enable_altscreen(m_screen, 1);
     vterm_screen_reset(m_screen, 1);
 }
 
