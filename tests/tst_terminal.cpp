@@ -44,6 +44,7 @@ private Q_SLOTS:
     void testScrollbackBounded();
     void testMouseCopy();
     void testOneKeyOnATerminal();
+    void testEndOfInput();
     void testWindowSizeFollows();
     void testInterruptAndStop();
     void testExitWhileTyping();
@@ -156,6 +157,22 @@ void TestTerminal::testOneKeyOnATerminal()
     QTRY_VERIFY(m_console->plainText().contains(QLatin1String("Untitled: the program ended with status 0")));
     QTRY_VERIFY(f.window->currentDocument()->editor()->hasFocus());
     QVERIFY(!m_console->inputEnabled());
+}
+
+void TestTerminal::testEndOfInput()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
+        QSKIP("no C compiler");
+    // Lines edited by the terminal (Backspace), then Ctrl+D ends the input.
+    QVERIFY(startProgram(QStringLiteral("GDebut\n    GEntier n = 0;\n    GTantQue (getchar() != EOF)\n        n = n + 1;\n"
+                                        "    GAffiche(\"lu [%entier]\\n\", n);\nGFin\n")));
+    QTRY_VERIFY(m_console->hasFocus());
+    QTest::keyClicks(m_console, QStringLiteral("abx"));
+    QTest::keyClick(m_console, Qt::Key_Backspace);
+    QTest::keyClick(m_console, Qt::Key_Return);
+    QTest::keyClick(m_console, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY2(m_console->plainText().contains(QLatin1String("lu 3")), qPrintable(m_console->plainText()));
+    QVERIFY(m_console->plainText().contains(QLatin1String("ab\n")));
 }
 
 void TestTerminal::testWindowSizeFollows()
