@@ -69,6 +69,7 @@ TerminalView::TerminalView(QWidget *parent) : QAbstractScrollArea(parent), m_scr
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_InputMethodEnabled); // dead keys and compose: ê, ï on a French keyboard
     viewport()->setAutoFillBackground(false);
     m_screen.setKeySink([this](const QByteArray &bytes) { Q_EMIT typed(bytes); });
     fitScreen();
@@ -236,6 +237,23 @@ void TerminalView::keyPressEvent(QKeyEvent *event)
         return;
     }
     refresh();
+}
+
+void TerminalView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_inputEnabled && !event->commitString().isEmpty())
+        Q_EMIT typed(event->commitString().toUtf8());
+    event->accept();
+}
+
+QVariant TerminalView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle) {
+        const QPoint cursor = m_screen.cursor();
+        const int line = m_screen.scrollbackLines() + cursor.y() - topLine();
+        return QRect(cursor.x() * m_cell.width(), line * m_cell.height(), m_cell.width(), m_cell.height());
+    }
+    return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 QPoint TerminalView::cellAt(const QPoint &position) const

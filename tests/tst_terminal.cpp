@@ -6,7 +6,9 @@
 #include "studiofixture.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void testScreenModel();
     void testScrollbackBounded();
     void testMouseCopy();
+    void testKeysSent_data();
+    void testKeysSent();
     void testOneKeyOnATerminal();
     void testEndOfInput();
     void testWindowSizeFollows();
@@ -126,6 +130,42 @@ void TestTerminal::testMouseCopy()
     QCOMPARE(m_console->selectedText(), QStringLiteral("le monde\nseconde"));
     QTest::keyClick(m_console, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("le monde\nseconde"));
+}
+
+void TestTerminal::testKeysSent_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("letter") << int(Qt::Key_A) << 0 << QByteArray("a");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << QByteArray("\r");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << QByteArray("\x7f");
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << QByteArray("\x1b[A");
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << QByteArray("\x03");
+    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier) << QByteArray("\x04");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << QByteArray("\t");
+}
+
+void TestTerminal::testKeysSent()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QByteArray, sent);
+    QByteArray typed;
+    connect(m_console, &TerminalView::typed, this, [&](const QByteArray &bytes) { typed += bytes; });
+    m_console->setFocus();
+    QTest::keyClick(m_console, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(typed.isEmpty()); // nothing runs: keys go nowhere
+    m_console->setInputEnabled(true);
+    QTest::keyClick(m_console, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(typed, sent);
+    // A character composed by the input method (a dead key), as UTF-8.
+    typed.clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u00EA"));
+    QApplication::sendEvent(m_console, &composed);
+    QCOMPARE(typed, QByteArray("\xc3\xaa"));
+    m_console->setInputEnabled(false);
 }
 
 bool TestTerminal::startProgram(const QString &pseudo)
