@@ -10,6 +10,8 @@
 
 #include "child.h"
 #include "compiler.h"
+#include "compilermessages.h"
+#include "crashline.h"
 #include "linemap.h"
 #include "program.h"
 
@@ -276,11 +278,12 @@ int runSubcommand(const QStringList &arguments)
     const QString built = folder->filePath(quendorak::run::executableName(QStringLiteral("program"), compiler.target));
     const quendorak::run::MappedSource source = quendorak::run::mappedSource(text, name, true);
     const quendorak::run::BuildResult build =
-        quendorak::run::compile(compiler, source.c, folder->path(), built, QProcess::ForwardedChannels, r.timeout);
+        quendorak::run::compile(compiler, source.c, folder->path(), built, QProcess::MergedChannels, r.timeout);
     if (const int signal = quendorak::run::Interruptions::received())
         endAfter(signal, folder);
-    if (!build.messages.isEmpty())
-        printError(build.messages.trimmed());
+    const QString said = quendorak::run::readCompilerOutput(build, source).text;
+    if (!said.trimmed().isEmpty())
+        printError(said.trimmed());
     if (!build.ok) {
         printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;
@@ -294,7 +297,10 @@ int runSubcommand(const QStringList &arguments)
         return installed ? Success : Failure;
     }
 
-    const quendorak::run::Outcome outcome = quendorak::run::runProgram(built, r.programArguments, r.timeout);
+    const QString crashReport = folder->filePath(QStringLiteral("crash-report"));
+    quendorak::run::Outcome outcome = quendorak::run::runProgram(built, r.programArguments, r.timeout, crashReport);
+    if (outcome.kind == quendorak::run::Outcome::Crashed)
+        outcome.line = quendorak::run::crashLine(crashReport, built, name);
     if (outcome.kind == quendorak::run::Outcome::Interrupted)
         endAfter(outcome.code, folder);
     if (outcome.kind == quendorak::run::Outcome::ReaderLeft)

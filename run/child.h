@@ -20,6 +20,7 @@ struct ChildRequest {
     bool nullInput = false;   // standard input from the null device, not this process's
     bool terminal = false;    // while it runs, the terminal's keys (and Ctrl-C) go to it
     int timeoutSeconds = 0;   // 0: no limit
+    QStringList environment;  // "NAME=value" each; empty: this process's
 };
 
 struct ChildEnd {

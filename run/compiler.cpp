@@ -1,5 +1,6 @@
 #include "compiler.h"
 #include "runtext.h"
+#include "toolchain.h"
 
 #include "child.h"
 
@@ -38,7 +39,7 @@ Compiler describe(const QString &program, const QStringList &arguments)
     return c;
 }
 
-CompilerChoice named(const QStringList &words, const QString &origin)
+CompilerChoice compilerNamedBy(const QStringList &words, const QString &origin)
 {
     CompilerChoice choice;
     if (words.isEmpty() || words.first().isEmpty()) {
@@ -54,15 +55,26 @@ CompilerChoice named(const QStringList &words, const QString &origin)
     return choice;
 }
 
+// Compilers write UTF-8 on the systems where they run with a UTF-8 locale
+// (gcc's JSON always); anything else is read in the local encoding.
+QString decodeMessages(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(bytes);
+#else
+    return QString::fromUtf8(bytes);
+#endif
+}
+
 } // namespace
 
 CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &environment)
 {
     if (!asked.isNull())
-        return named({asked}, QStringLiteral("--cc"));
+        return compilerNamedBy({asked}, QStringLiteral("--cc"));
     const QString cc = environment.value(QStringLiteral("CC"));
     if (!cc.trimmed().isEmpty())
-        return named(QProcess::splitCommand(cc), QStringLiteral("$CC"));
+        return compilerNamedBy(QProcess::splitCommand(cc), QStringLiteral("$CC"));
 #ifdef Q_OS_WIN
     const QStringList candidates = {QStringLiteral("gcc"), QStringLiteral("cl")};
 #else
@@ -103,6 +115,7 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     if (!result.error.isEmpty())
         return result;
     const QString source = dir.filePath(QStringLiteral("program.c"));
+    result.source = source;
     QFile file(source);
     const QByteArray bytes = c.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -111,25 +124,52 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     }
     file.close();
 
-    QStringList arguments = compiler.arguments;
-    if (compiler.msvc) {
-        arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
-                  << QStringLiteral("/Fe:") + executable << source;
-    } else {
-        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-I") << runtimeDir
-                  << QStringLiteral("-o") << executable << source;
+    Family family = guessFamily(compiler);
+    const auto argumentsFor = [&](Family f) {
+        QStringList arguments = compiler.arguments;
+        if (compiler.msvc) {
+            arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
+                      << QStringLiteral("/Fe:") + executable << source << runtimeSources(compiler.target, runtimeDir);
+            return arguments;
+        }
+        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-g") << messageOptions(f)
+                  << QStringLiteral("-I") << runtimeDir << QStringLiteral("-o") << executable << source;
+        arguments << runtimeSources(compiler.target, runtimeDir);
         if (compiler.target == Target::Posix)
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
-    }
+        return arguments;
+    };
+    const QProcessEnvironment environment = compilerEnvironment(QProcessEnvironment::systemEnvironment());
     ChildRequest request;
     request.program = compiler.program;
-    request.arguments = arguments;
+    request.arguments = argumentsFor(family);
     request.workingDirectory = folder;
     request.nullInput = true;
     request.output = mode == QProcess::ForwardedChannels ? ChildRequest::Output::CaptureStdout : ChildRequest::Output::CaptureMerged;
     request.timeoutSeconds = timeoutSeconds;
-    const ChildEnd end = runChild(request);
-    result.messages = QString::fromLocal8Bit(end.output);
+    request.environment = environment.toStringList();
+    ChildEnd end = runChild(request);
+    if (family == Family::GccJson && refusedJson(end)) {
+        // An older gcc, or clang under another name (its words are never
+        // translated): their text messages.
+        family = end.output.contains("clang") || end.output.contains("invalid value 'json'") ? Family::Clang : Family::Gcc;
+        request.arguments = argumentsFor(family);
+        end = runChild(request);
+    }
+    result.messages = decodeMessages(end.output);
+    if (family == Family::GccJson && end.kind == ChildEnd::Exited && end.output.contains('[') && !writesEnglish(environment)) {
+        // The same messages in English, for the explanations: the structure
+        // is the same in any language.
+        ChildRequest english = request;
+        english.arguments = QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
+                                                            << QStringLiteral("-fsyntax-only") << messageOptions(family)
+                                                            << QStringLiteral("-I") << runtimeDir << source;
+        english.output = ChildRequest::Output::CaptureMerged;
+        english.environment = englishEnvironment(environment).toStringList();
+        const ChildEnd again = runChild(english);
+        if (again.kind == ChildEnd::Exited)
+            result.english = decodeMessages(again.output);
+    }
     switch (end.kind) {
     case ChildEnd::NotStarted:
         result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, end.startMessage);

@@ -1,5 +1,6 @@
 #include "program.h"
 #include "runtext.h"
+#include "crashline.h"
 
 #include "child.h"
 
@@ -37,13 +38,18 @@ bool readerGone()
 
 } // namespace
 
-Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds)
+Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds, const QString &crashReport)
 {
     ChildRequest request;
     request.program = executable;
     request.arguments = arguments;
     request.terminal = true;
     request.timeoutSeconds = timeoutSeconds;
+    if (!crashReport.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(crashReportVariable(), crashReport);
+        request.environment = environment.toStringList();
+    }
     const ChildEnd end = runChild(request);
     Outcome outcome;
     outcome.code = end.code;
@@ -112,6 +118,8 @@ QString describeEnd(const Outcome &outcome, const QString &source, int timeoutSe
 #ifdef Q_OS_WIN
         return RunText::tr("%1: the program stopped with exception 0x%2").arg(source).arg(uint(outcome.code), 8, 16, QLatin1Char('0'));
 #else
+        if (outcome.line > 0)
+            return RunText::tr("%1:%2: the program stopped on signal %3 (%4)").arg(source).arg(outcome.line).arg(outcome.code).arg(signalName(outcome.code));
         return RunText::tr("%1: the program stopped on signal %2 (%3)").arg(source).arg(outcome.code).arg(signalName(outcome.code));
 #endif
     case Outcome::TimedOut:

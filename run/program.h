@@ -15,6 +15,7 @@ struct Outcome {
     int code = 0;        // the exit status, or the signal that stopped it
     QString detail;      // why it did not start
     int startError = 0;  // and the system's error number, when known
+    qsizetype line = 0;  // where a crash happened in the pseudo-code, when known
 };
 
 // Runs `executable` with `arguments` and this process's standard input,
@@ -22,8 +23,10 @@ struct Outcome {
 // while it runs; after `timeoutSeconds` (0: none) the group is killed. While
 // it runs, an interrupt from the terminal stops the program, not this
 // process, and a signal that would end this process (see Interruptions)
-// stops the program's group first.
-Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds);
+// stops the program's group first. With `crashReport`, the program's crash
+// guard writes its call stack there.
+Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds,
+                   const QString &crashReport = QString());
 
 // Whether a program written in `folder` may be started (false on a file
 // system mounted noexec).

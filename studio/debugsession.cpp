@@ -54,10 +54,10 @@ void DebugSession::start(const QString &pseudo, const QString &name, const QStri
         // Debug information, and a stop on every line where it stands.
         choice.compiler.arguments << QStringLiteral("-g") << QStringLiteral("-O0");
         b.executable = QDir(folder).filePath(QStringLiteral("program"));
-        const run::BuildResult result =
-            run::compile(choice.compiler, run::mappedSource(pseudo, name, true).c, folder, b.executable, QProcess::MergedChannels);
+        const run::MappedSource source = run::mappedSource(pseudo, name, true);
+        const run::BuildResult result = run::compile(choice.compiler, source.c, folder, b.executable, QProcess::MergedChannels);
         b.ok = result.ok;
-        b.messages = result.messages;
+        b.report = run::readCompilerOutput(result, source);
         b.error = result.error;
         return b;
     }));
@@ -66,7 +66,7 @@ void DebugSession::start(const QString &pseudo, const QString &name, const QStri
 void DebugSession::built(const Build &build)
 {
     m_building = false;
-    Q_EMIT compilerMessages(run::compilerMessages(build.messages, m_name));
+    Q_EMIT compilerMessages(build.report.messages);
     if (!build.ok) {
         finish(tr("%1: %2").arg(m_name, build.error));
         return;

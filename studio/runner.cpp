@@ -52,7 +52,7 @@ void Runner::start(const QString &pseudo, const QString &name)
         const quendorak::run::BuildResult result =
             quendorak::run::compile(choice.compiler, source.c, folder, b.executable, QProcess::MergedChannels);
         b.ok = result.ok;
-        b.messages = result.messages;
+        b.report = quendorak::run::readCompilerOutput(result, source);
         b.error = result.error;
         return b;
     }));
@@ -61,9 +61,9 @@ void Runner::start(const QString &pseudo, const QString &name)
 void Runner::built(const Build &build)
 {
     m_building = false;
-    Q_EMIT compilerMessages(quendorak::run::compilerMessages(build.messages, m_name));
-    if (!build.messages.isEmpty())
-        Q_EMIT output(build.messages.toUtf8().replace('\n', "\r\n"));
+    Q_EMIT compilerMessages(build.report.messages);
+    if (!build.report.text.isEmpty())
+        Q_EMIT output((build.report.text + QLatin1Char('\n')).toUtf8().replace('\n', "\r\n"));
     if (m_stopped || !build.ok) {
         Q_EMIT finished(m_stopped ? tr("%1: stopped").arg(m_name) : tr("%1: %2").arg(m_name, build.error));
         Q_EMIT busyChanged(false);

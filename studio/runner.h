@@ -46,7 +46,8 @@ Q_SIGNALS:
 private:
     struct Build {
         bool ok = false;
-        QString executable, messages, error;
+        QString executable, error;
+        quendorak::run::CompilerReport report;
     };
     void built(const Build &build);
     void ended(const quendorak::run::Outcome &outcome);

@@ -52,6 +52,44 @@
     </message>
 </context>
 <context>
+    <name>CodeEditor</name>
+    <message>
+        <source>%1 becomes %2</source>
+        <translation>%1 devient %2</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerMessages</name>
+    <message>
+        <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
+        <translation>Il manque un « ; » à la fin de la ligne %1 : chaque instruction se termine par « ; ».</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared: declare it, with its type, before using it.</source>
+        <translation>« %1 » n&apos;est pas déclaré : déclarez-le, avec son type, avant de l&apos;utiliser.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared; the closest declared name is &apos;%2&apos; (line %3): write a name exactly as it was declared, capitals included.</source>
+        <translation>« %1 » n&apos;est pas déclaré ; le nom déclaré le plus proche est « %2 » (ligne %3) : écrivez un nom exactement comme il a été déclaré, majuscules comprises.</translation>
+    </message>
+    <message>
+        <source>%1 is not a keyword: did you mean %2?</source>
+        <translation>%1 n&apos;est pas un mot-clé : vouliez-vous écrire %2 ?</translation>
+    </message>
+    <message>
+        <source>%1 stores what it reads into a variable: give the variable&apos;s address, &amp;%2.</source>
+        <translation>%1 range ce qu&apos;il lit dans une variable : donnez l&apos;adresse de la variable, &amp;%2.</translation>
+    </message>
+    <message>
+        <source>%1 is for a %2, but the value given is a %3: for a %3, write %4.</source>
+        <translation>%1 est pour un %2, mais la valeur donnée est un %3 : pour un %3, écrivez %4.</translation>
+    </message>
+    <message>
+        <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
+        <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
+    </message>
+</context>
+<context>
     <name>DebugPanel</name>
     <message>
         <source>Name</source>
@@ -327,10 +365,6 @@
         <translation>Sans titre</translation>
     </message>
     <message>
-        <source>%1:%2: %3: %4</source>
-        <translation>%1:%2 : %3 : %4</translation>
-    </message>
-    <message>
         <source>%1:%2: %3 [%4]</source>
         <translation>%1:%2 : %3 [%4]</translation>
     </message>
@@ -353,6 +387,49 @@
     <message>
         <source>cannot write %1: it is a folder, a device or a pipe, not a file</source>
         <translation>impossible d&apos;écrire %1 : c&apos;est un dossier, un périphérique ou un tube, pas un fichier</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2 : %3</translation>
+    </message>
+</context>
+<context>
+    <name>Encoding</name>
+    <message>
+        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
+        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
+    </message>
+    <message>
+        <source>not valid %1 at %2</source>
+        <translation>pas du %1 valide à la %2</translation>
+    </message>
+    <message>
+        <source>; it looks like %1: try --encoding %2</source>
+        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
+    </message>
+    <message>
+        <source>; try --encoding windows-1252</source>
+        <translation> ; essayez --encoding windows-1252</translation>
+    </message>
+    <message>
+        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
+        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
+    </message>
+    <message>
+        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
+        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
+        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
+    </message>
+    <message>
+        <source>the byte-order mark says %1%2, not %3</source>
+        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
     </message>
 </context>
 <context>
@@ -991,14 +1068,6 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <translation>&amp;Vérifier avec les cas</translation>
     </message>
     <message>
-        <source>Console &amp;Scrollback...</source>
-        <translation>&amp;Historique de la console...</translation>
-    </message>
-    <message>
-        <source>Console Scrollback</source>
-        <translation>Historique de la console</translation>
-    </message>
-    <message>
         <source>Debug</source>
         <translation>Pas à pas</translation>
     </message>
@@ -1033,6 +1102,14 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>S&amp;top Debugging</source>
         <translation>&amp;Arrêter le pas à pas</translation>
+    </message>
+    <message>
+        <source>Console &amp;Scrollback...</source>
+        <translation>&amp;Historique de la console...</translation>
+    </message>
+    <message>
+        <source>Console Scrollback</source>
+        <translation>Historique de la console</translation>
     </message>
     <message>
         <source>Lines the console keeps above its screen (the oldest go first):</source>
@@ -1381,16 +1458,8 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <translation>quendorak : impossible de créer le dossier « %1 » : %2</translation>
     </message>
     <message>
-        <source>not valid %1 at %2</source>
-        <translation>pas du %1 valide à la %2</translation>
-    </message>
-    <message>
         <source>; try --encoding windows-1252</source>
         <translation> ; essayez --encoding windows-1252</translation>
-    </message>
-    <message>
-        <source>line %1, column %2</source>
-        <translation>ligne %1, colonne %2</translation>
     </message>
     <message>
         <source>cannot read standard input: it is closed</source>
@@ -1607,14 +1676,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : impossible de créer un dossier de construction : %1</translation>
     </message>
     <message>
-        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
-        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
-    </message>
-    <message>
-        <source>the byte-order mark says %1%2, not %3</source>
-        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
-    </message>
-    <message>
         <source>%1:%2:%3: warning: %4 [%5]</source>
         <translation>%1:%2:%3: attention : %4 [%5]</translation>
     </message>
@@ -1743,6 +1804,10 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
     </message>
     <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
         <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
         <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
     </message>
@@ -1769,22 +1834,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
         <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
-    </message>
-    <message>
-        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
-        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
-    </message>
-    <message>
-        <source>; it looks like %1: try --encoding %2</source>
-        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
-    </message>
-    <message>
-        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
-        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
-    </message>
-    <message>
-        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
-        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
     </message>
     <message>
         <source>larger than %1, the most this build can hold</source>
@@ -2053,6 +2102,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>Résultats de la classe</translation>
     </message>
     <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
+    </message>
+    <message>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -2133,10 +2186,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>affichage</translation>
     </message>
     <message>
-        <source>%1:%2: the program stopped on signal %3 (%4)</source>
-        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
-    </message>
-    <message>
         <source>more than %1 steps (--max-steps): the trace stops here</source>
         <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
     </message>
@@ -2159,6 +2208,14 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
         <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>attention</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
     </message>
 </context>
 <context>
