@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
 
 namespace quendorak::run {
 
@@ -21,10 +24,21 @@ public:
     bool open(bool quiet, QString *error);
     int master() const { return m_master; }
     QString slaveName() const { return m_slaveName; }
+    // The window size; the program's foreground group gets SIGWINCH.
     void setSize(int rows, int columns);
 
-    // Everything the program wrote so far, without waiting.
-    QByteArray readAvailable();
+    // Starts `executable` with `arguments` (no shell) on the slave: its
+    // standard input, output and error, its controlling terminal, in a
+    // session and process group of its own whose id is the returned pid
+    // (so kill(-pid) reaches what it forks). `environment` holds NAME=value
+    // entries. This process's copy of the slave is closed afterwards, so
+    // that the master sees the end when the program's side is gone.
+    // Returns -1 with `error` set when it could not be started.
+    pid_t startProgram(const QString &executable, const QStringList &arguments, const QStringList &environment, QString *error);
+
+    // What the program wrote so far (at most `limit` bytes), without
+    // waiting; `closed` tells that the program's side is gone.
+    QByteArray readAvailable(qsizetype limit = -1, bool *closed = nullptr);
     // Writes as much of `pending` as the terminal takes now, and removes it.
     void writeSome(QByteArray &pending);
     // The end of input, as Ctrl+D at the start of a line.

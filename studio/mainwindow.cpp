@@ -41,7 +41,7 @@ QString exampleDescription(const QString &name)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWidget), m_console(new Console)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWidget), m_console(new TerminalView)
 {
     setObjectName(QStringLiteral("studio"));
     m_tell = [this](const QString &message) { QMessageBox::warning(this, tr("Quendorak Studio"), message); };
@@ -73,9 +73,23 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWi
         updateFlowchart();
     });
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeTab);
-    connect(m_console, &Console::typed, &m_runner, &Runner::write);
-    connect(&m_runner, &Runner::output, m_console, &Console::append);
-    connect(&m_runner, &Runner::finished, m_console, &Console::appendNote);
+    connect(m_console, &TerminalView::typed, &m_runner, &Runner::write);
+    connect(m_console, &TerminalView::sizeChanged, &m_runner, &Runner::setTerminalSize);
+    m_runner.setTerminalSize(m_console->screen().rows(), m_console->screen().columns());
+    connect(&m_runner, &Runner::output, m_console, &TerminalView::feed);
+    // The keyboard goes to the program while it runs, and back to the editor after.
+    connect(&m_runner, &Runner::programStarted, this, [this] {
+        m_console->setInputEnabled(true);
+        m_console->setFocus();
+    });
+    connect(&m_runner, &Runner::finished, this, [this](const QString &message) {
+        const bool hadFocus = m_console->hasFocus();
+        m_console->setInputEnabled(false);
+        m_console->appendNote(message);
+        DocumentWidget *d = m_running && m_tabs->indexOf(m_running) >= 0 ? m_running : currentDocument();
+        if (hadFocus && d)
+            d->editor()->setFocus();
+    });
     connect(&m_runner, &Runner::compilerMessages, this, [this](const QList<quendorak::run::CompilerMessage> &messages) {
         if (m_running && m_tabs->indexOf(m_running) >= 0)
             m_running->showCompilerMessages(messages);
@@ -84,16 +98,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWi
         m_runAction->setEnabled(!busy);
         m_stopAction->setEnabled(busy);
         m_busyAction->setVisible(busy);
-        if (busy) {
+        if (busy)
             m_consoleDock->show();
-            m_console->input()->setFocus();
-        }
     });
 
     createMenus();
     createStatusBar();
     QSettings settings;
     m_fontSize = settings.value(QStringLiteral("view/fontSize"), QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSizeF()).toReal();
+    m_console->setScrollbackLimit(settings.value(QStringLiteral("console/scrollback"), defaultScrollback).toInt());
     setFontSize(m_fontSize);
     m_defaultState = saveState();
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());

@@ -6,10 +6,10 @@
 // layout) and settingsactions.cpp.
 #pragma once
 
-#include "console.h"
 #include "debugsession.h"
 #include "document.h"
 #include "runner.h"
+#include "terminalview.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -35,10 +35,12 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    // Lines the console keeps above its screen unless Settings says otherwise.
+    static constexpr int defaultScrollback = 10000;
 
     DocumentWidget *currentDocument() const;
     QTabWidget *tabs() const { return m_tabs; }
-    Console *console() const { return m_console; }
+    TerminalView *console() const { return m_console; }
     QDockWidget *consoleDock() const { return m_consoleDock; }
     QToolBar *toolBar() const { return m_toolBar; }
     FindBar *findBar() const { return m_findBar; }
@@ -123,7 +125,7 @@ private:
     QString fallbackEncoding() const;
 
     QTabWidget *m_tabs;
-    Console *m_console;
+    TerminalView *m_console;
     QDockWidget *m_consoleDock = nullptr;
     QToolBar *m_toolBar = nullptr;
     FindBar *m_findBar = nullptr;

@@ -4,45 +4,29 @@
 #include "linemap.h"
 #include "program.h"
 
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QtConcurrent/QtConcurrentRun>
 
 Runner::Runner(QObject *parent) : QObject(parent)
 {
     connect(&m_build, &QFutureWatcher<Build>::finished, this, [this] { built(m_build.result()); });
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    // Output as the program writes it, not when its buffer fills.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUENDORAK_UNBUFFERED"), QStringLiteral("1"));
-    m_process.setProcessEnvironment(environment);
-    connect(&m_process, &QProcess::readyRead, this, [this] { Q_EMIT output(QString::fromLocal8Bit(m_process.readAll())); });
-    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            quendorak::run::Outcome outcome;
-            outcome.detail = m_process.errorString();
-            Q_EMIT finished(quendorak::run::describeEnd(outcome, m_name, 0));
-            Q_EMIT busyChanged(false);
-        }
-    });
-    connect(&m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this](int code, QProcess::ExitStatus status) {
-        Q_EMIT output(QString::fromLocal8Bit(m_process.readAll()));
-        quendorak::run::Outcome outcome;
-        outcome.kind = status == QProcess::NormalExit ? quendorak::run::Outcome::Exited : quendorak::run::Outcome::Crashed;
-        outcome.code = code;
-        QString message = m_stopped ? tr("%1: stopped").arg(m_name) : quendorak::run::describeEnd(outcome, m_name, 0);
-        if (message.isEmpty())
-            message = tr("%1: the program ended with status %2").arg(m_name).arg(code);
-        Q_EMIT finished(message);
-        Q_EMIT busyChanged(false);
-    });
+    connect(&m_program, &quendorak::run::TerminalProgram::output, this, &Runner::output);
+    connect(&m_program, &quendorak::run::TerminalProgram::finished, this, &Runner::ended);
 }
 
 Runner::~Runner()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.killGroup();
-        m_process.waitForFinished();
-    }
     m_build.waitForFinished();
+}
+
+void Runner::ended(const quendorak::run::Outcome &outcome)
+{
+    QString message = m_stopped ? tr("%1: stopped").arg(m_name) : quendorak::run::describeEnd(outcome, m_name, 0);
+    if (message.isEmpty())
+        message = tr("%1: the program ended with status %2").arg(m_name).arg(outcome.code);
+    Q_EMIT finished(message);
+    Q_EMIT busyChanged(false);
 }
 
 void Runner::start(const QString &pseudo, const QString &name)
@@ -79,24 +63,37 @@ void Runner::built(const Build &build)
     m_building = false;
     Q_EMIT compilerMessages(build.report.messages);
     if (!build.report.text.isEmpty())
-        Q_EMIT output(build.report.text + QLatin1Char('\n'));
+        Q_EMIT output((build.report.text + QLatin1Char('\n')).toUtf8().replace('\n', "\r\n"));
     if (m_stopped || !build.ok) {
         Q_EMIT finished(m_stopped ? tr("%1: stopped").arg(m_name) : tr("%1: %2").arg(m_name, build.error));
         Q_EMIT busyChanged(false);
         return;
     }
-    m_process.start(build.executable, QStringList());
+    QString error;
+    if (!m_program.start(build.executable, QStringList(), m_rows, m_columns, &error)) {
+        quendorak::run::Outcome outcome;
+        outcome.detail = error;
+        Q_EMIT finished(quendorak::run::describeEnd(outcome, m_name, 0));
+        Q_EMIT busyChanged(false);
+        return;
+    }
+    Q_EMIT programStarted();
 }
 
 void Runner::stop()
 {
     m_stopped = true;
-    if (m_process.state() != QProcess::NotRunning)
-        m_process.killGroup();
+    m_program.stop();
 }
 
-void Runner::write(const QString &text)
+void Runner::write(const QByteArray &bytes)
 {
-    if (m_process.state() == QProcess::Running)
-        m_process.write(text.toLocal8Bit());
+    m_program.write(bytes);
+}
+
+void Runner::setTerminalSize(int rows, int columns)
+{
+    m_rows = rows;
+    m_columns = columns;
+    m_program.setSize(rows, columns);
 }

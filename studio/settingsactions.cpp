@@ -1,5 +1,6 @@
-// MainWindow's Settings menu: the C compiler that Run uses, and the encoding
-// of files whose bytes are neither marked nor valid UTF-8.
+// MainWindow's Settings menu: the C compiler that Run uses, the console's
+// scrollback, and the encoding of files whose bytes are neither marked nor
+// valid UTF-8.
 #include "mainwindow.h"
 
 #include "menuentry.h"
@@ -22,6 +23,16 @@ void MainWindow::createSettingsMenu()
                                                        QLineEdit::Normal, current, &ok);
         if (ok)
             QSettings().setValue(QStringLiteral("run/compiler"), compiler.trimmed());
+    });
+    addEntry(settings, tr("Console &Scrollback..."), this, [this] {
+        bool ok = false;
+        const int lines = QInputDialog::getInt(this, tr("Console Scrollback"),
+                                               tr("Lines the console keeps above its screen (the oldest go first):"),
+                                               QSettings().value(QStringLiteral("console/scrollback"), defaultScrollback).toInt(), 0, 1000000, 1000, &ok);
+        if (ok) {
+            QSettings().setValue(QStringLiteral("console/scrollback"), lines);
+            m_console->setScrollbackLimit(lines);
+        }
     });
     QMenu *fallback = settings->addMenu(tr("&Encoding of Files That Are Not UTF-8"));
     auto *group = new QActionGroup(this);

@@ -143,9 +143,9 @@ void MainWindow::setFontSize(qreal points)
     QSettings().setValue(QStringLiteral("view/fontSize"), m_fontSize);
     for (int i = 0; i < m_tabs->count(); ++i)
         qobject_cast<DocumentWidget *>(m_tabs->widget(i))->setFontSize(m_fontSize);
-    QFont consoleFont = m_console->view()->font();
+    QFont consoleFont = m_console->font();
     consoleFont.setPointSizeF(m_fontSize);
-    m_console->view()->setFont(consoleFont);
+    m_console->setFont(consoleFont);
 }
 
 void MainWindow::resetLayout()

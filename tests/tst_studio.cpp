@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -213,19 +214,24 @@ void TestStudio::testRunWithInput()
     if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty())
         QSKIP("no C compiler");
     QVERIFY(m_window->openFile(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.txt")));
-    QString output;
-    connect(m_window->runner(), &Runner::output, this, [&](const QString &text) { output += text; });
     QSignalSpy finished(m_window->runner(), &Runner::finished);
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->runner()->programRunning(), 60000);
+    TerminalView *console = m_window->console();
+    QTRY_VERIFY(console->hasFocus());
     const QStringList lines = QString::fromUtf8(readAll(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.input"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
-        QTest::keyClicks(m_window->console()->input(), line);
-        QTest::keyClick(m_window->console()->input(), Qt::Key_Return);
+        QTest::keyClicks(console, line);
+        QTest::keyClick(console, Qt::Key_Return);
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
-    QCOMPARE(output, QString::fromUtf8(readAll(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.expected"))));
-    QVERIFY(m_window->console()->view()->toPlainText().contains(QLatin1String("entrees.txt: the program ended with status 0")));
+    // What the program printed, with the input echoed by the terminal after each question.
+    const QString shown = console->plainText();
+    QVERIFY2(shown.contains(QLatin1String("Age ? -12")), qPrintable(shown));
+    for (const QString &line : QString::fromUtf8(readAll(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.expected"))).split(QLatin1Char('\n')).mid(2))
+        QVERIFY2(shown.contains(line), qPrintable(line + QStringLiteral(" / ") + shown));
+    QVERIFY(shown.contains(QLatin1String("entrees.txt: the program ended with status 0")));
+    QTRY_VERIFY(m_window->currentDocument()->editor()->hasFocus()); // the keyboard back to the editor
 }
 
 void TestStudio::testStop()
@@ -237,14 +243,14 @@ void TestStudio::testStop()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->runner()->programRunning(), 60000);
     QTest::keyClick(m_window.get(), Qt::Key_F5, Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->runner()->busy(), 10000);
-    QVERIFY(m_window->console()->view()->toPlainText().contains(QLatin1String("Untitled: stopped")));
+    QVERIFY(m_window->console()->plainText().contains(QLatin1String("Untitled: stopped")));
 
     // A build that fails shows the compiler's message at its pseudo-code line.
     DocumentWidget *d = typed(QStringLiteral("GDebut\n    y = 1;\nGFin"));
     m_window->run();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->runner()->busy(), 60000);
     QVERIFY2(rowWith(d->diagnosticsList(), QStringLiteral("2:")) >= 0 && rowWith(d->diagnosticsList(), QStringLiteral("error")) >= 0,
-             qPrintable(m_window->console()->view()->toPlainText()));
+             qPrintable(m_window->console()->plainText()));
 }
 
 void TestStudio::testVocabularyAndExamples()

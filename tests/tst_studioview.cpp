@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTimer>
@@ -225,8 +226,9 @@ void TestStudioView::testNoCompilerNamesTheSetting()
     f.window->newDocument(QStringLiteral("GDebut GFin"));
     f.window->run();
     QSettings().remove(QStringLiteral("run/compiler"));
-    const QString shown = f.window->console()->view()->toPlainText();
-    QVERIFY2(shown.contains(QLatin1String("Settings > Compiler")) && shown.contains(QLatin1String("apt-get install gcc")), qPrintable(shown));
+    // The console's rows wrap a long message wherever its width falls: compared without the spaces.
+    const QString shown = f.window->console()->plainText().remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(shown.contains(QLatin1String("Settings>Compiler")) && shown.contains(QLatin1String("apt-getinstallgcc")), qPrintable(shown));
     QVERIFY(!shown.contains(QLatin1String("--cc")));
     QVERIFY(!f.window->runner()->busy());
 }

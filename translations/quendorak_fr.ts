@@ -90,13 +90,6 @@
     </message>
 </context>
 <context>
-    <name>Console</name>
-    <message>
-        <source>Type the program&apos;s input here, then Enter</source>
-        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
-    </message>
-</context>
-<context>
     <name>Dap</name>
     <message>
         <source>the program is not running</source>
@@ -1174,6 +1167,18 @@ empty for the first of cc, gcc and clang found:</source>
 vide pour le premier trouvé de cc, gcc et clang :</translation>
     </message>
     <message>
+        <source>Console &amp;Scrollback...</source>
+        <translation>&amp;Historique de la console...</translation>
+    </message>
+    <message>
+        <source>Console Scrollback</source>
+        <translation>Historique de la console</translation>
+    </message>
+    <message>
+        <source>Lines the console keeps above its screen (the oldest go first):</source>
+        <translation>Lignes que la console garde au-dessus de son écran (les plus anciennes partent d&apos;abord) :</translation>
+    </message>
+    <message>
         <source>&amp;Encoding of Files That Are Not UTF-8</source>
         <translation>&amp;Encodage des fichiers qui ne sont pas en UTF-8</translation>
     </message>
@@ -1259,6 +1264,17 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
     </message>
 </context>
 <context>
@@ -2335,6 +2351,13 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>Results of the class</source>
         <translation>Résultats de la classe</translation>
+    </message>
+</context>
+<context>
+    <name>quendorak::run::TerminalProgram</name>
+    <message>
+        <source>a program is already running</source>
+        <translation>un programme est déjà en cours</translation>
     </message>
 </context>
 </TS>
