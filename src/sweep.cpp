@@ -13,6 +13,7 @@
 // inside one island and are handled by running the rules on it in order.
 #include "changes.h"
 #include "islands.h"
+#include "overlaps.h"
 #include "rewrite.h"
 #include "ruletexts.h"
 #include "rules.h"
@@ -137,9 +138,17 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
 class Recorder
 {
 public:
+    explicit Recorder(Islands &islands) : m_islands(islands) {}
+
     bool change(std::size_t from, std::size_t to, std::uint32_t code, std::u16string_view replacement, std::size_t)
     {
-        m_changes.add(from - m_lastEnd, code, to - from);
+        // An uncached island's result is kept for the write, unless it is
+        // so large that keeping it would hold a second copy of much of the
+        // result (a run of pattern characters tens of thousands long).
+        std::size_t kept = ChangeList::notKept;
+        if (code == ChangeList::again && replacement.size() <= keptLimit)
+            kept = m_islands.keep(replacement);
+        m_changes.add(from - m_lastEnd, code, to - from, kept);
         m_lastEnd = to;
         m_growth += std::ptrdiff_t(replacement.size()) - std::ptrdiff_t(to - from);
         return true;
@@ -149,6 +158,8 @@ public:
     const ChangeList &changes() const { return m_changes; }
 
 private:
+    static constexpr std::size_t keptLimit = 64 * 1024;
+    Islands &m_islands;
     ChangeList m_changes;
     std::size_t m_lastEnd = 0;
     std::ptrdiff_t m_growth = 0;
@@ -223,12 +234,7 @@ public:
                                  rule->replacementSize + RuleTexts<char16_t>::slack);
                 return to;
             }
-            std::u16string_view result;
-            const std::uint32_t found = m_islands.resolve({s + from, length}, result);
-            if (found == Islands::uncached)
-                ok = sink.change(from, to, ChangeList::again, result, result.size());
-            else if (found != Islands::unchanged)
-                ok = sink.change(from, to, std::uint32_t(rules.size()) + found, result, result.size());
+            ok = pieces(sink, from, at, to);
             return to;
         };
         for (std::size_t base = 0; ok && base < n;) {
@@ -252,7 +258,7 @@ public:
     {
         const char16_t *text = m_text.data();
         std::size_t read = 0;
-        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length) {
+        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length, std::size_t kept) {
             std::u16string_view replacement;
             std::size_t readable;
             if (code < rules.size()) {
@@ -260,7 +266,7 @@ public:
                 length = patternText(code).size();
                 readable = replacement.size() + RuleTexts<char16_t>::slack;
             } else if (code == ChangeList::again) {
-                replacement = m_islands.rewrite(m_text.substr(read + gap, length));
+                replacement = kept != ChangeList::notKept ? m_islands.kept(kept) : m_islands.rewrite(m_text.substr(read + gap, length));
                 readable = replacement.size();
             } else {
                 const Islands::Entry &e = m_islands.entry(code - std::uint32_t(rules.size()));
@@ -276,6 +282,49 @@ public:
     }
 
 private:
+    // The island s[from..to), whose first pattern start is at `at`, cut at
+    // every occurrence of a rule that stands alone (overlaps.h): that
+    // occurrence becomes its replacement, and each piece between them goes
+    // through the rules on its own, only if a pattern occurs in it, with
+    // only the rules whose patterns occur there.
+    template<typename Sink>
+    bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to)
+    {
+        const char16_t *s = m_text.data();
+        std::size_t pieceStart = from;
+        overlaps::RuleMask found = 0;
+        const auto piece = [&](std::size_t end) {
+            if (found == 0)
+                return true;
+            std::u16string_view result;
+            const std::uint32_t code = m_islands.resolve({s + pieceStart, end - pieceStart}, found, result);
+            if (code == Islands::uncached)
+                return sink.change(pieceStart, end, ChangeList::again, result, result.size());
+            if (code != Islands::unchanged)
+                return sink.change(pieceStart, end, std::uint32_t(rules.size()) + code, result, result.size());
+            return true;
+        };
+        for (std::size_t x = at; x < to; ++x) {
+            if (s[x] != u'G' && s[x] != u'[')
+                continue;
+            const std::size_t rule = overlaps::ruleAt(s + x, to - x);
+            if (rule == overlaps::noRule)
+                continue;
+            if (!overlaps::table.alone[rule]) {
+                found |= overlaps::RuleMask(1) << rule;
+                continue;
+            }
+            const std::size_t m = patternText(rule).size();
+            const std::u16string_view replacement = replacementText(rule);
+            if (!piece(x) || !sink.change(x, x + m, std::uint32_t(rule), replacement, replacement.size() + RuleTexts<char16_t>::slack))
+                return false;
+            x += m - 1;
+            pieceStart = x + 1;
+            found = 0;
+        }
+        return piece(to);
+    }
+
     std::u16string_view m_text;
     Islands &m_islands;
 };
@@ -311,7 +360,7 @@ QString applyRules(std::u16string_view head, const QString &text)
             return result;
         }
     }
-    Recorder headChanges, textChanges;
+    Recorder headChanges(islands), textChanges(islands);
     headSweep.run(headChanges);
     textSweep.run(textChanges);
     if (!textChanges.changed() && head.empty())
