@@ -170,5 +170,47 @@ inline RuleMask rulesIn(const char16_t *s, std::size_t n)
     return found;
 }
 
+constexpr std::size_t longest = [] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        n = patternText(i).size() > n ? patternText(i).size() : n;
+    return n;
+}();
+constexpr std::size_t longestReplacement = [] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        n = replacementText(i).size() > n ? replacementText(i).size() : n;
+    return n;
+}();
+// How far from a replacement a pattern it helps make can reach.
+constexpr std::size_t reach = longest - 1;
+
+// Whether replacing the occurrence of `rule` at s[x], in the piece
+// s[from..to) where no other pattern occurs within `reach` of it, makes no
+// later pattern: each rule the replacement can help make is looked for
+// where it would share characters with it.
+inline bool makesNothing(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t rule)
+{
+    RuleMask made = table.made[rule];
+    if (made == 0)
+        return true;
+    char16_t window[2 * reach + longestReplacement];
+    const std::size_t m = patternText(rule).size();
+    const std::u16string_view r = replacementText(rule);
+    const std::size_t before = x - from < reach ? x - from : reach;
+    const std::size_t after = to - (x + m) < reach ? to - (x + m) : reach;
+    std::memcpy(window, s + x - before, before * 2);
+    std::memcpy(window + before, r.data(), r.size() * 2);
+    std::memcpy(window + before + r.size(), s + x + m, after * 2);
+    const std::size_t n = before + r.size() + after;
+    for (; made != 0; made &= made - 1) {
+        const std::u16string_view p = patternText(std::size_t(__builtin_ctzll(made)));
+        for (std::size_t at = before + 1 > p.size() ? before + 1 - p.size() : 0; at < before + r.size() && at + p.size() <= n; ++at)
+            if (std::memcmp(window + at, p.data(), p.size() * 2) == 0)
+                return false;
+    }
+    return true;
+}
+
 } // namespace overlaps
 } // namespace quendorak

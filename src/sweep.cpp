@@ -284,18 +284,41 @@ public:
 private:
     // The island s[from..to), whose first pattern start is at `at`, cut at
     // every occurrence of a rule that stands alone (overlaps.h): that
-    // occurrence becomes its replacement, and each piece between them goes
-    // through the rules on its own, only if a pattern occurs in it, with
-    // only the rules whose patterns occur there.
+    // occurrence becomes its replacement. A piece between them where a
+    // pattern occurs goes through the rules on its own, with only the rules
+    // whose patterns occur there; or, when its few occurrences are far apart
+    // and none can make a later pattern, each becomes its replacement.
     template<typename Sink>
     bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to)
     {
         const char16_t *s = m_text.data();
         std::size_t pieceStart = from;
         overlaps::RuleMask found = 0;
+        constexpr std::size_t listed = 4;
+        struct Occurrence {
+            std::size_t at, rule;
+        } occurrences[listed];
+        std::size_t count = 0;
+        bool apart = true;
+        const auto replaced = [&](std::size_t x, std::size_t rule) {
+            const std::u16string_view replacement = replacementText(rule);
+            return sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
+                               replacement.size() + RuleTexts<char16_t>::slack);
+        };
         const auto piece = [&](std::size_t end) {
             if (found == 0)
                 return true;
+            if (apart && count <= listed) {
+                bool plain = true;
+                for (std::size_t i = 0; plain && i < count; ++i)
+                    plain = occurrences[i].at + patternText(occurrences[i].rule).size() <= end
+                        && overlaps::makesNothing(s, pieceStart, end, occurrences[i].at, occurrences[i].rule);
+                for (std::size_t i = 0; plain && i < count; ++i)
+                    if (!replaced(occurrences[i].at, occurrences[i].rule))
+                        return false;
+                if (plain)
+                    return true;
+            }
             std::u16string_view result;
             const std::uint32_t code = m_islands.resolve({s + pieceStart, end - pieceStart}, found, result);
             if (code == Islands::uncached)
@@ -312,15 +335,22 @@ private:
                 continue;
             if (!overlaps::table.alone[rule]) {
                 found |= overlaps::RuleMask(1) << rule;
+                if (count > 0) {
+                    const Occurrence &last = occurrences[std::min(count, listed) - 1];
+                    apart = apart && x >= last.at + patternText(last.rule).size() + overlaps::reach;
+                }
+                if (count < listed)
+                    occurrences[count] = {x, rule};
+                ++count;
                 continue;
             }
-            const std::size_t m = patternText(rule).size();
-            const std::u16string_view replacement = replacementText(rule);
-            if (!piece(x) || !sink.change(x, x + m, std::uint32_t(rule), replacement, replacement.size() + RuleTexts<char16_t>::slack))
+            if (!piece(x) || !replaced(x, rule))
                 return false;
-            x += m - 1;
+            x += patternText(rule).size() - 1;
             pieceStart = x + 1;
             found = 0;
+            count = 0;
+            apart = true;
         }
         return piece(to);
     }
