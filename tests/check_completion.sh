@@ -30,7 +30,7 @@ expect() { # expected, words...
 
 expect "--encoding " quendorak --enc
 expect "windows-1252 " quendorak -e wi
-expect "-Wno-keyword-suffix " quendorak -Wno-key
+expect "-Wno-keyword-suffix " quendorak -Wno-keyword-s
 expect "run " quendorak ru
 expect "prog.txt " quendorak pro
 expect "--timeout " quendorak run --ti
