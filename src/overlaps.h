@@ -5,6 +5,7 @@
 
 #include "ruletexts.h"
 #include "rules.h"
+#include "wholepatterns.h"
 
 #include <array>
 #include <cstdint>
@@ -136,9 +137,21 @@ inline constexpr Starts starts {};
 
 constexpr std::size_t noRule = std::size_t(-1);
 
-// The rule whose pattern begins at `s[0]` and ends by `s[room]`, or noRule.
-// Island characters are ASCII, so four of them make the key exactly.
-inline std::size_t ruleAt(const char16_t *s, std::size_t room)
+// Whether some pattern begins with the four units at `s`, of which
+// `readable` may be read: most places where a pattern could start fail here.
+inline bool mayStart(const char16_t *s, std::size_t readable)
+{
+    if (readable < prefixUnits)
+        return false;
+    std::uint64_t key;
+    std::memcpy(&key, s, sizeof key);
+    return starts.slot[slotOf(key, starts.seed)].key == key;
+}
+
+// The rule whose pattern begins at `s[0]` and ends by `s[room]`, or noRule;
+// `readable` (>= room) units may be read from `s`. Island characters are
+// ASCII, so four of them make the key exactly.
+inline std::size_t ruleAt(const char16_t *s, std::size_t room, std::size_t readable)
 {
     if (room < prefixUnits)
         return noRule;
@@ -150,8 +163,16 @@ inline std::size_t ruleAt(const char16_t *s, std::size_t room)
     for (std::size_t c = 0; c < slot.count; ++c) {
         const std::size_t rule = slot.rule[c];
         const std::u16string_view p = patternText(rule);
-        if (p.size() <= room && std::memcmp(p.data() + prefixUnits, s + prefixUnits, (p.size() - prefixUnits) * 2) == 0)
+        if (p.size() > room)
+            continue;
+#ifdef __SSE2__
+        if (readable >= whole::wideUnits ? whole::sameUnitsWide(p.data(), s, p.size()) : whole::sameUnits(p.data(), s, p.size()))
             return rule;
+#else
+        (void)readable;
+        if (whole::sameUnits(p.data(), s, p.size()))
+            return rule;
+#endif
     }
     return noRule;
 }
@@ -163,7 +184,7 @@ inline RuleMask rulesIn(const char16_t *s, std::size_t n)
     for (std::size_t at = 0; at < n; ++at) {
         if (s[at] != u'G' && s[at] != u'[')
             continue;
-        const std::size_t rule = ruleAt(s + at, n - at);
+        const std::size_t rule = ruleAt(s + at, n - at, n - at);
         if (rule != noRule)
             found |= RuleMask(1) << rule;
     }

@@ -133,29 +133,61 @@ public:
         std::size_t previousEnd = 0;
         bool ok = true;
         // The island that holds the pattern start at `at`: its end.
-        const auto island = [&](std::size_t at) {
+        // `starts` holds the block's pattern starts from `at` on.
+        const auto island = [&](std::size_t at, std::uint64_t starts, std::size_t base) {
             std::size_t from = at;
             while (from > previousEnd && inPattern(s[from - 1]))
                 --from;
             const std::size_t to = islandEnd(s, at + 1, n);
-            const std::size_t length = to - from;
             previousEnd = to;
             if (to - at < whole::shortestPattern)
                 return to; // every pattern would start at or after `at`: none fits
-            if (const whole::Slot *rule = wholePattern(s + from, length, n - from)) {
-                const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
-                ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
-                                 rule->replacementSize + RuleTexts<char16_t>::slack);
-                return to;
+            if (from == at) {
+                if (const whole::Slot *rule = wholePattern(s + from, to - from, n - from)) {
+                    const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
+                    ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
+                                     rule->replacementSize + RuleTexts<char16_t>::slack);
+                    return to;
+                }
             }
-            ok = pieces(sink, from, at, to);
+            const std::size_t inBlock = to - base;
+            const std::uint64_t within = inBlock >= blockUnits ? ~std::uint64_t(0) : (std::uint64_t(1) << inBlock) - 1;
+            if (inBlock <= blockUnits) {
+                // Most islands hold no pattern, or one that stands alone.
+                std::size_t found = 0, rule = overlaps::noRule;
+                for (std::uint64_t b = starts & within; b != 0; b &= b - 1) {
+                    const std::size_t x = base + std::size_t(__builtin_ctzll(b));
+                    const std::size_t r = overlaps::ruleAt(s + x, to - x, n - x);
+                    if (r != overlaps::noRule) {
+                        rule = r;
+                        found = found == 0 ? x + 1 : std::size_t(-1);
+                    }
+                }
+                if (found == 0)
+                    return to;
+                if (found != std::size_t(-1) && overlaps::table.alone[rule]) {
+                    const std::u16string_view replacement = replacementText(rule);
+                    ok = sink.change(found - 1, found - 1 + patternText(rule).size(), std::uint32_t(rule), replacement,
+                                     replacement.size() + RuleTexts<char16_t>::slack);
+                    return to;
+                }
+            }
+            if (inBlock <= blockUnits)
+                ok = pieces(sink, from, at, to, starts & within, base);
+            else
+                ok = pieces(sink, from, at, to, 0, noBlock);
             return to;
         };
         for (std::size_t base = 0; ok && base < n;) {
             std::uint64_t starts = startsIn(s, base, n);
             std::size_t next = base + blockUnits;
             while (ok && starts != 0) {
-                const std::size_t to = island(base + std::size_t(__builtin_ctzll(starts)));
+                const std::size_t at = base + std::size_t(__builtin_ctzll(starts));
+                if (!overlaps::mayStart(s + at, n - at)) {
+                    starts &= starts - 1; // no pattern begins here: its island need not be found
+                    continue;
+                }
+                const std::size_t to = island(at, starts, base);
                 if (to >= base + blockUnits) {
                     next = to; // the island ran past the block: go on from its end
                     break;
@@ -196,16 +228,29 @@ public:
     }
 
 private:
+    static constexpr std::size_t noBlock = std::size_t(-1);
+
     // The island s[from..to), whose first pattern start is at `at`, cut at
     // every occurrence of a rule that stands alone (overlaps.h): that
     // occurrence becomes its replacement. A piece between them where a
     // pattern occurs goes through the rules on its own, with only the rules
     // whose patterns occur there; or, when its few occurrences are far apart
     // and none can make a later pattern, each becomes its replacement.
+    // The island's pattern starts are the bits of `starts` from `base` on,
+    // or, with `base` noBlock, looked for one by one.
     template<typename Sink>
-    bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to)
+    bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to, std::uint64_t starts, std::size_t base)
     {
         const char16_t *s = m_text.data();
+        const auto nextStart = [&](std::size_t x) {
+            if (base != noBlock) {
+                const std::uint64_t left = x - base < blockUnits ? starts & (~std::uint64_t(0) << (x - base)) : 0;
+                return left != 0 ? base + std::size_t(__builtin_ctzll(left)) : to;
+            }
+            while (x < to && s[x] != u'G' && s[x] != u'[')
+                ++x;
+            return x;
+        };
         std::size_t pieceStart = from;
         overlaps::RuleMask found = 0;
         constexpr std::size_t listed = 4;
@@ -241,10 +286,8 @@ private:
                 return sink.change(pieceStart, end, std::uint32_t(rules.size()) + code, result, result.size());
             return true;
         };
-        for (std::size_t x = at; x < to; ++x) {
-            if (s[x] != u'G' && s[x] != u'[')
-                continue;
-            const std::size_t rule = overlaps::ruleAt(s + x, to - x);
+        for (std::size_t x = nextStart(at); x < to; x = nextStart(x + 1)) {
+            const std::size_t rule = overlaps::ruleAt(s + x, to - x, m_text.size() - x);
             if (rule == overlaps::noRule)
                 continue;
             if (!overlaps::table.alone[rule]) {
