@@ -197,38 +197,64 @@ constexpr std::size_t longest = [] {
         n = patternText(i).size() > n ? patternText(i).size() : n;
     return n;
 }();
-constexpr std::size_t longestReplacement = [] {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        n = replacementText(i).size() > n ? replacementText(i).size() : n;
-    return n;
-}();
 // How far from a replacement a pattern it helps make can reach.
 constexpr std::size_t reach = longest - 1;
 
+// The places where a later pattern can share characters with a rule's
+// replacement: the later rule, and where its pattern would begin, counted
+// from the replacement's start (negative: before it).
+struct Meeting {
+    std::uint8_t rule = 0;
+    std::int8_t offset = 0;
+};
+constexpr std::size_t meetingsPerRule = 16;
+struct Meetings {
+    std::array<std::array<Meeting, meetingsPerRule>, rules.size()> at {};
+    std::array<std::uint8_t, rules.size()> count {};
+    constexpr Meetings()
+    {
+        for (std::size_t j = 0; j < rules.size(); ++j) {
+            const std::u16string_view r = replacementText(j);
+            for (std::size_t k = j + 1; k < rules.size(); ++k) {
+                const std::u16string_view p = patternText(k);
+                for (long d = 1 - long(p.size()); d < long(r.size()); ++d) {
+                    bool same = true;
+                    for (long t = d > 0 ? d : 0; same && t < long(r.size()) && t < d + long(p.size()); ++t)
+                        same = r[std::size_t(t)] == p[std::size_t(t - d)];
+                    if (!same)
+                        continue;
+                    if (count[j] == meetingsPerRule)
+                        throw "too many places where patterns meet a replacement";
+                    at[j][count[j]++] = {std::uint8_t(k), std::int8_t(d)};
+                }
+            }
+        }
+    }
+};
+inline constexpr Meetings meetings {};
+
 // Whether replacing the occurrence of `rule` at s[x], in the piece
 // s[from..to) where no other pattern occurs within `reach` of it, makes no
-// later pattern: each rule the replacement can help make is looked for
-// where it would share characters with it.
+// later pattern: at each place where a later pattern could share characters
+// with the replacement, its characters outside the replacement are compared
+// with the text around the occurrence.
 inline bool makesNothing(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t rule)
 {
-    RuleMask made = table.made[rule];
-    if (made == 0)
-        return true;
-    char16_t window[2 * reach + longestReplacement];
-    const std::size_t m = patternText(rule).size();
-    const std::u16string_view r = replacementText(rule);
-    const std::size_t before = x - from < reach ? x - from : reach;
-    const std::size_t after = to - (x + m) < reach ? to - (x + m) : reach;
-    std::memcpy(window, s + x - before, before * 2);
-    std::memcpy(window + before, r.data(), r.size() * 2);
-    std::memcpy(window + before + r.size(), s + x + m, after * 2);
-    const std::size_t n = before + r.size() + after;
-    for (; made != 0; made &= made - 1) {
-        const std::u16string_view p = patternText(std::size_t(__builtin_ctzll(made)));
-        for (std::size_t at = before + 1 > p.size() ? before + 1 - p.size() : 0; at < before + r.size() && at + p.size() <= n; ++at)
-            if (std::memcmp(window + at, p.data(), p.size() * 2) == 0)
-                return false;
+    const long r = long(replacementText(rule).size());
+    const std::size_t end = x + patternText(rule).size(); // where the text after the replacement resumes
+    for (std::size_t i = 0; i < meetings.count[rule]; ++i) {
+        const Meeting &meeting = meetings.at[rule][i];
+        const std::u16string_view p = patternText(meeting.rule);
+        const long d = meeting.offset, last = d + long(p.size());
+        if ((d < 0 && long(x - from) < -d) || (last > r && long(to - end) < last - r))
+            continue; // the piece ends before the pattern would
+        bool same = true;
+        for (long t = d; same && t < 0; ++t)
+            same = s[long(x) + t] == p[std::size_t(t - d)];
+        for (long t = r > d ? r : d; same && t < last; ++t)
+            same = s[long(end) + t - r] == p[std::size_t(t - d)];
+        if (same)
+            return false;
     }
     return true;
 }

@@ -165,9 +165,13 @@ public:
                 }
                 if (found == 0)
                     return to;
-                if (found != std::size_t(-1) && overlaps::table.alone[rule]) {
+                // One occurrence: it becomes its replacement if its rule
+                // stands alone, or if that replacement makes nothing here.
+                const std::size_t x = found - 1;
+                if (found != std::size_t(-1)
+                    && (overlaps::table.alone[rule] || overlaps::makesNothing(s, from, to, x, rule))) {
                     const std::u16string_view replacement = replacementText(rule);
-                    ok = sink.change(found - 1, found - 1 + patternText(rule).size(), std::uint32_t(rule), replacement,
+                    ok = sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
                                      replacement.size() + RuleTexts<char16_t>::slack);
                     return to;
                 }
