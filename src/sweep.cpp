@@ -246,14 +246,26 @@ private:
     bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to, std::uint64_t starts, std::size_t base)
     {
         const char16_t *s = m_text.data();
+        // A long island's starts are read 64 units at a time, as the sweep does.
+        std::size_t blockAt = base;
+        std::uint64_t blockStarts = starts;
         const auto nextStart = [&](std::size_t x) {
-            if (base != noBlock) {
-                const std::uint64_t left = x - base < blockUnits ? starts & (~std::uint64_t(0) << (x - base)) : 0;
-                return left != 0 ? base + std::size_t(__builtin_ctzll(left)) : to;
+            for (;;) {
+                if (x >= to)
+                    return to;
+                if (blockAt == noBlock || x >= blockAt + blockUnits) {
+                    if (base != noBlock)
+                        return to;
+                    blockAt = x;
+                    blockStarts = startsIn(s, x, m_text.size());
+                }
+                const std::uint64_t left = blockStarts & (~std::uint64_t(0) << (x - blockAt));
+                if (left != 0) {
+                    const std::size_t next = blockAt + std::size_t(__builtin_ctzll(left));
+                    return next < to ? next : to;
+                }
+                x = blockAt + blockUnits;
             }
-            while (x < to && s[x] != u'G' && s[x] != u'[')
-                ++x;
-            return x;
         };
         std::size_t pieceStart = from;
         overlaps::RuleMask found = 0;
