@@ -35,8 +35,17 @@ public:
     int lineNumberAreaWidth() const;
     void paintLineNumbers(QPaintEvent *event);
 
+    // Breakpoints, toggled by a click in the line numbers' margin (1-based lines).
+    QList<int> breakpoints() const;
+    void toggleBreakpoint(int line);
+    void toggleBreakpointAt(int y);
+    // The line a debugged program stopped at, shown in its own colour; 0 for none.
+    void setExecutionLine(int line);
+    int executionLine() const { return m_executionLine; }
+
 Q_SIGNALS:
     void zoomRequested(int steps);
+    void breakpointsChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -52,4 +61,6 @@ private:
 
     QWidget *m_lineNumbers;
     QList<Mark> m_marks;
+    QList<int> m_breakpoints;
+    int m_executionLine = 0;
 };

@@ -133,6 +133,7 @@ void MainWindow::createMenus()
     m_busyAction = m_toolBar->addWidget(m_busy);
     m_busyAction->setVisible(false);
     createPanels(runMenu);
+    createDebugMenu();
 
     createSettingsMenu();
 

@@ -39,7 +39,7 @@ Runner::Runner(QObject *parent) : QObject(parent)
 Runner::~Runner()
 {
     if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+        m_process.killGroup();
         m_process.waitForFinished();
     }
     m_build.waitForFinished();
@@ -92,7 +92,7 @@ void Runner::stop()
 {
     m_stopped = true;
     if (m_process.state() != QProcess::NotRunning)
-        m_process.kill();
+        m_process.killGroup();
 }
 
 void Runner::write(const QString &text)

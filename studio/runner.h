@@ -3,6 +3,7 @@
 // whose output and input are the console pane's.
 #pragma once
 
+#include "child.h"
 #include "compilermessages.h"
 
 #include <QFutureWatcher>
@@ -52,5 +53,5 @@ private:
     QFutureWatcher<Build> m_build;
     bool m_building = false;
     bool m_stopped = false;
-    QProcess m_process;
+    quendorak::run::GroupProcess m_process; // Stop ends the program and what it started
 };

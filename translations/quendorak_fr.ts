@@ -59,6 +59,108 @@
     </message>
 </context>
 <context>
+    <name>DebugPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Type the program&apos;s input here, then Enter</source>
+        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table...</source>
+        <translation>Exporter le tableau de suivi...</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Trace Table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Stopped at line %1 (step %2)</source>
+        <translation>Arrêté à la ligne %1 (pas %2)</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2, line %3: going back over the steps made</source>
+        <translation>Pas %1 sur %2, ligne %3 : retour sur les pas déjà faits</translation>
+    </message>
+    <message>
+        <source>main program</source>
+        <translation>programme principal</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>there is no trace table yet</source>
+        <translation>il n&apos;y a pas encore de tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Trace table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table</source>
+        <translation>Exporter le tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Web page (*.html);;Spreadsheet (*.csv)</source>
+        <translation>Page web (*.html);;Tableur (*.csv)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DebugSession</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: the program ended with status %2</source>
+        <translation>%1 : le programme s&apos;est terminé avec le code %2</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: stopped</source>
+        <translation>%1 : arrêté</translation>
+    </message>
+</context>
+<context>
     <name>Diagnostics</name>
     <message>
         <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
@@ -476,6 +578,22 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <source>Displays version information.</source>
         <translation>Affiche la version.</translation>
     </message>
+    <message>
+        <source>The editor&apos;s process (accepted; the server ends with its input).</source>
+        <translation>Le processus de l&apos;éditeur (accepté ; le serveur s&apos;arrête avec son entrée).</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; ignored</source>
+        <translation>option inconnue « %1 » ignorée</translation>
+    </message>
+    <message>
+        <source>a message held bytes that are not UTF-8: they were read as U+FFFD (said only once)</source>
+        <translation>un message contenait des octets qui ne sont pas de l&apos;UTF-8 : ils ont été lus comme U+FFFD (signalé une seule fois)</translation>
+    </message>
+    <message>
+        <source>the request was cancelled</source>
+        <translation>la requête a été annulée</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -874,6 +992,42 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>&amp;Check with the Cases</source>
         <translation>&amp;Vérifier avec les cas</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Pas à pas</translation>
+    </message>
+    <message>
+        <source>De&amp;bug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug / Continue</source>
+        <translation>&amp;Déboguer / Continuer</translation>
+    </message>
+    <message>
+        <source>&amp;Next Line</source>
+        <translation>Ligne &amp;suivante</translation>
+    </message>
+    <message>
+        <source>&amp;Step Into</source>
+        <translation>&amp;Entrer dans la fonction</translation>
+    </message>
+    <message>
+        <source>&amp;Finish the Function</source>
+        <translation>&amp;Finir la fonction</translation>
+    </message>
+    <message>
+        <source>Step &amp;Back</source>
+        <translation>Pas en &amp;arrière</translation>
+    </message>
+    <message>
+        <source>S&amp;top Debugging</source>
+        <translation>&amp;Arrêter le pas à pas</translation>
     </message>
 </context>
 <context>
@@ -1381,10 +1535,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>Un fichier avec des avertissements n&apos;est pas compilé, code 1.</translation>
     </message>
     <message>
-        <source>Stop the program after SECONDS (default: none).</source>
-        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
-    </message>
-    <message>
         <source>Write the program to EXE (default: FILE&apos;s name without its extension, here).</source>
         <translation>Écrit le programme dans EXE (par défaut : le nom de FILE sans son extension, ici).</translation>
     </message>
@@ -1571,6 +1721,50 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
+    </message>
+    <message>
+        <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>Stop the compiler after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the built program: %2</source>
+        <translation>%1 : impossible de lire le programme construit : %2</translation>
+    </message>
+    <message>
+        <source>%1: cannot make it executable: %2</source>
+        <translation>%1 : impossible de le rendre exécutable : %2</translation>
+    </message>
+    <message>
+        <source>quendorak: programs cannot run from %1 (mounted noexec?); building in %2 instead</source>
+        <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?) ; construction dans %2 à la place</translation>
+    </message>
+    <message>
+        <source>quendorak: programs cannot run from %1 (mounted noexec?), nor from %2; set TMPDIR to a folder where they can</source>
+        <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?), ni depuis %2 ; donnez à TMPDIR un dossier où ils le peuvent</translation>
+    </message>
+    <message>
+        <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
+        <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
+    </message>
+    <message>
+        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
+        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
+    </message>
+    <message>
+        <source>; it looks like %1: try --encoding %2</source>
+        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
+    </message>
+    <message>
+        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
+        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
+    </message>
+    <message>
+        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
+        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
     </message>
     <message>
         <source>larger than %1, the most this build can hold</source>
@@ -1933,6 +2127,18 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>larger than %1, the input size limit</source>
         <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+    </message>
+    <message>
+        <source>Stop the program after SECONDS (default: none).</source>
+        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>the build was interrupted</source>
+        <translation>la construction a été interrompue</translation>
+    </message>
+    <message>
+        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
     </message>
 </context>
 </TS>
