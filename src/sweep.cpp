@@ -317,7 +317,7 @@ private:
                 ++count;
                 continue;
             }
-            if (!piece(x) || !replaced(x, rule))
+            if ((found != 0 && !piece(x)) || !replaced(x, rule))
                 return false;
             x += patternText(rule).size() - 1;
             pieceStart = x + 1;
