@@ -76,7 +76,8 @@ void EditBuffer::replace(qsizetype from, qsizetype to, QStringView text)
     m_size -= to - from;
 
     widenGap(text.size());
-    std::memcpy(m_buffer.data() + m_gapStart, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    if (!text.isEmpty()) // an empty view may have no storage at all
+        std::memcpy(m_buffer.data() + m_gapStart, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
     m_gapStart += text.size();
     m_size += text.size();
     const auto charAt = [this](qsizetype i) { return at(i); };

@@ -2,7 +2,7 @@
 // with no grammar of their own: for the whole text, a range, or as the
 // difference from the tokens given before.
 #include "answers.h"
-#include "vocabulary.h"
+#include "occurrences.h"
 
 namespace lsp {
 
@@ -15,7 +15,7 @@ std::vector<quint32> semanticTokens(const Document &document, qsizetype from, qs
 {
     std::vector<quint32> data;
     Position previous;
-    for (const Occurrence &o : occurrences(document.text(), from, to)) {
+    for (const quendorak::features::Occurrence &o : quendorak::features::occurrences(document.text(), from, to)) {
         const Position p = document.positionOf(o.at);
         data.push_back(quint32(p.line - previous.line));
         data.push_back(quint32(p.line == previous.line ? p.character - previous.character : p.character));

@@ -1,4 +1,5 @@
 #include "child.h"
+#include "spawn.h"
 
 #ifdef Q_OS_WIN
 
@@ -61,8 +62,6 @@ ChildEnd runChild(const ChildRequest &request)
 #include <termios.h>
 #include <unistd.h>
 #include <sys/wait.h>
-
-extern char **environ;
 
 namespace quendorak::run {
 
@@ -183,21 +182,6 @@ void killGroup(pid_t group)
     }
 }
 
-void drain(int fd, QByteArray &into)
-{
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            into.append(buffer, n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        return;
-    }
-}
-
 } // namespace
 
 GroupProcess::GroupProcess(QObject *parent) : QProcess(parent)
@@ -230,10 +214,7 @@ ChildEnd runChild(const ChildRequest &request)
     std::vector<QByteArray> words {QFile::encodeName(request.program)};
     for (const QString &argument : request.arguments)
         words.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const spawn::Arguments arguments(std::move(words));
     const QByteArray directory = QFile::encodeName(request.workingDirectory);
     auto failed = [&](int error) {
         end.startError = error;
@@ -241,19 +222,13 @@ ChildEnd runChild(const ChildRequest &request)
         return end;
     };
 
-    int report[2]; // the child's exec error, if any; closed by a successful exec
-    if (::pipe(report) != 0)
+    spawn::ExecReport report;
+    if (!report.open())
         return failed(errno);
-    detail::setCloseOnExec(report[0], false);
-    detail::setCloseOnExec(report[1], false);
     int output[2] = {-1, -1};
     const bool capture = request.output != ChildRequest::Output::Inherit;
-    if (capture && (::pipe(output) != 0 || !detail::setCloseOnExec(output[0], true) || !detail::setCloseOnExec(output[1], false))) {
-        const int error = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        return failed(error);
-    }
+    if (capture && (::pipe(output) != 0 || !detail::setCloseOnExec(output[0], true) || !detail::setCloseOnExec(output[1], false)))
+        return failed(errno);
     const int nullInput = request.nullInput ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
     Terminal terminal;
     if (request.terminal)
@@ -265,11 +240,7 @@ ChildEnd runChild(const ChildRequest &request)
     if (!ownGroup)
         terminal.close();
 
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const spawn::Forked forked = spawn::forkExec(arguments, report, [&] {
         if (ownGroup)
             ::setpgid(0, 0);
         if (terminal.fd >= 0)
@@ -282,22 +253,15 @@ ChildEnd runChild(const ChildRequest &request)
             if (request.output == ChildRequest::Output::CaptureMerged)
                 ::dup2(output[1], STDERR_FILENO);
         }
-        if (directory.isEmpty() || ::chdir(directory.constData()) == 0) {
-            pthread_sigmask(SIG_SETMASK, &old, nullptr);
-            ::execve(argv[0], argv.data(), environ);
-        }
-        const int error = errno;
-        [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
-        ::_exit(127);
-    }
-    const int forkError = errno;
-    if (pid > 0 && ownGroup) {
+        return directory.isEmpty() || ::chdir(directory.constData()) == 0;
+    }, [&](pid_t pid) {
+        if (!ownGroup)
+            return;
         ::setpgid(pid, pid); // as the child does: whichever comes first
         if (terminal.fd >= 0)
             ::tcsetpgrp(terminal.fd, pid);
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    ::close(report[1]);
+    });
+    const pid_t pid = forked.pid;
     if (nullInput >= 0)
         ::close(nullInput);
     if (capture)
@@ -307,19 +271,11 @@ ChildEnd runChild(const ChildRequest &request)
             ::close(output[0]);
     };
     if (pid < 0) {
-        ::close(report[0]);
         closeOutput();
         terminal.takeBack(false);
-        return failed(forkError);
+        return failed(forked.error);
     }
-    int execError = 0;
-    ssize_t got;
-    do
-        got = ::read(report[0], &execError, sizeof execError);
-    while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (got == sizeof execError) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    if (const int execError = report.wait(pid)) {
         closeOutput();
         terminal.takeBack(false);
         return failed(execError);
@@ -365,17 +321,17 @@ ChildEnd runChild(const ChildRequest &request)
         if (::poll(fds, 2, waitMs) > 0) {
             if (fds[0].revents & POLLIN) {
                 QByteArray ignored;
-                drain(wakeFd, ignored);
+                spawn::drain(wakeFd, ignored);
             }
             if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const int before = end.output.size();
-                drain(output[0], end.output);
+                spawn::drain(output[0], end.output);
                 outputOpen = end.output.size() > before || !(fds[1].revents & POLLHUP);
             }
         }
     }
     if (capture) {
-        drain(output[0], end.output); // what is there; a left-over grandchild may hold the pipe
+        spawn::drain(output[0], end.output); // what is there; a left-over grandchild may hold the pipe
         ::close(output[0]);
     }
     terminal.takeBack(WIFSIGNALED(status) || timedOut || interruptedBy);

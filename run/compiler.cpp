@@ -38,7 +38,7 @@ Compiler describe(const QString &program, const QStringList &arguments)
     return c;
 }
 
-CompilerChoice named(const QStringList &words, const QString &origin)
+CompilerChoice compilerNamedBy(const QStringList &words, const QString &origin)
 {
     CompilerChoice choice;
     if (words.isEmpty() || words.first().isEmpty()) {
@@ -59,10 +59,10 @@ CompilerChoice named(const QStringList &words, const QString &origin)
 CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &environment)
 {
     if (!asked.isNull())
-        return named({asked}, QStringLiteral("--cc"));
+        return compilerNamedBy({asked}, QStringLiteral("--cc"));
     const QString cc = environment.value(QStringLiteral("CC"));
     if (!cc.trimmed().isEmpty())
-        return named(QProcess::splitCommand(cc), QStringLiteral("$CC"));
+        return compilerNamedBy(QProcess::splitCommand(cc), QStringLiteral("$CC"));
 #ifdef Q_OS_WIN
     const QStringList candidates = {QStringLiteral("gcc"), QStringLiteral("cl")};
 #else

@@ -1,5 +1,6 @@
 #include "linemap.h"
 
+#include "probe.h"
 #include "vocabularytext.h"
 
 #include <quendorak/quendorak.h>
@@ -11,14 +12,6 @@ namespace quendorak::run {
 namespace {
 
 using vocabulary::latin1;
-
-bool hasProbeWord(const QString &line)
-{
-    for (std::string_view word : probeWords)
-        if (line.contains(latin1(word), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
 
 // "#line N "NAME"" with the name as a C string literal: backslashes and
 // quotes escaped, and a '?' after a '?' written "\?" so that no trigraph
@@ -54,7 +47,7 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
     converted.reserve(lines.size());
     bool anyHeader = false;
     for (QString line : lines) {
-        const bool probed = hasProbeWord(line);
+        const bool probed = needsConsoleHeader(line);
         anyHeader = anyHeader || probed;
         myQuendorakClass::conversion(line);
         if (probed)

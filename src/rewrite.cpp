@@ -21,7 +21,7 @@ namespace {
 // overtakes the search; a longer one first notes every match, then moves
 // the pieces from the back.
 template<typename Char>
-bool applyRule(FindExact<Char> find, std::basic_string<Char> &text, std::size_t rule,
+bool applyRule(FindExact find, std::basic_string<Char> &text, std::size_t rule,
                       std::vector<std::size_t> &hits)
 {
     constexpr std::size_t none = std::basic_string_view<Char>::npos;
@@ -72,7 +72,7 @@ bool applyRule(FindExact<Char> find, std::basic_string<Char> &text, std::size_t 
 // scratch buffer `work`, which takes a copy of the piece at the first rule
 // that matches.
 template<typename Char>
-std::basic_string_view<Char> applyRules(FindExact<Char> find, std::basic_string_view<Char> in, overlaps::RuleMask mask,
+std::basic_string_view<Char> applyRules(FindExact find, std::basic_string_view<Char> in, overlaps::RuleMask mask,
                                         std::basic_string<Char> &work, std::vector<std::size_t> &hits)
 {
     for (; mask != 0; mask &= mask - 1)
@@ -97,7 +97,7 @@ std::u16string_view Rewriter::rewrite(std::u16string_view in, overlaps::RuleMask
     return applyRules<char16_t>(m_find, in, mask, m_work, m_hits);
 }
 
-Rewriter::Rewriter() : m_find(exactSearch<char16_t>())
+Rewriter::Rewriter() : m_find(exactSearch())
 {
 }
 

@@ -2,6 +2,8 @@
 
 #include "vocabularytext.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -248,7 +250,10 @@ bool CodeEditor::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QPoint inViewport = viewport()->mapFromGlobal(help->globalPos());
-        const QString message = messageAt(cursorForPosition(inViewport).position());
+        const qsizetype position = cursorForPosition(inViewport).position();
+        QString message = messageAt(position);
+        if (message.isEmpty())
+            message = helpAt(position);
         if (message.isEmpty())
             QToolTip::hideText();
         else
@@ -327,8 +332,37 @@ bool CodeEditor::indentKey(QKeyEvent *event)
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (m_completer && m_completer->popup()->isVisible()) {
+        // The popup's own keys; Enter after a word typed whole is a new line.
+        const bool whole = m_completer->completionPrefix() == m_completer->currentCompletion();
+        switch (event->key()) {
+        case Qt::Key_Enter: case Qt::Key_Return:
+            if (!whole) {
+                event->ignore();
+                return;
+            }
+            m_completer->popup()->hide();
+            break;
+        case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+    }
+    if (m_help && event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
+        complete(false);
+        return;
+    }
     if (!indentKey(event))
         QPlainTextEdit::keyPressEvent(event);
+    if (!m_help)
+        return;
+    const QString typed = event->text();
+    if (typed == QString(QLatin1Char(quendorak::keywordMarker)) || typed == QLatin1String("["))
+        complete(true);
+    else if (m_completer && m_completer->popup()->isVisible())
+        complete(false);
 }
 
 void CodeEditor::wheelEvent(QWheelEvent *event)

@@ -38,6 +38,7 @@ DocumentWidget::DocumentWidget(QWidget *parent)
     m_timer.setInterval(150);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_analysis.request(m_raw.pieces()); });
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &DocumentWidget::mirror);
+    m_editor->setLanguageHelp(true);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &DocumentWidget::followInC);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &DocumentWidget::textChanged);
     connect(&m_analysis, &Analysis::ready, this, &DocumentWidget::showResult);

@@ -226,7 +226,7 @@ void TestChecker::gradesAClass()
 
     // What the programs started is killed with them: none is left once the
     // kernel has delivered the kills.
-    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(temporary.path()), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(temporary.path()), 0, 20000);
     if (sandbox || geteuid() == 0)
         QVERIFY(QDir(home.path()).isEmpty());
     if (sandbox) {

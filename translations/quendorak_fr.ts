@@ -52,6 +52,13 @@
     </message>
 </context>
 <context>
+    <name>CodeEditor</name>
+    <message>
+        <source>%1 becomes %2</source>
+        <translation>%1 devient %2</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Type the program&apos;s input here, then Enter</source>
@@ -363,6 +370,45 @@
     </message>
 </context>
 <context>
+    <name>Encoding</name>
+    <message>
+        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
+        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
+    </message>
+    <message>
+        <source>not valid %1 at %2</source>
+        <translation>pas du %1 valide à la %2</translation>
+    </message>
+    <message>
+        <source>; it looks like %1: try --encoding %2</source>
+        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
+    </message>
+    <message>
+        <source>; try --encoding windows-1252</source>
+        <translation> ; essayez --encoding windows-1252</translation>
+    </message>
+    <message>
+        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
+        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
+    </message>
+    <message>
+        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
+        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
+        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
+    </message>
+    <message>
+        <source>the byte-order mark says %1%2, not %3</source>
+        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>Match &amp;case</source>
@@ -476,6 +522,10 @@
     <message>
         <source>Cannot write %1: %2</source>
         <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Imprimer...</translation>
     </message>
 </context>
 <context>
@@ -1361,16 +1411,8 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <translation>quendorak : impossible de créer le dossier « %1 » : %2</translation>
     </message>
     <message>
-        <source>not valid %1 at %2</source>
-        <translation>pas du %1 valide à la %2</translation>
-    </message>
-    <message>
         <source>; try --encoding windows-1252</source>
         <translation> ; essayez --encoding windows-1252</translation>
-    </message>
-    <message>
-        <source>line %1, column %2</source>
-        <translation>ligne %1, colonne %2</translation>
     </message>
     <message>
         <source>cannot read standard input: it is closed</source>
@@ -1587,14 +1629,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : impossible de créer un dossier de construction : %1</translation>
     </message>
     <message>
-        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
-        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
-    </message>
-    <message>
-        <source>the byte-order mark says %1%2, not %3</source>
-        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
-    </message>
-    <message>
         <source>%1:%2:%3: warning: %4 [%5]</source>
         <translation>%1:%2:%3: attention : %4 [%5]</translation>
     </message>
@@ -1749,22 +1783,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
         <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
-    </message>
-    <message>
-        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
-        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
-    </message>
-    <message>
-        <source>; it looks like %1: try --encoding %2</source>
-        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
-    </message>
-    <message>
-        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
-        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
-    </message>
-    <message>
-        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
-        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
     </message>
     <message>
         <source>larger than %1, the most this build can hold</source>

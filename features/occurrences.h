@@ -1,5 +1,5 @@
-// The rule table as the editor features see it: where keywords and markers
-// stand in a text (what to say about each is in vocabularytext.h).
+// Where keywords and markers stand in a text, as the editors mark them
+// (what to say about each is in vocabularytext.h).
 #pragma once
 
 #include "vocabularytext.h"
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace lsp {
+namespace quendorak::features {
 
 struct Occurrence {
     const quendorak::Rule *rule = nullptr;
@@ -25,4 +25,4 @@ std::optional<Occurrence> occurrenceAt(QStringView text, qsizetype offset);
 // right, none overlapping.
 std::vector<Occurrence> occurrences(QStringView text, qsizetype from = 0, qsizetype to = std::numeric_limits<qsizetype>::max());
 
-} // namespace lsp
+} // namespace quendorak::features

@@ -1,13 +1,11 @@
-#include "vocabulary.h"
+#include "occurrences.h"
 
 #include "vocabularytext.h"
 
 #include <algorithm>
 
-namespace lsp {
+namespace quendorak::features {
 
-using quendorak::Rule;
-using quendorak::RuleKind;
 using quendorak::vocabulary::ruleAt;
 
 namespace {
@@ -49,4 +47,4 @@ std::vector<Occurrence> occurrences(QStringView text, qsizetype from, qsizetype 
     return found;
 }
 
-} // namespace lsp
+} // namespace quendorak::features

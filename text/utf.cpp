@@ -1,5 +1,5 @@
 #include "utf.h"
-#include "runtext.h"
+#include "encodingtext.h"
 
 #include <QCoreApplication>
 
@@ -29,13 +29,13 @@ public:
         if (m_order == Order::FromMark) {
             if (!markedLittle && !markedBig) {
                 if (!bytes.isEmpty())
-                    result.error = quendorak::run::RunText::tr("%1 text without a byte-order mark; give --encoding %2le or %2be")
+                    result.error = quendorak::text::EncodingText::tr("%1 text without a byte-order mark; give --encoding %2le or %2be")
                                        .arg(name, name.toLower());
                 return result;
             }
             bigEndian = markedBig;
         } else if ((bigEndian && markedLittle) || (!bigEndian && markedBig)) {
-            result.error = quendorak::run::RunText::tr("the byte-order mark says %1%2, not %3").arg(name.left(6), bigEndian ? QStringLiteral("LE") : QStringLiteral("BE"), name);
+            result.error = quendorak::text::EncodingText::tr("the byte-order mark says %1%2, not %3").arg(name.left(6), bigEndian ? QStringLiteral("LE") : QStringLiteral("BE"), name);
             return result;
         }
         if (markedLittle || markedBig)
@@ -52,7 +52,7 @@ public:
                              : quint32(p[i + 3]) << 24 | quint32(p[i + 2]) << 16 | quint32(p[i + 1]) << 8 | p[i];
         };
         auto fail = [&]() {
-            result.error = quendorak::run::RunText::tr("not valid %1 at %2").arg(name, placeAfter(text));
+            result.error = quendorak::text::EncodingText::tr("not valid %1 at %2").arg(name, placeAfter(text));
             result.text.clear();
             return result;
         };

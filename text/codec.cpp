@@ -1,5 +1,5 @@
 #include "codec.h"
-#include "runtext.h"
+#include "encodingtext.h"
 
 #include "linebreaks.h"
 #include "utf.h"
@@ -59,7 +59,7 @@ public:
         if (decodeAll(bytes, result.text)) {
             if (!guess.name.isEmpty()) {
                 result.text.clear();
-                result.error = quendorak::run::RunText::tr("this looks like %1 without a byte-order mark (NUL bytes between the "
+                result.error = quendorak::text::EncodingText::tr("this looks like %1 without a byte-order mark (NUL bytes between the "
                                                            "letters); give --encoding %2").arg(guess.display, guess.name);
                 return result;
             }
@@ -68,11 +68,11 @@ public:
             return result;
         }
         result.text.clear();
-        result.error = quendorak::run::RunText::tr("not valid %1 at %2").arg(displayName(), placeOfError(bytes));
+        result.error = quendorak::text::EncodingText::tr("not valid %1 at %2").arg(displayName(), placeOfError(bytes));
         if (m_utf8 && !guess.name.isEmpty())
-            result.error += quendorak::run::RunText::tr("; it looks like %1: try --encoding %2").arg(guess.display, guess.name);
+            result.error += quendorak::text::EncodingText::tr("; it looks like %1: try --encoding %2").arg(guess.display, guess.name);
         else if (m_utf8)
-            result.error += quendorak::run::RunText::tr("; try --encoding windows-1252");
+            result.error += quendorak::text::EncodingText::tr("; try --encoding windows-1252");
         return result;
     }
 
@@ -106,7 +106,7 @@ private:
             ++same;
         const QString before = stream()->feed(bytes.constData(), same);
         result.text.clear();
-        result.error = quendorak::run::RunText::tr("%1 would not give back the same bytes at %2 (it has several forms for some "
+        result.error = quendorak::text::EncodingText::tr("%1 would not give back the same bytes at %2 (it has several forms for some "
                                                    "characters); exact encodings: %3").arg(displayName(), placeAfter(before), exactEncodings());
     }
 
@@ -270,7 +270,7 @@ void QtCodec::probe()
         if (encodePlain(one + one, QByteArray()) != alone + alone
             || encodePlain(QLatin1Char('a') + one + QLatin1Char('a'), QByteArray()) != a + alone + a) {
             m_stateful = true;
-            m_refusal = quendorak::run::RunText::tr("%1 keeps a state between characters, so its bytes cannot be given back as "
+            m_refusal = quendorak::text::EncodingText::tr("%1 keeps a state between characters, so its bytes cannot be given back as "
                                                     "they were read; exact encodings: %2").arg(displayName(), exactEncodings());
             return;
         }
@@ -329,7 +329,7 @@ QString placeAfter(QStringView before)
     for (QChar c : before.mid(lineStart))
         if (!c.isLowSurrogate())
             ++column; // count characters, not UTF-16 units
-    return quendorak::run::RunText::tr("line %1, column %2").arg(line).arg(column);
+    return quendorak::text::EncodingText::tr("line %1, column %2").arg(line).arg(column);
 }
 
 QByteArray Codec::encodeCrlf(QStringView text, const QByteArray &bom) const
