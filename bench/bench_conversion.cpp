@@ -3,6 +3,7 @@
 // on the same texts and on a text of near-misses, keeping 1,000 as the
 // command line does.
 #include "corpus.h"
+#include "corpus_hard.h"
 #include "reference_chain.h"
 #include "warnings.h"
 
@@ -22,6 +23,24 @@ enum Kind : int64_t {
     RandomNearMisses = int64_t(4) << 40, LongName = int64_t(5) << 40, IncludeLines = int64_t(6) << 40,
     Handles = int64_t(7) << 40, NearMissLine = int64_t(8) << 40,
 };
+// The hard corpora (corpus_hard.h), from kind 16 on.
+enum HardKind : int64_t {
+    Glued = int64_t(16) << 40, GluedLines = int64_t(17) << 40, Distinct = int64_t(18) << 40, LongWords = int64_t(19) << 40,
+    OneEdit = int64_t(20) << 40, MarkerWords = int64_t(21) << 40, Subscripts = int64_t(22) << 40
+};
+
+QString hardCorpus(int64_t kind, qsizetype size)
+{
+    switch (kind) {
+    case Glued: return hard::glued(size, 0);
+    case GluedLines: return hard::glued(size, 300);
+    case Distinct: return hard::distinctWords(size);
+    case LongWords: return hard::longWords(size);
+    case OneEdit: return hard::nearMisses(size);
+    case MarkerWords: return hard::markerWords(size);
+    default: return hard::subscripts(size);
+    }
+}
 
 const QString &corpus(int64_t arg)
 {
@@ -41,7 +60,7 @@ const QString &corpus(int64_t arg)
         case IncludeLines: text = includeLinesCorpus(size); break;
         case Handles: text = handlesCorpus(size); break;
         case NearMissLine: text = nearMissCorpus(size).replace(QLatin1Char('\n'), QLatin1Char(' ')); break;
-        default: text = exampleCorpus(examples, size); break;
+        default: text = kind >= Glued ? hardCorpus(kind, size) : exampleCorpus(examples, size); break;
         }
         it = cache.emplace(arg, std::move(text)).first;
     }
@@ -67,6 +86,20 @@ void copy(benchmark::State &state)
     const QString &text = corpus(state.range(0));
     for (auto _ : state) {
         QString out(text.size(), Qt::Uninitialized);
+        std::memcpy(out.data(), text.constData(), std::size_t(text.size()) * sizeof(QChar));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.toUtf8().size()));
+}
+
+// A warm copy: the same bytes into storage touched before, the floor once
+// page faults are set aside.
+void warmCopy(benchmark::State &state)
+{
+    const QString &text = corpus(state.range(0));
+    QString out(text.size(), Qt::Uninitialized);
+    std::memset(static_cast<void *>(out.data()), 0, std::size_t(text.size()) * sizeof(QChar));
+    for (auto _ : state) {
         std::memcpy(out.data(), text.constData(), std::size_t(text.size()) * sizeof(QChar));
         benchmark::DoNotOptimize(out.data());
     }
@@ -145,5 +178,19 @@ QUENDORAK_AGAINST_CONVERSION("random-near-misses/16MB", RandomNearMisses + 16 * 
 BENCHMARK(diagnostics)->Name("diagnostics/near-misses/16MB")->Arg(NearMisses + 16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(library)->Name("library/near-miss-line/1MB")->Arg(NearMissLine + MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(warnings)->Name("warnings/near-miss-line/1MB")->Arg(NearMissLine + MB)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(warmCopy)->Name("memcpy-warm/64MB")->Arg(64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(library)->Name("library/16MB")->Arg(16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The hard corpora, each against the chain.
+#define QUENDORAK_HARD(name, kind)                                                                                     \
+    BENCHMARK(library)->Name("library/" name "/16MB")->Arg(kind + 16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0); \
+    BENCHMARK(chain)->Name("chain/" name "/16MB")->Arg(kind + 16 * MB)->Unit(benchmark::kMillisecond)->Iterations(1)
+QUENDORAK_HARD("glued", Glued);
+QUENDORAK_HARD("glued-lines", GluedLines);
+QUENDORAK_HARD("distinct-words", Distinct);
+QUENDORAK_HARD("long-words", LongWords);
+QUENDORAK_HARD("one-edit", OneEdit);
+QUENDORAK_HARD("marker-words", MarkerWords);
+QUENDORAK_HARD("subscripts", Subscripts);
 
 BENCHMARK_MAIN();

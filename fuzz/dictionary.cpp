@@ -5,9 +5,11 @@
 //   quendorak-fuzz-dictionary utf8|utf16le > FILE
 #include "rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,32 @@ int main(int argc, char **argv)
         }
         texts.insert(pattern.substr(0, pattern.size() - 1));
         texts.insert(pattern.substr(1));
+    }
+    // Where a later pattern can share characters with a replacement: the
+    // parts of that pattern on either side, which the engine looks for
+    // around each occurrence (such as "GF" before GEntier's "int").
+    std::vector<std::string> patterns, replacements;
+    for (const quendorak::Rule &r : quendorak::rules) {
+        patterns.push_back((r.kind == quendorak::RuleKind::Keyword ? std::string(1, quendorak::keywordMarker) : std::string())
+                           + std::string(r.word));
+        replacements.emplace_back(r.replacement);
+    }
+    for (std::size_t j = 0; j < patterns.size(); ++j) {
+        const std::string &r = replacements[j];
+        for (std::size_t k = j + 1; k < patterns.size(); ++k) {
+            const std::string &p = patterns[k];
+            for (long d = 1 - long(p.size()); d < long(r.size()); ++d) {
+                bool same = true;
+                for (long t = std::max(d, 0L); same && t < long(r.size()) && t < d + long(p.size()); ++t)
+                    same = r[std::size_t(t)] == p[std::size_t(t - d)];
+                if (!same)
+                    continue;
+                if (d < 0)
+                    texts.insert(p.substr(0, std::size_t(-d)));
+                if (d + long(p.size()) > long(r.size()))
+                    texts.insert(p.substr(std::size_t(long(r.size()) - d)));
+            }
+        }
     }
     for (const std::string &t : texts)
         if (!t.empty() && t.size() <= 64)

@@ -12,8 +12,9 @@ namespace quendorak {
 // Four bytes per change: a large text has millions. A word holds the
 // distance from the end of the previous change (15 bits) and a code
 // (17 bits); a larger distance is escaped and follows in two more words.
-// The code `again` stands for an island with no entry: its length
-// follows in two words, and the writer rewrites that island once more.
+// The code `again` stands for an island with no entry: its length and the
+// index of its kept result (or `notKept`, and the writer rewrites that
+// island once more) follow in two words each.
 // The words live in blocks: the first inside the object, so that a small
 // text allocates nothing, then blocks that double up to a cap, so that no
 // word is ever copied and at most one block is partly empty.
@@ -21,15 +22,16 @@ class ChangeList
 {
 public:
     static constexpr std::uint32_t codeBits = 17, escaped = 0x7FFF, again = (1u << codeBits) - 1;
+    static constexpr std::size_t notKept = std::size_t(std::uint32_t(-1));
 
     ChangeList() = default;
     ChangeList(const ChangeList &) = delete;
     ChangeList &operator=(const ChangeList &) = delete;
 
-    // `code` <= `again`; `length` only with `again`.
-    void add(std::size_t gap, std::uint32_t code, std::size_t length = 0)
+    // `code` <= `again`; `length` and `kept` only with `again`.
+    void add(std::size_t gap, std::uint32_t code, std::size_t length = 0, std::size_t kept = notKept)
     {
-        if (m_capacity - m_used < 5)
+        if (m_capacity - m_used < 7)
             nextBlock();
         if (gap < escaped) {
             m_current[m_used++] = std::uint32_t(gap) << codeBits | code;
@@ -37,13 +39,15 @@ public:
             m_current[m_used++] = escaped << codeBits | code;
             addWide(gap);
         }
-        if (code == again)
+        if (code == again) {
             addWide(length);
+            addWide(kept);
+        }
     }
 
     bool empty() const { return m_used == 0 && m_full.empty(); }
 
-    // Calls `visit(gap, code, length)` for each change, in order.
+    // Calls `visit(gap, code, length, kept)` for each change, in order.
     template<typename Visit>
     void forEach(Visit visit) const
     {
@@ -86,12 +90,13 @@ private:
                 gap = wide(w + i + 1);
                 i += 2;
             }
-            std::size_t length = 0;
+            std::size_t length = 0, kept = notKept;
             if (code == again) {
                 length = wide(w + i + 1);
-                i += 2;
+                kept = wide(w + i + 3);
+                i += 4;
             }
-            visit(gap, code, length);
+            visit(gap, code, length, kept);
         }
     }
 

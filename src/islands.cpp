@@ -34,10 +34,10 @@ std::uint64_t hashOf(std::u16string_view s)
 
 } // namespace
 
-std::uint32_t Islands::resolve(std::u16string_view island, std::u16string_view &result)
+std::uint32_t Islands::resolve(std::u16string_view island, overlaps::RuleMask mask, std::u16string_view &result)
 {
     const auto uncachedResult = [&] {
-        const std::u16string_view out = m_rewriter.rewrite(island);
+        const std::u16string_view out = m_rewriter.rewrite(island, mask);
         if (out.data() == island.data())
             return unchanged;
         result = out;
@@ -65,7 +65,7 @@ std::uint32_t Islands::resolve(std::u16string_view island, std::u16string_view &
     Entry e;
     e.key = island;
     e.hash = hash;
-    const std::u16string_view out = m_rewriter.rewrite(island);
+    const std::u16string_view out = m_rewriter.rewrite(island, mask);
     if (out.data() != island.data()) {
         e.changed = true;
         e.result = m_results.size();

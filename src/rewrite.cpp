@@ -1,50 +1,16 @@
 #include "rewrite.h"
 
+#include "overlaps.h"
 #include "ruletexts.h"
 #include "rules.h"
 #include "search.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quendorak {
 namespace {
-
-// Which ASCII characters a text holds, as 128 bits. A rule whose pattern
-// needs a character the text lacks cannot match, and costs no search.
-struct CharSet {
-    std::uint64_t low = 0, high = 0;
-    constexpr void add(unsigned c)
-    {
-        if (c < 64)
-            low |= std::uint64_t(1) << c;
-        else if (c < 128)
-            high |= std::uint64_t(1) << (c - 64);
-    }
-    constexpr bool holds(const CharSet &o) const { return (low & o.low) == o.low && (high & o.high) == o.high; }
-};
-
-template<typename Char>
-CharSet charsOf(std::basic_string_view<Char> text)
-{
-    CharSet set;
-    for (Char c : text)
-        set.add(unsigned(c));
-    return set;
-}
-
-constexpr std::array<CharSet, rules.size()> patternChars = [] {
-    std::array<CharSet, rules.size()> sets {};
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        if (rules[i].kind == RuleKind::Keyword)
-            sets[i].add(unsigned(keywordMarker));
-        for (char c : rules[i].word)
-            sets[i].add(unsigned(c));
-    }
-    return sets;
-}();
 
 // The rewrite primitive: one rule over a text held in a scratch buffer;
 // false when it does not match.
@@ -100,35 +66,35 @@ bool applyRule(FindExact find, std::basic_string<Char> &text, std::size_t rule,
     return true;
 }
 
-// All rules, in step order, over one piece. Returns the piece's final text:
-// `in` itself when no rule matches, else the scratch buffer `work`, which
-// takes a copy of the piece at the first rule that matches.
+// The rules of `mask`, in step order, over one piece, and the later rules
+// each match can newly make (no other rule can match: see overlaps.h).
+// Returns the piece's final text: `in` itself when no rule matches, else the
+// scratch buffer `work`, which takes a copy of the piece at the first rule
+// that matches.
 template<typename Char>
-std::basic_string_view<Char> applyAllRules(FindExact find, std::basic_string_view<Char> in,
-                                           std::basic_string<Char> &work, std::vector<std::size_t> &hits)
+std::basic_string_view<Char> applyRules(FindExact find, std::basic_string_view<Char> in, overlaps::RuleMask mask,
+                                        std::basic_string<Char> &work, std::vector<std::size_t> &hits)
 {
-    CharSet present = charsOf(in);
-    std::size_t rule = 0;
-    while (rule < rules.size() && (!present.holds(patternChars[rule]) || find(in, ruleTexts<Char>.patternOf(rule), 0) == in.npos))
-        ++rule;
-    if (rule == rules.size())
+    for (; mask != 0; mask &= mask - 1)
+        if (find(in, ruleTexts<Char>.patternOf(std::size_t(__builtin_ctzll(mask))), 0) != in.npos)
+            break;
+    if (mask == 0)
         return in;
     work.assign(in);
-    for (; rule < rules.size(); ++rule) {
-        if (!present.holds(patternChars[rule]))
-            continue;
-        // A replacement may bring characters that later patterns need.
+    while (mask != 0) {
+        const std::size_t rule = std::size_t(__builtin_ctzll(mask));
+        mask &= mask - 1;
         if (applyRule(find, work, rule, hits))
-            present = charsOf<Char>(work);
+            mask |= overlaps::table.made[rule];
     }
     return work;
 }
 
 } // namespace
 
-std::u16string_view Rewriter::rewrite(std::u16string_view in)
+std::u16string_view Rewriter::rewrite(std::u16string_view in, overlaps::RuleMask mask)
 {
-    return applyAllRules<char16_t>(m_find, in, m_work, m_hits);
+    return applyRules<char16_t>(m_find, in, mask, m_work, m_hits);
 }
 
 Rewriter::Rewriter() : m_find(exactSearch())

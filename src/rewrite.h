@@ -1,6 +1,7 @@
 // The rewrite engine: runs the rule sequence over a text.
 #pragma once
 
+#include "overlaps.h"
 #include "search.h"
 
 #include <QString>
@@ -17,16 +18,16 @@ namespace quendorak {
 // changes, the result shares `text`'s storage.
 QString applyRules(std::u16string_view head, const QString &text);
 
-// The rule sequence over one piece of text, the plain way: each rule in step
-// order over the whole piece. Exact for any piece; the sweep gives it only
-// the few pieces that can change.
+// The rule sequence over one piece of text: each rule in step order over
+// the whole piece, from the rules in `mask` and those their matches can make.
+// Exact for any piece whose patterns, as it stands, are all in `mask`.
 class Rewriter
 {
 public:
     Rewriter();
     // The piece's final text: `in` itself when no rule matches, else a view
     // of scratch storage that the next call reuses.
-    std::u16string_view rewrite(std::u16string_view in);
+    std::u16string_view rewrite(std::u16string_view in, overlaps::RuleMask mask);
 
 private:
     FindExact m_find;

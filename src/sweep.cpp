@@ -13,9 +13,12 @@
 // inside one island and are handled by running the rules on it in order.
 #include "changes.h"
 #include "islands.h"
+#include "largepages.h"
+#include "overlaps.h"
 #include "rewrite.h"
 #include "ruletexts.h"
 #include "rules.h"
+#include "sinks.h"
 #include "wholepatterns.h"
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 
 namespace quendorak {
 namespace {
+using namespace sweeping;
 
 // The vector scan below looks for exactly these two.
 static_assert(alphabet.startsPattern['G'] && alphabet.startsPattern['['], "patterns start with G or [");
@@ -40,24 +44,6 @@ constexpr bool onlyTwoStarts()
     return n == 2;
 }
 static_assert(onlyTwoStarts(), "the scan for pattern starts knows two characters");
-
-// Room past the end of the result for the fixed-size copies below.
-constexpr std::size_t outputSlack = 32;
-
-// A copy of `n` code units from `from`, where `readable` units may be read.
-// Most pieces are short: they are copied as a fixed 16 or 32 units, and the
-// units written past `n` are overwritten by the next piece or fall in the
-// output's slack.
-inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n, std::size_t readable)
-{
-    if (n <= 16 && readable >= 16)
-        std::memcpy(out, from, 16 * sizeof(char16_t));
-    else if (n <= 32 && readable >= 32)
-        std::memcpy(out, from, 32 * sizeof(char16_t));
-    else if (n > 0)
-        std::memcpy(out, from, n * sizeof(char16_t));
-    return out + n;
-}
 
 // Where 'G' and '[' stand among the 64 code units from `base` (fewer at the
 // end of the text), a bit each: the sweep takes the islands' starts from
@@ -130,67 +116,6 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
     return at;
 }
 
-// Where a sweep's changes go. A recorder keeps them, four bytes each, for a
-// write once the result's size is known; a writer copies the result as it
-// goes into storage of a size guessed in advance, and gives up (returns
-// false) if the result outgrows it.
-class Recorder
-{
-public:
-    bool change(std::size_t from, std::size_t to, std::uint32_t code, std::u16string_view replacement, std::size_t)
-    {
-        m_changes.add(from - m_lastEnd, code, to - from);
-        m_lastEnd = to;
-        m_growth += std::ptrdiff_t(replacement.size()) - std::ptrdiff_t(to - from);
-        return true;
-    }
-    bool changed() const { return !m_changes.empty(); }
-    std::ptrdiff_t growth() const { return m_growth; }
-    const ChangeList &changes() const { return m_changes; }
-
-private:
-    ChangeList m_changes;
-    std::size_t m_lastEnd = 0;
-    std::ptrdiff_t m_growth = 0;
-};
-
-class Writer
-{
-public:
-    // Writes `text`'s result at `out`, which it advances, up to `limit`;
-    // `limit` is followed by the output's slack.
-    Writer(std::u16string_view text, char16_t *&out, char16_t *limit) : m_text(text), m_out(out), m_limit(limit) {}
-
-    bool change(std::size_t from, std::size_t to, std::uint32_t, std::u16string_view replacement, std::size_t readable)
-    {
-        const std::size_t gap = from - m_lastEnd;
-        if (gap + replacement.size() > std::size_t(m_limit - m_out))
-            return false;
-        m_out = copied(m_out, m_text.data() + m_lastEnd, gap, m_text.size() - m_lastEnd);
-        m_out = copied(m_out, replacement.data(), replacement.size(), readable);
-        m_lastEnd = to;
-        m_changed = true;
-        return true;
-    }
-    // The text after the last change; false if it does not fit.
-    bool finish()
-    {
-        const std::size_t rest = m_text.size() - m_lastEnd;
-        if (rest > std::size_t(m_limit - m_out))
-            return false;
-        m_out = copied(m_out, m_text.data() + m_lastEnd, rest, rest);
-        return true;
-    }
-    bool changed() const { return m_changed; }
-
-private:
-    std::u16string_view m_text;
-    char16_t *&m_out;
-    char16_t *m_limit;
-    std::size_t m_lastEnd = 0;
-    bool m_changed = false;
-};
-
 // One text through the sweep: it finds every island that holds a pattern
 // start, resolves it, and gives each change to a sink. With a recorder, a
 // second pass writes the result into storage of exactly its size.
@@ -208,34 +133,65 @@ public:
         std::size_t previousEnd = 0;
         bool ok = true;
         // The island that holds the pattern start at `at`: its end.
-        const auto island = [&](std::size_t at) {
+        // `starts` holds the block's pattern starts from `at` on.
+        const auto island = [&](std::size_t at, std::uint64_t starts, std::size_t base) {
             std::size_t from = at;
             while (from > previousEnd && inPattern(s[from - 1]))
                 --from;
             const std::size_t to = islandEnd(s, at + 1, n);
-            const std::size_t length = to - from;
             previousEnd = to;
             if (to - at < whole::shortestPattern)
                 return to; // every pattern would start at or after `at`: none fits
-            if (const whole::Slot *rule = wholePattern(s + from, length, n - from)) {
-                const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
-                ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
-                                 rule->replacementSize + RuleTexts<char16_t>::slack);
-                return to;
+            if (from == at) {
+                if (const whole::Slot *rule = wholePattern(s + from, to - from, n - from)) {
+                    const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
+                    ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
+                                     rule->replacementSize + RuleTexts<char16_t>::slack);
+                    return to;
+                }
             }
-            std::u16string_view result;
-            const std::uint32_t found = m_islands.resolve({s + from, length}, result);
-            if (found == Islands::uncached)
-                ok = sink.change(from, to, ChangeList::again, result, result.size());
-            else if (found != Islands::unchanged)
-                ok = sink.change(from, to, std::uint32_t(rules.size()) + found, result, result.size());
+            const std::size_t inBlock = to - base;
+            const std::uint64_t within = inBlock >= blockUnits ? ~std::uint64_t(0) : (std::uint64_t(1) << inBlock) - 1;
+            if (inBlock <= blockUnits) {
+                // Most islands hold no pattern, or one that stands alone.
+                std::size_t found = 0, rule = overlaps::noRule;
+                for (std::uint64_t b = starts & within; b != 0; b &= b - 1) {
+                    const std::size_t x = base + std::size_t(__builtin_ctzll(b));
+                    const std::size_t r = overlaps::ruleAt(s + x, to - x, n - x);
+                    if (r != overlaps::noRule) {
+                        rule = r;
+                        found = found == 0 ? x + 1 : std::size_t(-1);
+                    }
+                }
+                if (found == 0)
+                    return to;
+                // One occurrence: it becomes its replacement if its rule
+                // stands alone, or if that replacement makes nothing here.
+                const std::size_t x = found - 1;
+                if (found != std::size_t(-1)
+                    && (overlaps::table.alone[rule] || overlaps::makesNothing(s, from, to, x, rule))) {
+                    const std::u16string_view replacement = replacementText(rule);
+                    ok = sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
+                                     replacement.size() + RuleTexts<char16_t>::slack);
+                    return to;
+                }
+            }
+            if (inBlock <= blockUnits)
+                ok = pieces(sink, from, at, to, starts & within, base);
+            else
+                ok = pieces(sink, from, at, to, 0, noBlock);
             return to;
         };
         for (std::size_t base = 0; ok && base < n;) {
             std::uint64_t starts = startsIn(s, base, n);
             std::size_t next = base + blockUnits;
             while (ok && starts != 0) {
-                const std::size_t to = island(base + std::size_t(__builtin_ctzll(starts)));
+                const std::size_t at = base + std::size_t(__builtin_ctzll(starts));
+                if (!overlaps::mayStart(s + at, n - at)) {
+                    starts &= starts - 1; // no pattern begins here: its island need not be found
+                    continue;
+                }
+                const std::size_t to = island(at, starts, base);
                 if (to >= base + blockUnits) {
                     next = to; // the island ran past the block: go on from its end
                     break;
@@ -252,7 +208,7 @@ public:
     {
         const char16_t *text = m_text.data();
         std::size_t read = 0;
-        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length) {
+        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length, std::size_t kept) {
             std::u16string_view replacement;
             std::size_t readable;
             if (code < rules.size()) {
@@ -260,7 +216,7 @@ public:
                 length = patternText(code).size();
                 readable = replacement.size() + RuleTexts<char16_t>::slack;
             } else if (code == ChangeList::again) {
-                replacement = m_islands.rewrite(m_text.substr(read + gap, length));
+                replacement = kept != ChangeList::notKept ? m_islands.kept(kept) : m_islands.rewrite(m_text.substr(read + gap, length));
                 readable = replacement.size();
             } else {
                 const Islands::Entry &e = m_islands.entry(code - std::uint32_t(rules.size()));
@@ -276,6 +232,102 @@ public:
     }
 
 private:
+    static constexpr std::size_t noBlock = std::size_t(-1);
+
+    // The island s[from..to), whose first pattern start is at `at`, cut at
+    // every occurrence of a rule that stands alone (overlaps.h): that
+    // occurrence becomes its replacement. A piece between them where a
+    // pattern occurs goes through the rules on its own, with only the rules
+    // whose patterns occur there; or, when its few occurrences are far apart
+    // and none can make a later pattern, each becomes its replacement.
+    // The island's pattern starts are the bits of `starts` from `base` on,
+    // or, with `base` noBlock, looked for one by one.
+    template<typename Sink>
+    bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to, std::uint64_t starts, std::size_t base)
+    {
+        const char16_t *s = m_text.data();
+        // A long island's starts are read 64 units at a time, as the sweep does.
+        std::size_t blockAt = base;
+        std::uint64_t blockStarts = starts;
+        const auto nextStart = [&](std::size_t x) {
+            for (;;) {
+                if (x >= to)
+                    return to;
+                if (blockAt == noBlock || x >= blockAt + blockUnits) {
+                    if (base != noBlock)
+                        return to;
+                    blockAt = x;
+                    blockStarts = startsIn(s, x, m_text.size());
+                }
+                const std::uint64_t left = blockStarts & (~std::uint64_t(0) << (x - blockAt));
+                if (left != 0) {
+                    const std::size_t next = blockAt + std::size_t(__builtin_ctzll(left));
+                    return next < to ? next : to;
+                }
+                x = blockAt + blockUnits;
+            }
+        };
+        std::size_t pieceStart = from;
+        overlaps::RuleMask found = 0;
+        constexpr std::size_t listed = 4;
+        struct Occurrence {
+            std::size_t at, rule;
+        } occurrences[listed];
+        std::size_t count = 0;
+        bool apart = true;
+        const auto replaced = [&](std::size_t x, std::size_t rule) {
+            const std::u16string_view replacement = replacementText(rule);
+            return sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
+                               replacement.size() + RuleTexts<char16_t>::slack);
+        };
+        const auto piece = [&](std::size_t end) {
+            if (found == 0)
+                return true;
+            if (apart && count <= listed) {
+                bool plain = true;
+                for (std::size_t i = 0; plain && i < count; ++i)
+                    plain = occurrences[i].at + patternText(occurrences[i].rule).size() <= end
+                        && overlaps::makesNothing(s, pieceStart, end, occurrences[i].at, occurrences[i].rule);
+                for (std::size_t i = 0; plain && i < count; ++i)
+                    if (!replaced(occurrences[i].at, occurrences[i].rule))
+                        return false;
+                if (plain)
+                    return true;
+            }
+            std::u16string_view result;
+            const std::uint32_t code = m_islands.resolve({s + pieceStart, end - pieceStart}, found, result);
+            if (code == Islands::uncached)
+                return sink.change(pieceStart, end, ChangeList::again, result, result.size());
+            if (code != Islands::unchanged)
+                return sink.change(pieceStart, end, std::uint32_t(rules.size()) + code, result, result.size());
+            return true;
+        };
+        for (std::size_t x = nextStart(at); x < to; x = nextStart(x + 1)) {
+            const std::size_t rule = overlaps::ruleAt(s + x, to - x, m_text.size() - x);
+            if (rule == overlaps::noRule)
+                continue;
+            if (!overlaps::table.alone[rule]) {
+                found |= overlaps::RuleMask(1) << rule;
+                if (count > 0) {
+                    const Occurrence &last = occurrences[std::min(count, listed) - 1];
+                    apart = apart && x >= last.at + patternText(last.rule).size() + overlaps::reach;
+                }
+                if (count < listed)
+                    occurrences[count] = {x, rule};
+                ++count;
+                continue;
+            }
+            if ((found != 0 && !piece(x)) || !replaced(x, rule))
+                return false;
+            x += patternText(rule).size() - 1;
+            pieceStart = x + 1;
+            found = 0;
+            count = 0;
+            apart = true;
+        }
+        return piece(to);
+    }
+
     std::u16string_view m_text;
     Islands &m_islands;
 };
@@ -311,7 +363,7 @@ QString applyRules(std::u16string_view head, const QString &text)
             return result;
         }
     }
-    Recorder headChanges, textChanges;
+    Recorder headChanges(islands), textChanges(islands);
     headSweep.run(headChanges);
     textSweep.run(textChanges);
     if (!textChanges.changed() && head.empty())
@@ -319,6 +371,7 @@ QString applyRules(std::u16string_view head, const QString &text)
     const qsizetype size = qsizetype(std::ptrdiff_t(n) + headChanges.growth() + textChanges.growth());
     QString result(size + qsizetype(outputSlack), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    preferLargePages(out, std::size_t(size) * sizeof(char16_t));
     headSweep.write(headChanges.changes(), out);
     textSweep.write(textChanges.changes(), out + (std::ptrdiff_t(head.size()) + headChanges.growth()));
     result.truncate(size);

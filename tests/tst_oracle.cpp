@@ -1,5 +1,6 @@
 // The engine against the plain chain of QString::replace calls, on many
 // generated texts, around block edges and on a few large texts.
+#include "../bench/corpus_hard.h"
 #include "reference_chain.h"
 #include "testutil.h"
 #include "textgen.h"
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void testLarge();
     void testManyWords_data();
     void testManyWords();
+    void testHardCorpora_data();
+    void testHardCorpora();
 };
 
 void TestOracle::testGenerated_data()
@@ -181,6 +184,45 @@ void TestOracle::testManyWords_data()
 }
 
 void TestOracle::testManyWords()
+{
+    QFETCH(QString, text);
+    check(text);
+}
+
+// The benchmark's hard corpora: the vocabulary glued into one word, more
+// distinct changing words than the engine remembers (2.2M characters), long
+// words, one-edit near-misses, marker words that start no keyword, and array
+// subscripts.
+void TestOracle::testHardCorpora_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("glued, one line") << hard::glued(300000, 0);
+    QTest::newRow("glued, 300-character lines") << hard::glued(300000, 300);
+    QTest::newRow("glued, short") << hard::glued(5000, 0);
+    QTest::newRow("distinct changing words") << hard::distinctWords(2200000);
+    QTest::newRow("300-letter words") << hard::longWords(400000);
+    QTest::newRow("one-edit near-misses") << hard::nearMisses(400000);
+    QTest::newRow("one-edit near-misses, short") << hard::nearMisses(20000);
+    QTest::newRow("marker words") << hard::markerWords(300000);
+    QTest::newRow("subscripts") << hard::subscripts(300000);
+
+    // Occurrences of rules whose replacement can help make a later pattern,
+    // at every distance around the reach of the longest pattern, with the
+    // pieces of the patterns they can make around them.
+    QString near;
+    const QStringList seeds = {QStringLiteral("GEntier"), QStringLiteral("GDouble"), QStringLiteral("GRetourne"),
+                               QStringLiteral("GBoucler"), QStringLiteral("[%entier]"), QStringLiteral("[%caractere]")};
+    const QStringList sides = {QStringLiteral("GF"), QStringLiteral("[%"), QStringLiteral("GAtten"), QStringLiteral("["),
+                               QStringLiteral("ouble]"), QStringLiteral("haineCar]"), QStringLiteral("Fichier"), QStringLiteral("]")};
+    for (int d = 0; d < 30; ++d)
+        for (const QString &a : seeds)
+            for (const QString &b : seeds)
+                for (const QString &side : sides)
+                    near += side + a + QString(d, QLatin1Char('q')) + b + side + QLatin1Char(d % 3 == 0 ? ' ' : 'x');
+    QTest::newRow("occurrences near each other") << near;
+}
+
+void TestOracle::testHardCorpora()
 {
     QFETCH(QString, text);
     check(text);
