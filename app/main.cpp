@@ -26,6 +26,8 @@ int main(int argc, char **argv)
     const QStringList arguments = paths::arguments(argc, argv);
     if (isFlowchartCommand(arguments))
         return runFlowchartCommand(arguments);
+    if (isServeCommand(arguments))
+        return runServeCommand(arguments);
     if (isTestCommand(arguments))
         return runTestCommand(arguments);
     if (isSubcommand(arguments))

@@ -1,4 +1,5 @@
 #include "contained.h"
+#include "containment.h"
 #include "runtext.h"
 
 #include <QDir>
@@ -65,29 +66,6 @@ int processesOf(uid_t uid)
     return count;
 }
 
-// bwrap's words: the system read-only, the program at /program, the
-// working folder at /work, and nothing else of this machine.
-std::vector<QByteArray> sandboxWords(const ContainedRun &run)
-{
-    std::vector<QByteArray> w{QFile::encodeName(run.bubblewrap), "--ro-bind", "/usr", "/usr"};
-    for (const char *top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-        const QFileInfo info(QString::fromLatin1(top));
-        if (info.isSymLink())
-            w.insert(w.end(), {"--symlink", QFile::encodeName(info.symLinkTarget()), top});
-        else if (info.isDir())
-            w.insert(w.end(), {"--ro-bind", top, top});
-    }
-    if (QFileInfo::exists(QStringLiteral("/etc/ld.so.cache")))
-        w.insert(w.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
-    w.insert(w.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
-                       "--ro-bind", QFile::encodeName(run.executable), "/program",
-                       "--bind", QFile::encodeName(run.folder), "/work", "--chdir", "/work",
-                       "--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
-                       "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/work",
-                       "--setenv", "LANG", "C.UTF-8", "--", "/program"});
-    return w;
-}
-
 void limit(int resource, rlim_t value)
 {
     const struct rlimit r{value, value};
@@ -102,18 +80,8 @@ void limit(int resource, rlim_t value)
     dup2(input, 0);
     dup2(output, 1);
     dup2(errors, 2);
-    if (chdir(folder) != 0)
-        goto failed;
-    limit(RLIMIT_AS, rlim_t(limits.memory));
-    limit(RLIMIT_CPU, rlim_t(limits.seconds + 1));
-    limit(RLIMIT_FSIZE, rlim_t(limits.fileSize));
-    limit(RLIMIT_NPROC, processes);
-    limit(RLIMIT_CORE, 0);
-    if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-        goto failed;
-    signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv);
-failed:
+    if (containChild(folder, limits, processes, dropToNobody))
+        execv(argv[0], argv);
     const int error = errno;
     [[maybe_unused]] const ssize_t written = write(status, &error, sizeof error);
     _exit(127);
@@ -135,22 +103,104 @@ bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
 
 } // namespace
 
+namespace {
+
+void systemBinds(std::vector<QByteArray> &w)
+{
+    w.insert(w.end(), {"--ro-bind", "/usr", "/usr"});
+    for (const char *top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        const QFileInfo info(QString::fromLatin1(top));
+        if (info.isSymLink())
+            w.insert(w.end(), {"--symlink", QFile::encodeName(info.symLinkTarget()), top});
+        else if (info.isDir())
+            w.insert(w.end(), {"--ro-bind", top, top});
+    }
+    if (QFileInfo::exists(QStringLiteral("/etc/ld.so.cache")))
+        w.insert(w.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
+    w.insert(w.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
+}
+
+void isolation(std::vector<QByteArray> &w, const QByteArray &home)
+{
+    w.insert(w.end(), {"--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
+                       "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", home,
+                       "--setenv", "LANG", "C.UTF-8"});
+}
+
+} // namespace
+
+std::vector<QByteArray> containedCommand(const ContainedRun &run)
+{
+    std::vector<QByteArray> w;
+    if (run.bubblewrap.isEmpty()) {
+        w.push_back(QFile::encodeName(run.executable));
+    } else {
+        // The system read-only, the program at /program, the working folder
+        // at /work, and nothing else of this machine.
+        w.push_back(QFile::encodeName(run.bubblewrap));
+        systemBinds(w);
+        w.insert(w.end(), {"--ro-bind", QFile::encodeName(run.executable), "/program",
+                           "--bind", QFile::encodeName(run.folder), "/work", "--chdir", "/work"});
+        isolation(w, "/work");
+        w.insert(w.end(), {"--", "/program"});
+    }
+    for (const QString &a : run.arguments)
+        w.push_back(a.toLocal8Bit());
+    return w;
+}
+
+QStringList sandboxPrefix(const QString &bubblewrap, const QString &folder)
+{
+    std::vector<QByteArray> w;
+    systemBinds(w);
+    const QByteArray path = QFile::encodeName(folder);
+    w.insert(w.end(), {"--bind", path, path, "--chdir", path});
+    isolation(w, path);
+    w.push_back("--");
+    QStringList words{bubblewrap};
+    for (const QByteArray &word : w)
+        words << QFile::decodeName(word);
+    return words;
+}
+
+bool containChild(const char *folder, const Limits &limits, rlim_t processes, bool dropToNobody)
+{
+    if (chdir(folder) != 0)
+        return false;
+    limit(RLIMIT_AS, rlim_t(limits.memory));
+    limit(RLIMIT_CPU, rlim_t(limits.seconds + 1));
+    limit(RLIMIT_FSIZE, rlim_t(limits.fileSize));
+    limit(RLIMIT_NPROC, processes);
+    limit(RLIMIT_CORE, 0);
+    if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+        return false;
+    signal(SIGPIPE, SIG_DFL);
+    return true;
+}
+
+bool prepareChild(const ContainedRun &run, PreparedChild *child, QString *error)
+{
+    child->dropToNobody = geteuid() == 0;
+    if (child->dropToNobody && chown(QFile::encodeName(run.folder).constData(), nobody, nobody) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    child->words = containedCommand(run);
+    child->argv.clear();
+    for (QByteArray &w : child->words)
+        child->argv.push_back(w.data());
+    child->argv.push_back(nullptr);
+    child->folder = QFile::encodeName(run.folder);
+    child->processes = rlim_t(processesOf(child->dropToNobody ? nobody : getuid()) + run.limits.processes + 1);
+    return true;
+}
+
 ContainedResult runContained(const ContainedRun &run)
 {
     ContainedResult result;
-    const bool dropToNobody = geteuid() == 0;
-    if (dropToNobody && chown(QFile::encodeName(run.folder).constData(), nobody, nobody) != 0) {
-        result.detail = QString::fromLocal8Bit(std::strerror(errno));
+    PreparedChild child;
+    if (!prepareChild(run, &child, &result.detail))
         return result;
-    }
-    std::vector<QByteArray> words = run.bubblewrap.isEmpty()
-        ? std::vector<QByteArray>{QFile::encodeName(run.executable)} : sandboxWords(run);
-    for (const QString &a : run.arguments)
-        words.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
 
     const int input = run.inputFile.isEmpty() ? open("/dev/null", O_RDONLY | O_CLOEXEC)
                                               : open(QFile::encodeName(run.inputFile).constData(), O_RDONLY | O_CLOEXEC);
@@ -159,11 +209,10 @@ ContainedResult runContained(const ContainedRun &run)
         result.detail = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
-    const rlim_t processes = rlim_t(processesOf(dropToNobody ? nobody : getuid()) + run.limits.processes + 1);
-    const QByteArray folder = QFile::encodeName(run.folder);
     const pid_t pid = fork();
     if (pid == 0)
-        startChild(argv.data(), input, out[1], err[1], status[1], folder.constData(), run.limits, processes, dropToNobody);
+        startChild(child.argv.data(), input, out[1], err[1], status[1], child.folder.constData(), run.limits,
+                   child.processes, child.dropToNobody);
     close(input);
     close(out[1]);
     close(err[1]);
