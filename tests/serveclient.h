@@ -41,7 +41,7 @@ public:
         if (!process.waitForStarted())
             return false;
         return QTest::qWaitFor([this] {
-            return process.state() != QProcess::Running || log().contains("the class is at");
+            return process.state() != QProcess::Running || log().contains("http://127.0.0.1:");
         }, 10000) && process.state() == QProcess::Running;
     }
     QByteArray log()
