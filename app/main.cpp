@@ -11,6 +11,7 @@
 #include "paths.h"
 #include "runcommand.h"
 #include "testcommand.h"
+#include "tracecommand.h"
 #include "translator.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
         return runFlowchartCommand(arguments);
     if (isServeCommand(arguments))
         return runServeCommand(arguments);
+    if (isTraceCommand(arguments))
+        return runTraceCommand(arguments);
     if (isTestCommand(arguments))
         return runTestCommand(arguments);
     if (isSubcommand(arguments))

@@ -66,7 +66,9 @@ CaseResult runCase(const QString &executable, const Case &c, const GradeOptions 
     case run::ContainedResult::Exited:
         break;
     }
-    const Difference d = compareOutputs(QString::fromUtf8(expected.readAll()), QString::fromUtf8(ran.output), options.comparison);
+    r.expected = QString::fromUtf8(expected.readAll());
+    r.output = QString::fromUtf8(ran.output);
+    const Difference d = compareOutputs(r.expected, r.output, options.comparison);
     if (d.same) {
         r.verdict = Verdict::Pass;
         return r;
@@ -142,7 +144,7 @@ PupilResult gradePupil(const QString &path, const QVector<Case> &cases, const Gr
     const auto failAll = [&](const QString &why) {
         result.compileError = why;
         for (const Case &c : cases) {
-            result.results << CaseResult{c.name, Verdict::CompileError, why};
+            result.results << CaseResult{c.name, Verdict::CompileError, why, QString(), QString()};
             if (progress)
                 progress();
         }

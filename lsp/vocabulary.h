@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct Occurrence {
 // The keyword or marker whose pattern covers `offset`, the longest if
 // several do.
 std::optional<Occurrence> occurrenceAt(QStringView text, qsizetype offset);
-// Every pattern in the text, from left to right, none overlapping.
-std::vector<Occurrence> occurrences(QStringView text);
+// Every pattern that starts in [from, to) (or covers `from`), from left to
+// right, none overlapping.
+std::vector<Occurrence> occurrences(QStringView text, qsizetype from = 0, qsizetype to = std::numeric_limits<qsizetype>::max());
 
 } // namespace lsp

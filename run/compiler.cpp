@@ -1,6 +1,8 @@
 #include "compiler.h"
 #include "runtext.h"
 
+#include "child.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -88,7 +90,7 @@ QString executableName(const QString &base, Target target)
 }
 
 BuildResult compile(const Compiler &compiler, const QString &c, const QString &folder, const QString &executable,
-                    QProcess::ProcessChannelMode mode)
+                    QProcess::ProcessChannelMode mode, int timeoutSeconds)
 {
     BuildResult result;
     const QDir dir(folder);
@@ -119,28 +121,37 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
         if (compiler.target == Target::Posix)
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
     }
-    QProcess process;
-    process.setProcessChannelMode(mode == QProcess::ForwardedChannels ? QProcess::ForwardedErrorChannel : mode);
-    process.setWorkingDirectory(folder);
-    process.start(compiler.program, arguments);
-    if (!process.waitForStarted(-1)) {
-        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, process.errorString());
-        return result;
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    QByteArray output = process.readAllStandardOutput();
-    if (process.processChannelMode() != QProcess::MergedChannels)
-        output += process.readAllStandardError();
-    result.messages = QString::fromLocal8Bit(output);
-    if (process.exitStatus() != QProcess::NormalExit) {
+    ChildRequest request;
+    request.program = compiler.program;
+    request.arguments = arguments;
+    request.workingDirectory = folder;
+    request.nullInput = true;
+    request.output = mode == QProcess::ForwardedChannels ? ChildRequest::Output::CaptureStdout : ChildRequest::Output::CaptureMerged;
+    request.timeoutSeconds = timeoutSeconds;
+    const ChildEnd end = runChild(request);
+    result.messages = QString::fromLocal8Bit(end.output);
+    switch (end.kind) {
+    case ChildEnd::NotStarted:
+        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, end.startMessage);
+        break;
+    case ChildEnd::Interrupted:
+        result.interruptedBy = end.code;
+        result.error = RunText::tr("the build was interrupted");
+        break;
+    case ChildEnd::TimedOut:
+        result.error = RunText::tr("the C compiler ran longer than %1 s (--timeout) and was stopped").arg(timeoutSeconds);
+        break;
+    case ChildEnd::Signalled:
         result.error = RunText::tr("the C compiler %1 crashed").arg(compiler.program);
-    } else if (process.exitCode() != 0) {
-        result.error = RunText::tr("the C compiler failed (exit status %1)").arg(process.exitCode());
-    } else if (!QFileInfo(executable).isFile()) {
-        result.error = RunText::tr("the C compiler made no program");
-    } else {
-        result.ok = true;
+        break;
+    case ChildEnd::Exited:
+        if (end.code != 0)
+            result.error = RunText::tr("the C compiler failed (exit status %1)").arg(end.code);
+        else if (!QFileInfo(executable).isFile())
+            result.error = RunText::tr("the C compiler made no program");
+        else
+            result.ok = true;
+        break;
     }
     return result;
 }

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <vector>
 
 namespace quendorak::run {
@@ -45,7 +46,12 @@ ContainedResult runContained(const ContainedRun &)
 
 namespace {
 
-constexpr uid_t nobody = 65534;
+// When grading as root each run has a user of its own, unused by the
+// system, so that the process limit counts that run's processes alone.
+constexpr uid_t firstRunUser = 1000000;
+std::atomic<unsigned> runUsers{0};
+// Runs in progress, for the process limit of a user that runs them all.
+std::atomic<int> running{0};
 constexpr qint64 errorsKept = 64 * 1024;
 
 // How many processes `uid` has now: the process limit counts them all.
@@ -74,13 +80,13 @@ void limit(int resource, rlim_t value)
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void startChild(char *const *argv, int input, int output, int errors, int status, const char *folder,
-                             const Limits &limits, rlim_t processes, bool dropToNobody)
+                             const Limits &limits, rlim_t processes, uid_t user)
 {
     setsid();
     dup2(input, 0);
     dup2(output, 1);
     dup2(errors, 2);
-    if (containChild(folder, limits, processes, dropToNobody))
+    if (containChild(folder, limits, processes, user))
         execv(argv[0], argv);
     const int error = errno;
     [[maybe_unused]] const ssize_t written = write(status, &error, sizeof error);
@@ -100,10 +106,6 @@ bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
         into.append(buffer, int(std::min<qint64>(room, n)));
     return true;
 }
-
-} // namespace
-
-namespace {
 
 void systemBinds(std::vector<QByteArray> &w)
 {
@@ -163,7 +165,7 @@ QStringList sandboxPrefix(const QString &bubblewrap, const QString &folder)
     return words;
 }
 
-bool containChild(const char *folder, const Limits &limits, rlim_t processes, bool dropToNobody)
+bool containChild(const char *folder, const Limits &limits, rlim_t processes, uid_t user)
 {
     if (chdir(folder) != 0)
         return false;
@@ -172,7 +174,7 @@ bool containChild(const char *folder, const Limits &limits, rlim_t processes, bo
     limit(RLIMIT_FSIZE, rlim_t(limits.fileSize));
     limit(RLIMIT_NPROC, processes);
     limit(RLIMIT_CORE, 0);
-    if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+    if (user != 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
         return false;
     signal(SIGPIPE, SIG_DFL);
     return true;
@@ -180,18 +182,22 @@ bool containChild(const char *folder, const Limits &limits, rlim_t processes, bo
 
 bool prepareChild(const ContainedRun &run, PreparedChild *child, QString *error)
 {
-    child->dropToNobody = geteuid() == 0;
-    if (child->dropToNobody && chown(QFile::encodeName(run.folder).constData(), nobody, nobody) != 0) {
+    const bool asRoot = geteuid() == 0;
+    const uid_t user = asRoot ? firstRunUser + runUsers++ % 60000 : getuid();
+    if (asRoot && chown(QFile::encodeName(run.folder).constData(), user, user) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    child->user = asRoot ? user : 0;
     child->words = containedCommand(run);
     child->argv.clear();
     for (QByteArray &w : child->words)
         child->argv.push_back(w.data());
     child->argv.push_back(nullptr);
     child->folder = QFile::encodeName(run.folder);
-    child->processes = rlim_t(processesOf(child->dropToNobody ? nobody : getuid()) + run.limits.processes + 1);
+    // The runs in progress and this one.
+    child->processes = asRoot ? rlim_t(run.limits.processes + 1)
+                              : rlim_t(processesOf(user) + (run.limits.processes + 1) * (running + 1));
     return true;
 }
 
@@ -209,10 +215,14 @@ ContainedResult runContained(const ContainedRun &run)
         result.detail = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
+    struct Running {
+        Running() { ++running; }
+        ~Running() { --running; }
+    } counted;
     const pid_t pid = fork();
     if (pid == 0)
         startChild(child.argv.data(), input, out[1], err[1], status[1], child.folder.constData(), run.limits,
-                   child.processes, child.dropToNobody);
+                   child.processes, child.user);
     close(input);
     close(out[1]);
     close(err[1]);
@@ -284,6 +294,12 @@ ContainedResult runContained(const ContainedRun &run)
     } else {
         result.kind = ContainedResult::Exited;
         result.code = WEXITSTATUS(wstatus);
+        // bwrap's own failure (it could not set the sandbox up) is not the program's.
+        if (!run.bubblewrap.isEmpty() && result.code != 0 && result.errors.startsWith("bwrap: ")) {
+            result.kind = ContainedResult::NotStarted;
+            result.detail = QString::fromLocal8Bit(result.errors).trimmed();
+            return result;
+        }
         // bwrap reports a program killed by a signal as 128 and the signal.
         if (!run.bubblewrap.isEmpty() && result.code > 128 && result.code < 128 + NSIG) {
             result.kind = ContainedResult::Crashed;

@@ -13,6 +13,7 @@
 
 #ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace quendorak::run {
 
@@ -25,22 +26,21 @@ std::vector<QByteArray> containedCommand(const ContainedRun &run);
 // path; no network.
 QStringList sandboxPrefix(const QString &bubblewrap, const QString &folder);
 
-// In the child after fork: the working folder, the limits, and `nobody`
-// when asked. Only async-signal-safe calls; false with errno set.
-bool containChild(const char *folder, const Limits &limits, rlim_t processes, bool dropToNobody);
+// In the child after fork: the working folder, the limits, and `user`
+// unless 0. Only async-signal-safe calls; false with errno set.
+bool containChild(const char *folder, const Limits &limits, rlim_t processes, uid_t user);
 
 // What the parent works out before fork: the words to exec and their argv,
-// the folder, the process limit (what the user runs now and the limit's own
-// share), and whether to become nobody (when root; the folder is then
-// given to nobody).
+// the folder, the process limit, and, when root, the user of its own the
+// run becomes (the folder is then given to it; 0 stays this user).
 struct PreparedChild {
     std::vector<QByteArray> words;
     std::vector<char *> argv; // into words, ending with a null pointer
     QByteArray folder;
     rlim_t processes = 0;
-    bool dropToNobody = false;
+    uid_t user = 0;
 };
-// False with `*error` set when the folder cannot be given to nobody.
+// False with `*error` set when the folder cannot be given to the run's user.
 bool prepareChild(const ContainedRun &run, PreparedChild *child, QString *error);
 
 } // namespace quendorak::run

@@ -20,12 +20,20 @@ bool hasProbeWord(const QString &line)
     return false;
 }
 
-// "#line N "NAME"" with the name as a C string literal.
+// "#line N "NAME"" with the name as a C string literal: backslashes and
+// quotes escaped, and a '?' after a '?' written "\?" so that no trigraph
+// ("??=" is '#' in C99) changes the name. Line breaks cannot be written.
 QString lineDirective(qsizetype line, const QString &name)
 {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    quoted.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    QString quoted;
+    quoted.reserve(name.size() + 8);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"') || (c == QLatin1Char('?') && quoted.endsWith(QLatin1Char('?'))))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
     return QStringLiteral("#line %1 \"%2\"\n").arg(line).arg(quoted);
 }
 

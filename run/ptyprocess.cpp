@@ -77,7 +77,7 @@ bool PtyProcess::start(const ContainedRun &run, int columns, int rows, int wallS
         dup2(slave, 2);
         if (slave > 2)
             close(slave);
-        if (containChild(prepared.folder.constData(), run.limits, prepared.processes, prepared.dropToNobody))
+        if (containChild(prepared.folder.constData(), run.limits, prepared.processes, prepared.user))
             execv(prepared.argv[0], prepared.argv.data());
         const int e = errno;
         [[maybe_unused]] const ssize_t written = ::write(status[1], &e, sizeof e);

@@ -94,7 +94,7 @@ void ProgramRun::start(const QString &pseudo, int columns_, int rows_)
         emit ended(QStringLiteral("not-started"), 0, folder->errorString());
         return;
     }
-    if (geteuid() == 0) // the program runs as nobody, who must reach it
+    if (geteuid() == 0) // the program runs as a user of its own, who must reach it
         QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     watcher.setFuture(QtConcurrent::run(build, pseudo, folder->path(), bubblewrap));
 }

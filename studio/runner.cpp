@@ -39,7 +39,7 @@ Runner::Runner(QObject *parent) : QObject(parent)
 Runner::~Runner()
 {
     if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+        m_process.killGroup();
         m_process.waitForFinished();
     }
     m_build.waitForFinished();
@@ -55,9 +55,10 @@ void Runner::start(const QString &pseudo, const QString &name)
     Q_EMIT busyChanged(true);
     m_folder = std::make_unique<QTemporaryDir>();
     const QString folder = m_folder->path();
-    m_build.setFuture(QtConcurrent::run([pseudo, name, folder] {
+    const QString asked = m_compiler.isEmpty() ? QString() : m_compiler;
+    m_build.setFuture(QtConcurrent::run([pseudo, name, folder, asked] {
         Build b;
-        const quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(QString(), QProcessEnvironment::systemEnvironment());
+        const quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(asked, QProcessEnvironment::systemEnvironment());
         if (!choice.error.isEmpty()) {
             b.error = choice.error;
             return b;
@@ -91,7 +92,7 @@ void Runner::stop()
 {
     m_stopped = true;
     if (m_process.state() != QProcess::NotRunning)
-        m_process.kill();
+        m_process.killGroup();
 }
 
 void Runner::write(const QString &text)

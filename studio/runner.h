@@ -3,6 +3,7 @@
 // whose output and input are the console pane's.
 #pragma once
 
+#include "child.h"
 #include "compilermessages.h"
 
 #include <QFutureWatcher>
@@ -22,6 +23,9 @@ public:
     bool busy() const { return m_building || m_process.state() != QProcess::NotRunning; }
     bool programRunning() const { return m_process.state() == QProcess::Running; }
 
+    // The compiler to build with (Settings > Compiler); empty for the first
+    // one found.
+    void setCompiler(const QString &compiler) { m_compiler = compiler; }
     // Builds and runs `pseudo`; `name` is how messages name it.
     void start(const QString &pseudo, const QString &name);
     // Ends the program (or forgets the build under way).
@@ -44,9 +48,10 @@ private:
     void built(const Build &build);
 
     QString m_name;
+    QString m_compiler;
     std::unique_ptr<QTemporaryDir> m_folder;
     QFutureWatcher<Build> m_build;
     bool m_building = false;
     bool m_stopped = false;
-    QProcess m_process;
+    quendorak::run::GroupProcess m_process; // Stop ends the program and what it started
 };

@@ -23,10 +23,13 @@ class TestChecker : public QObject {
         int code;
         QString out, err;
     };
-    static Run quendorak(const QStringList &arguments, const QString &bubblewrap = QStringLiteral("default"))
+    static Run quendorak(const QStringList &arguments, const QString &bubblewrap = QStringLiteral("default"),
+                         const QString &temporary = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!temporary.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), temporary);
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
         if (bubblewrap != QLatin1String("default"))
@@ -36,13 +39,23 @@ class TestChecker : public QObject {
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    // Processes still running the graded programs (all built as "program").
-    static int programsLeft()
+    // Processes still running a graded program: built as "program", run as
+    // a user of its own (from 1000000) when grading as root, else from this
+    // test's own temporary folder.
+    static int programsLeft(const QString &folder)
     {
         int count = 0;
         for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "program")
+            if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "program")
+                continue;
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            const QString text = status.open(QIODevice::ReadOnly) ? QString::fromLatin1(status.readAll()) : QString();
+            if (text.contains(QLatin1String("State:\tZ")))
+                continue;
+            const qsizetype uid = text.indexOf(QLatin1String("\nUid:\t"));
+            const bool ownUser = uid >= 0 && text.mid(uid + 6).section(QLatin1Char('\t'), 0, 0).toLongLong() >= 1000000;
+            if (ownUser || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).startsWith(folder))
                 ++count;
         }
         return count;
@@ -190,7 +203,11 @@ void TestChecker::gradesAClass()
                           QStringLiteral("--report"), pupils.filePath(QStringLiteral("report.csv"))};
     for (const QString &name : QDir(pupils.path()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         arguments << pupils.filePath(name);
-    const Run r = quendorak(arguments, sandbox ? bubblewrap : QString());
+    // The graded programs run as another user when the test runs as root: they
+    // must reach their folders in it.
+    QTemporaryDir temporary;
+    QFile::setPermissions(temporary.path(), QFile::permissions(temporary.path()) | QFile::ExeOther | QFile::ReadOther);
+    const Run r = quendorak(arguments, sandbox ? bubblewrap : QString(), temporary.path());
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err.contains(QLatin1String("not isolated")), !sandbox);
     QFile report(pupils.filePath(QStringLiteral("report.csv")));
@@ -207,7 +224,9 @@ void TestChecker::gradesAClass()
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(rows.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(expected.readAll()));
 
-    QCOMPARE(programsLeft(), 0);
+    // What the programs started is killed with them: none is left once the
+    // kernel has delivered the kills.
+    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(temporary.path()), 0, 5000);
     if (sandbox || geteuid() == 0)
         QVERIFY(QDir(home.path()).isEmpty());
     if (sandbox) {
@@ -222,8 +241,8 @@ void TestChecker::reports()
     report.cases = QStringList{QStringLiteral("un"), QStringLiteral("deux")};
     ck::PupilResult p;
     p.pupil = QStringLiteral("élève; 1");
-    p.results << ck::CaseResult{QStringLiteral("un"), ck::Verdict::Pass, QString()}
-              << ck::CaseResult{QStringLiteral("deux"), ck::Verdict::Fail, QStringLiteral("line 1")};
+    p.results << ck::CaseResult{QStringLiteral("un"), ck::Verdict::Pass, QString(), QString(), QString()}
+              << ck::CaseResult{QStringLiteral("deux"), ck::Verdict::Fail, QStringLiteral("line 1"), QString(), QString()};
     report.pupils << p;
     const QByteArray csv = ck::csv(report, QLatin1Char(';'));
     QVERIFY(csv.startsWith("\xEF\xBB\xBFpupil;mark;un;deux"));

@@ -8,21 +8,51 @@ const vscode = require('vscode');
 const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
 
 const previewScheme = 'quendorak-c';
+// The preview follows the edits once typing pauses this long (ms).
+const previewDelay = 300;
 let client;
 
-// The C of each previewed document, asked of the server.
+// The C of each previewed document, asked of the server. The server answers
+// "unchanged" when the text is still the one of the C held here.
 class Preview {
   constructor() {
     this.changed = new vscode.EventEmitter();
     this.onDidChange = this.changed.event;
+    this.held = new Map(); // source uri -> { resultId, text }
+    this.timers = new Map();
   }
   static uriFor(document) {
     return vscode.Uri.from({ scheme: previewScheme, path: document.uri.path + '.c', query: document.uri.toString() });
   }
+  // Asks for the C again after the edits of a moment, not after each one.
+  schedule(document) {
+    const uri = Preview.uriFor(document);
+    const key = uri.toString();
+    clearTimeout(this.timers.get(key));
+    this.timers.set(key, setTimeout(() => {
+      this.timers.delete(key);
+      this.changed.fire(uri);
+    }, previewDelay));
+  }
+  // A new server knows nothing of the C held.
+  forget() {
+    this.held.clear();
+  }
+  dispose() {
+    for (const timer of this.timers.values())
+      clearTimeout(timer);
+    this.timers.clear();
+  }
   async provideTextDocumentContent(uri) {
     const source = uri.query;
     try {
-      const result = await client.sendRequest('quendorak/convert', { textDocument: { uri: source } });
+      const held = this.held.get(source);
+      let result = await client.sendRequest('quendorak/convert', { textDocument: { uri: source }, previousResultId: held && held.resultId });
+      if (result.unchanged && held)
+        return held.text;
+      if (result.unchanged)
+        result = await client.sendRequest('quendorak/convert', { textDocument: { uri: source } });
+      this.held.set(source, { resultId: result.resultId, text: result.text });
       return result.text;
     } catch (error) {
       return `/* ${error.message} */`;
@@ -44,6 +74,16 @@ function startClient() {
 function activate(context) {
   startClient();
   context.subscriptions.push({ dispose: () => client.stop() });
+
+  const preview = new Preview();
+  context.subscriptions.push(preview);
+  context.subscriptions.push(vscode.workspace.registerTextDocumentContentProvider(previewScheme, preview));
+  context.subscriptions.push(
+    vscode.workspace.onDidChangeTextDocument((event) => {
+      if (event.document.languageId === 'quendorak')
+        preview.schedule(event.document);
+    })
+  );
   // A new server path takes effect at once: the server is stopped (one that
   // failed to start has nothing to stop) and started again from the new
   // path, one change after the other.
@@ -58,17 +98,9 @@ function activate(context) {
         } catch (error) {
           // nothing was running
         }
+        preview.forget();
         startClient();
       });
-    })
-  );
-
-  const preview = new Preview();
-  context.subscriptions.push(vscode.workspace.registerTextDocumentContentProvider(previewScheme, preview));
-  context.subscriptions.push(
-    vscode.workspace.onDidChangeTextDocument((event) => {
-      if (event.document.languageId === 'quendorak')
-        preview.changed.fire(Preview.uriFor(event.document));
     })
   );
 
