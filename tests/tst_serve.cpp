@@ -218,6 +218,26 @@ private slots:
         }
     }
 
+    void thirtyPupilsAtOnce()
+    {
+        // A whole class types and runs at once: every one is answered, with
+        // its own output, the others queued behind the two places.
+        std::vector<std::unique_ptr<Client>> pupils;
+        for (int i = 0; i < 30; ++i) {
+            pupils.push_back(pupil(QStringLiteral("Élève %1").arg(i)));
+            QVERIFY(pupils.back());
+        }
+        for (int i = 0; i < 30; ++i) {
+            pupils[i]->send({{QStringLiteral("type"), QStringLiteral("edit")},
+                             {QStringLiteral("text"), QStringLiteral("GDebut\n    GAffiche(\"<eleve-%1>\");\nGFin\n").arg(i)}});
+            pupils[i]->send({{QStringLiteral("type"), QStringLiteral("run")}});
+        }
+        for (int i = 0; i < 30; ++i) {
+            QCOMPARE(pupils[i]->waitFor(QStringLiteral("ended"), 120000).value(QLatin1String("how")).toString(), QStringLiteral("exited"));
+            QVERIFY2(pupils[i]->output.contains(QStringLiteral("<eleve-%1>").arg(i).toUtf8()), pupils[i]->output.constData());
+        }
+    }
+
     void programIsContained()
     {
         if (!hasBubblewrap()) {
