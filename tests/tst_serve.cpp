@@ -85,6 +85,19 @@ private slots:
         QVERIFY(!server.log().contains(classCode.toUtf8()));
     }
 
+    void refusesTheNetworkWithoutSandbox()
+    {
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUENDORAK_BWRAP"), QString());
+        p.setProcessEnvironment(environment);
+        QTemporaryDir elsewhere;
+        p.start(QStringLiteral(QUENDORAK_SERVE), {QStringLiteral("--listen"), QStringLiteral("0.0.0.0:1"), QStringLiteral("--data"), elsewhere.path()});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("bubblewrap"));
+    }
+
     void securityHeaders()
     {
         Client c(server.port);
