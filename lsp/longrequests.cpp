@@ -1,12 +1,16 @@
-// The requests that may take long on a large document: semantic tokens and
-// the C preview. Each works on a copy of the document as it was when the
+// The requests that may take long on a large document: semantic tokens, the
+// C preview and the flowchart. Each works on a copy of the document as it was when the
 // request came, checks between its stages whether
 // the client cancelled it, and runs on the thread of long requests when the
 // server has one.
 #include "protocol.h"
 #include "server.h"
 
+#include "chart.h"
+
 #include <quendorak/quendorak.h>
+
+#include <QUrl>
 
 namespace lsp {
 
@@ -41,6 +45,15 @@ QJsonValue Server::answerLong(const QJsonValue &id, const QString &method, const
         myQuendorakClass::conversion(text);
         stage();
         return QJsonObject {{QStringLiteral("text"), text}, {QStringLiteral("resultId"), resultId}};
+    }
+    if (method == QLatin1String("quendorak/flowchart")) {
+        // The charts as one SVG whose boxes carry their pseudo-code lines.
+        if (previous == resultId)
+            return QJsonObject {{QStringLiteral("unchanged"), true}, {QStringLiteral("resultId"), resultId}};
+        const QString name = QUrl(uri).fileName();
+        const QByteArray svg = quendorak::flowchart::svg(quendorak::flowchart::charts(document.text(), name.isEmpty() ? uri : name));
+        stage();
+        return QJsonObject {{QStringLiteral("svg"), QString::fromUtf8(svg)}, {QStringLiteral("resultId"), resultId}};
     }
     if (method == QLatin1String("textDocument/semanticTokens/range")) {
         const QJsonObject range = params.value(QLatin1String("range")).toObject();

@@ -27,7 +27,7 @@ QJsonObject capabilities()
         {QStringLiteral("semanticTokensProvider"),
          QJsonObject {{QStringLiteral("legend"), legend}, {QStringLiteral("range"), true},
                       {QStringLiteral("full"), QJsonObject {{QStringLiteral("delta"), true}}}}},
-        {QStringLiteral("experimental"), QJsonObject {{QStringLiteral("quendorakConvert"), true}}},
+        {QStringLiteral("experimental"), QJsonObject {{QStringLiteral("quendorakConvert"), true}, {QStringLiteral("quendorakFlowchart"), true}}},
     };
 }
 
@@ -36,7 +36,8 @@ QJsonObject capabilities()
 const QStringList shortRequests {QStringLiteral("textDocument/hover"), QStringLiteral("textDocument/completion"),
                                  QStringLiteral("textDocument/codeAction")};
 const QStringList longRequests {QStringLiteral("textDocument/semanticTokens/full"), QStringLiteral("textDocument/semanticTokens/full/delta"),
-                                QStringLiteral("textDocument/semanticTokens/range"), QStringLiteral("quendorak/convert")};
+                                QStringLiteral("textDocument/semanticTokens/range"), QStringLiteral("quendorak/convert"),
+                                QStringLiteral("quendorak/flowchart")};
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -103,6 +105,12 @@ FlowchartView::FlowchartView(QWidget *parent) : QWidget(parent), m_canvas(new Fl
     bar->addAction(tr("Zoom In"), this, [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
     bar->addAction(tr("Zoom Out"), this, [this] { m_canvas->setZoom(m_canvas->zoom() / 1.25); });
     bar->addAction(tr("Export..."), this, &FlowchartView::exportWithDialog);
+    bar->addAction(tr("Print..."), this, [this] {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            fc::paintPages(printer, m_canvas->charts());
+    });
     m_scroll->setWidget(m_canvas);
     m_scroll->setWidgetResizable(false);
     auto *layout = new QVBoxLayout(this);

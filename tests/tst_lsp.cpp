@@ -223,6 +223,12 @@ void TestLsp::testConvertAndTokens()
     c = ask(QStringLiteral("quendorak/convert"), {{QStringLiteral("previousResultId"), held}});
     QCOMPARE(c, (QJsonObject {{QStringLiteral("unchanged"), true}, {QStringLiteral("resultId"), held}}));
     QVERIFY(ask(QStringLiteral("quendorak/convert"), {}).contains(QLatin1String("text")));
+    // The flowchart: one SVG, each box with its lines; unchanged as the C.
+    const QJsonObject chart = ask(QStringLiteral("quendorak/flowchart"), {});
+    QVERIFY(chart.value(QLatin1String("svg")).toString().startsWith(QLatin1String("<?xml")));
+    QVERIFY(chart.value(QLatin1String("svg")).toString().contains(QLatin1String("data-first-line=\"1\"")));
+    QCOMPARE(ask(QStringLiteral("quendorak/flowchart"), {{QStringLiteral("previousResultId"), chart.value(QLatin1String("resultId"))}})
+                 .value(QLatin1String("unchanged")).toBool(), true);
 
     const QJsonObject full = ask(QStringLiteral("textDocument/semanticTokens/full"), {});
     // [si] at 0 (a marker), GAffiche at 9 (a keyword), [%entier] at 19.

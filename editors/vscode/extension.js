@@ -1,7 +1,9 @@
 // The Quendorak extension: starts quendorak-lsp for the pseudo-code files
 // (diagnostics, hover, completion, quick fixes, semantic tokens) and adds
-// two commands, "Show C" (the conversion beside the editor, kept up to date)
-// and "Run" (quendorak run in a terminal of its own).
+// the commands "Show C" (the conversion beside the editor, kept up to date),
+// "Show Flowchart" (the program's flowcharts beside it, kept up to date; a
+// click on a box goes to its line) and "Run" (quendorak run in a terminal of
+// its own).
 'use strict';
 
 const vscode = require('vscode');
@@ -60,6 +62,67 @@ class Preview {
   }
 }
 
+// The flowcharts of one document in a webview beside it, asked of the
+// server once typing pauses. The page runs only its own script (a nonce) and
+// loads nothing.
+class FlowchartPanel {
+  constructor(document) {
+    this.document = document;
+    this.panel = vscode.window.createWebviewPanel('quendorakFlowchart', 'Flowchart: ' + document.uri.path.split('/').pop(),
+      { viewColumn: vscode.ViewColumn.Beside, preserveFocus: true }, { enableScripts: true });
+    this.panel.webview.onDidReceiveMessage((message) => this.reveal(message.line));
+    this.panel.onDidDispose(() => FlowchartPanel.panels.delete(document.uri.toString()));
+    this.resultId = undefined;
+    this.update();
+  }
+  static show(document) {
+    const key = document.uri.toString();
+    const open = FlowchartPanel.panels.get(key);
+    if (open)
+      return open.panel.reveal(vscode.ViewColumn.Beside, true);
+    FlowchartPanel.panels.set(key, new FlowchartPanel(document));
+  }
+  static changed(document) {
+    const open = FlowchartPanel.panels.get(document.uri.toString());
+    if (!open)
+      return;
+    clearTimeout(open.timer);
+    open.timer = setTimeout(() => open.update(), previewDelay);
+  }
+  async update() {
+    try {
+      const result = await client.sendRequest('quendorak/flowchart',
+        { textDocument: { uri: this.document.uri.toString() }, previousResultId: this.resultId });
+      if (result.unchanged)
+        return;
+      this.resultId = result.resultId;
+      this.panel.webview.html = FlowchartPanel.page(result.svg);
+    } catch (error) {
+      this.panel.webview.html = FlowchartPanel.page(`<p>${String(error.message).replace(/[<&]/g, ' ')}</p>`);
+    }
+  }
+  reveal(line) {
+    if (!Number.isInteger(line) || line < 1)
+      return;
+    const position = new vscode.Position(line - 1, 0);
+    vscode.window.showTextDocument(this.document, { viewColumn: vscode.ViewColumn.One, selection: new vscode.Range(position, position) });
+  }
+  static page(body) {
+    const nonce = require('crypto').randomBytes(16).toString('base64');
+    return `<!DOCTYPE html><html><head><meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; script-src 'nonce-${nonce}';">
+<style>body{background:#fff;margin:0;padding:8px} g.node{cursor:pointer}</style></head><body>${body}
+<script nonce="${nonce}">
+const vscode = acquireVsCodeApi();
+document.addEventListener('click', (event) => {
+  const node = event.target.closest && event.target.closest('g.node');
+  if (node) vscode.postMessage({ line: Number(node.dataset.firstLine) });
+});
+</script></body></html>`;
+  }
+}
+FlowchartPanel.panels = new Map();
+
 // Starts the language server named by quendorak.serverPath, as set now.
 function startClient() {
   client = new LanguageClient(
@@ -80,8 +143,10 @@ function activate(context) {
   context.subscriptions.push(vscode.workspace.registerTextDocumentContentProvider(previewScheme, preview));
   context.subscriptions.push(
     vscode.workspace.onDidChangeTextDocument((event) => {
-      if (event.document.languageId === 'quendorak')
+      if (event.document.languageId === 'quendorak') {
         preview.schedule(event.document);
+        FlowchartPanel.changed(event.document);
+      }
     })
   );
   // A new server path takes effect at once: the server is stopped (one that
@@ -112,6 +177,14 @@ function activate(context) {
       const document = await vscode.workspace.openTextDocument(Preview.uriFor(editor.document));
       await vscode.languages.setTextDocumentLanguage(document, 'c');
       await vscode.window.showTextDocument(document, { viewColumn: vscode.ViewColumn.Beside, preserveFocus: true, preview: true });
+    })
+  );
+
+  context.subscriptions.push(
+    vscode.commands.registerCommand('quendorak.showFlowchart', () => {
+      const editor = vscode.window.activeTextEditor;
+      if (editor && editor.document.languageId === 'quendorak')
+        FlowchartPanel.show(editor.document);
     })
   );
 

@@ -17,7 +17,9 @@ function standIns() {
       from: (parts) => ({ ...parts, toString: () => `${parts.scheme}:${parts.path}` }),
       joinPath: (uri, part) => ({ fsPath: path.join(path.dirname(uri.fsPath), part === '..' ? '' : part) }),
     },
-    ViewColumn: { Beside: -2 },
+    ViewColumn: { Beside: -2, One: 1 },
+    Position: class { constructor(line, character) { this.line = line; this.character = character; } },
+    Range: class { constructor(start, end) { this.start = start; this.end = end; } },
     workspace: {
       getConfiguration: () => ({ get: (key) => seen.settings[key] }),
       onDidChangeConfiguration: (fn) => { seen.configurationListeners.push(fn); return { dispose() {} }; },
@@ -34,6 +36,13 @@ function standIns() {
         },
       },
       createTerminal: (options) => { seen.terminals.push(options); return { show() {} }; },
+      createWebviewPanel: (type, title, column, options) => {
+        const panel = { title, options, webview: { html: '', onDidReceiveMessage: (fn) => { panel.receive = fn; } },
+                        onDidDispose: () => {}, reveal: () => {} };
+        seen.panels = (seen.panels || []).concat(panel);
+        return panel;
+      },
+      showTextDocument: (document, options) => { seen.shown = { document, options }; },
       showWarningMessage: () => {},
     },
     commands: { registerCommand: (name, fn) => { seen.commands[name] = fn; return { dispose() {} }; } },
@@ -123,4 +132,26 @@ test('the preview is asked for after a pause in typing, and reuses the C the ser
   seen.answer = (params) => (params.previousResultId === '7' ? { unchanged: true, resultId: '7' } : { text: 'wrong', resultId: '7' });
   assert.strictEqual(await seen.provider.provideTextDocumentContent(uri), 'int x;');
   assert.strictEqual(seen.requests[1].previousResultId, '7');
+});
+
+test('Show Flowchart puts the server\'s SVG in a page that runs only its own script, and a click goes to the line', async () => {
+  const standIn = standIns();
+  const { seen } = standIn;
+  activateWith(standIn);
+  seen.answer = () => ({ svg: '<svg><g class="node" data-first-line="4"></g></svg>', resultId: '3' });
+  seen.commands['quendorak.showFlowchart']();
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.strictEqual(seen.panels.length, 1);
+  const html = seen.panels[0].webview.html;
+  assert.ok(html.includes('data-first-line="4"'));
+  const nonce = /script-src 'nonce-([^']+)'/.exec(html)[1];
+  assert.ok(html.includes(`<script nonce="${nonce}">`));
+  assert.ok(html.includes("default-src 'none'"));
+  assert.strictEqual(seen.requests[0].textDocument.uri, 'file:///home/eleve/jeu.qdk');
+  seen.panels[0].receive({ line: 4 });
+  assert.strictEqual(seen.shown.options.selection.start.line, 3);
+  // A message that is not a line is ignored.
+  seen.shown = undefined;
+  seen.panels[0].receive({ line: 'x' });
+  assert.strictEqual(seen.shown, undefined);
 });
