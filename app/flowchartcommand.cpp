@@ -16,10 +16,16 @@ bool isFlowchartCommand(const QStringList &arguments)
     return arguments.size() > 1 && arguments.at(1) == QLatin1String("flowchart");
 }
 
-int runFlowchartCommand(const QStringList &arguments)
+bool isServeCommand(const QStringList &arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("serve");
+}
+
+namespace {
+
+int runSibling(const QString &name, const QStringList &arguments)
 {
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral("quendorak-flowchart");
     QString program;
     for (const QString &candidate : {here.filePath(QStringLiteral("../libexec/quendorak/") + name), here.filePath(name)}) {
         if (QFileInfo(candidate).isExecutable()) {
@@ -44,4 +50,16 @@ int runFlowchartCommand(const QStringList &arguments)
     ::execv(path.constData(), argv.data());
     printError(Text::tr("quendorak: cannot start %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
+}
+
+} // namespace
+
+int runFlowchartCommand(const QStringList &arguments)
+{
+    return runSibling(QStringLiteral("quendorak-flowchart"), arguments);
+}
+
+int runServeCommand(const QStringList &arguments)
+{
+    return runSibling(QStringLiteral("quendorak-serve"), arguments);
 }

@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     const QStringList arguments = paths::arguments(argc, argv);
     if (isFlowchartCommand(arguments))
         return runFlowchartCommand(arguments);
+    if (isServeCommand(arguments))
+        return runServeCommand(arguments);
     if (isTraceCommand(arguments))
         return runTraceCommand(arguments);
     if (isTestCommand(arguments))

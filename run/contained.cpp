@@ -1,4 +1,5 @@
 #include "contained.h"
+#include "containment.h"
 #include "runtext.h"
 #include "spawn.h"
 
@@ -72,11 +73,33 @@ int processesOf(uid_t uid)
     return count;
 }
 
-// bwrap's words: the system read-only, the program at /program, the
-// working folder at /work, and nothing else of this machine.
-std::vector<QByteArray> sandboxWords(const ContainedRun &run)
+void limit(int resource, rlim_t value)
 {
-    std::vector<QByteArray> w{QFile::encodeName(run.bubblewrap), "--ro-bind", "/usr", "/usr"};
+    const struct rlimit r{value, value};
+    setrlimit(resource, &r);
+}
+
+// In the child, between fork and exec: only async-signal-safe calls. False,
+// with errno set, when the program cannot start so.
+bool setUpChild(int input, int output, int errors, const PreparedChild &child, const Limits &limits)
+{
+    setsid();
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(errors, 2);
+    return containChild(child.folder.constData(), limits, child.processes, child.user);
+}
+
+// Whether the pipe may have more: it read something, or nothing yet.
+bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
+{
+    const ssize_t n = spawn::readSome(fd, into, keep, total);
+    return n > 0 || (n < 0 && errno == EAGAIN);
+}
+
+void systemBinds(std::vector<QByteArray> &w)
+{
+    w.insert(w.end(), {"--ro-bind", "/usr", "/usr"});
     for (const char *top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         const QFileInfo info(QString::fromLatin1(top));
         if (info.isSymLink())
@@ -86,29 +109,54 @@ std::vector<QByteArray> sandboxWords(const ContainedRun &run)
     }
     if (QFileInfo::exists(QStringLiteral("/etc/ld.so.cache")))
         w.insert(w.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
-    w.insert(w.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
-                       "--ro-bind", QFile::encodeName(run.executable), "/program",
-                       "--bind", QFile::encodeName(run.folder), "/work", "--chdir", "/work",
-                       "--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
-                       "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/work",
-                       "--setenv", "LANG", "C.UTF-8", "--", "/program"});
+    w.insert(w.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
+}
+
+void isolation(std::vector<QByteArray> &w, const QByteArray &home)
+{
+    w.insert(w.end(), {"--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
+                       "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", home,
+                       "--setenv", "LANG", "C.UTF-8"});
+}
+
+} // namespace
+
+std::vector<QByteArray> containedCommand(const ContainedRun &run)
+{
+    std::vector<QByteArray> w;
+    if (run.bubblewrap.isEmpty()) {
+        w.push_back(QFile::encodeName(run.executable));
+    } else {
+        // The system read-only, the program at /program, the working folder
+        // at /work, and nothing else of this machine.
+        w.push_back(QFile::encodeName(run.bubblewrap));
+        systemBinds(w);
+        w.insert(w.end(), {"--ro-bind", QFile::encodeName(run.executable), "/program",
+                           "--bind", QFile::encodeName(run.folder), "/work", "--chdir", "/work"});
+        isolation(w, "/work");
+        w.insert(w.end(), {"--", "/program"});
+    }
+    for (const QString &a : run.arguments)
+        w.push_back(a.toLocal8Bit());
     return w;
 }
 
-void limit(int resource, rlim_t value)
+QStringList sandboxPrefix(const QString &bubblewrap, const QString &folder)
 {
-    const struct rlimit r{value, value};
-    setrlimit(resource, &r);
+    std::vector<QByteArray> w;
+    systemBinds(w);
+    const QByteArray path = QFile::encodeName(folder);
+    w.insert(w.end(), {"--bind", path, path, "--chdir", path});
+    isolation(w, path);
+    w.push_back("--");
+    QStringList words{bubblewrap};
+    for (const QByteArray &word : w)
+        words << QFile::decodeName(word);
+    return words;
 }
 
-// In the child, between fork and exec: only async-signal-safe calls. False,
-// with errno set, when the program cannot start so.
-bool setUpChild(int input, int output, int errors, const char *folder, const Limits &limits, rlim_t processes, uid_t user)
+bool containChild(const char *folder, const Limits &limits, rlim_t processes, uid_t user)
 {
-    setsid();
-    dup2(input, 0);
-    dup2(output, 1);
-    dup2(errors, 2);
     if (chdir(folder) != 0)
         return false;
     limit(RLIMIT_AS, rlim_t(limits.memory));
@@ -122,29 +170,33 @@ bool setUpChild(int input, int output, int errors, const char *folder, const Lim
     return true;
 }
 
-// Whether the pipe may have more: it read something, or nothing yet.
-bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
+bool prepareChild(const ContainedRun &run, PreparedChild *child, QString *error)
 {
-    const ssize_t n = spawn::readSome(fd, into, keep, total);
-    return n > 0 || (n < 0 && errno == EAGAIN);
+    const bool asRoot = geteuid() == 0;
+    const uid_t user = asRoot ? firstRunUser + runUsers++ % 60000 : getuid();
+    if (asRoot && chown(QFile::encodeName(run.folder).constData(), user, user) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    child->user = asRoot ? user : 0;
+    child->words = containedCommand(run);
+    child->argv.clear();
+    for (QByteArray &w : child->words)
+        child->argv.push_back(w.data());
+    child->argv.push_back(nullptr);
+    child->folder = QFile::encodeName(run.folder);
+    // The runs in progress and this one.
+    child->processes = asRoot ? rlim_t(run.limits.processes + 1)
+                              : rlim_t(processesOf(user) + (run.limits.processes + 1) * (running + 1));
+    return true;
 }
-
-} // namespace
 
 ContainedResult runContained(const ContainedRun &run)
 {
     ContainedResult result;
-    const bool asRoot = geteuid() == 0;
-    const uid_t user = asRoot ? firstRunUser + runUsers++ % 60000 : getuid();
-    if (asRoot && chown(QFile::encodeName(run.folder).constData(), user, user) != 0) {
-        result.detail = QString::fromLocal8Bit(std::strerror(errno));
+    PreparedChild child;
+    if (!prepareChild(run, &child, &result.detail))
         return result;
-    }
-    std::vector<QByteArray> words = run.bubblewrap.isEmpty()
-        ? std::vector<QByteArray>{QFile::encodeName(run.executable)} : sandboxWords(run);
-    for (const QString &a : run.arguments)
-        words.push_back(a.toLocal8Bit());
-    const spawn::Arguments arguments(std::move(words));
 
     const int input = run.inputFile.isEmpty() ? open("/dev/null", O_RDONLY | O_CLOEXEC)
                                               : open(QFile::encodeName(run.inputFile).constData(), O_RDONLY | O_CLOEXEC);
@@ -158,11 +210,9 @@ ContainedResult runContained(const ContainedRun &run)
         Running() { ++running; }
         ~Running() { --running; }
     } counted;
-    const rlim_t processes = asRoot ? rlim_t(run.limits.processes + 1)
-                                    : rlim_t(processesOf(user) + (run.limits.processes + 1) * running);
-    const QByteArray folder = QFile::encodeName(run.folder);
+    const spawn::Arguments arguments(child.words);
     const spawn::Forked forked = spawn::forkExec(arguments, report, [&] {
-        return setUpChild(input, out[1], err[1], folder.constData(), run.limits, processes, asRoot ? user : 0);
+        return setUpChild(input, out[1], err[1], child, run.limits);
     }, [](pid_t) {});
     const pid_t pid = forked.pid;
     close(input);

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libbenchmark-dev help2man libclang-dev libvterm-dev locales gdb bubblewrap "$@")
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libbenchmark-dev help2man libclang-dev libvterm-dev locales gdb bubblewrap qt6-httpserver-dev qt6-websockets-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,6 +20,8 @@ fi
 # The VS Code extension's packages, from the npm registry; without them the
 # extension is left out (except in CI).
 bash scripts/vscode-deps.sh
+# The same for the page of quendorak serve, which the server embeds.
+bash scripts/vscode-deps.sh web "the page of quendorak serve"
 
 # Progress goes to standard error, so that what a script prints stays clean.
 echo "== configuring into build/" >&2

@@ -6,13 +6,15 @@
 # installed node_modules and exits 0, and the build goes on without the
 # extension. In CI (CI=true) the extension must build, so that is an error.
 set -uo pipefail
+# A second argument names another npm project it serves (the web page).
 dir=${1:-"$(dirname "$0")/../editors/vscode"}
+what=${2:-the VS Code extension}
 leave_out() {
     if [ "${CI:-}" = true ]; then
-        echo "error: $1 (in CI the VS Code extension must build)" >&2
+        echo "error: $1 (in CI $what must build)" >&2
         exit 1
     fi
-    echo "note: $1; the VS Code extension is left out, everything else builds as usual" >&2
+    echo "note: $1; $what is left out, everything else builds as usual" >&2
     exit 0
 }
 if [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then

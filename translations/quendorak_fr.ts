@@ -2225,6 +2225,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>%1 : le programme n&apos;a pas pu être lancé : %2</translation>
     </message>
     <message>
+        <source>the program is already running</source>
+        <translation>le programme tourne déjà</translation>
+    </message>
+    <message>
         <source>cannot write the console runtime: %1</source>
         <translation>impossible d&apos;écrire la bibliothèque de console : %1</translation>
     </message>
@@ -2351,6 +2355,206 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>Results of the class</source>
         <translation>Résultats de la classe</translation>
+    </message>
+    <message>
+        <source>request from another site</source>
+        <translation>requête venue d&apos;un autre site</translation>
+    </message>
+    <message>
+        <source>JSON expected</source>
+        <translation>JSON attendu</translation>
+    </message>
+    <message>
+        <source>request too large</source>
+        <translation>requête trop grande</translation>
+    </message>
+    <message>
+        <source>a JSON object expected</source>
+        <translation>un objet JSON attendu</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>introuvable</translation>
+    </message>
+    <message>
+        <source>The page of quendorak serve was not built (npm was missing when it was compiled). Run npm ci in web/, then build again.</source>
+        <translation>La page de quendorak serve n&apos;a pas été construite (npm manquait à la compilation). Lancez npm ci dans web/, puis recompilez.</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1:%2: %3</source>
+        <translation>impossible d&apos;écouter sur %1:%2 : %3</translation>
+    </message>
+    <message>
+        <source>too many wrong codes: wait a minute</source>
+        <translation>trop de codes faux : attendez une minute</translation>
+    </message>
+    <message>
+        <source>wrong code</source>
+        <translation>code faux</translation>
+    </message>
+    <message>
+        <source>a name of 1 to 60 characters, please</source>
+        <translation>un nom de 1 à 60 caractères, s&apos;il vous plaît</translation>
+    </message>
+    <message>
+        <source>the server cannot write its data folder</source>
+        <translation>le serveur ne peut pas écrire dans son dossier de données</translation>
+    </message>
+    <message>
+        <source>join the class first</source>
+        <translation>rejoignez d&apos;abord la classe</translation>
+    </message>
+    <message>
+        <source>the teacher&apos;s code is needed</source>
+        <translation>le code du professeur est nécessaire</translation>
+    </message>
+    <message>
+        <source>no such pupil</source>
+        <translation>cet élève n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>not from this server&apos;s page</source>
+        <translation>ne vient pas de la page de ce serveur</translation>
+    </message>
+    <message>
+        <source>a grading is already under way</source>
+        <translation>une évaluation est déjà en cours</translation>
+    </message>
+    <message>
+        <source>no such exercise</source>
+        <translation>cet exercice n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the exercise has no cases</source>
+        <translation>l&apos;exercice n&apos;a aucun cas</translation>
+    </message>
+    <message>
+        <source>A classroom server: pupils write, convert and run pseudo-code in a browser.</source>
+        <translation>Un serveur pour la classe : les élèves écrivent, convertissent et exécutent du pseudo-code dans un navigateur.</translation>
+    </message>
+    <message>
+        <source>Address and port to listen on (default 127.0.0.1:8080).</source>
+        <translation>Adresse et port d&apos;écoute (127.0.0.1:8080 par défaut).</translation>
+    </message>
+    <message>
+        <source>Folder of the pupils&apos; work (default: the user&apos;s data folder).</source>
+        <translation>Dossier du travail des élèves (par défaut : le dossier de données de l&apos;utilisateur).</translation>
+    </message>
+    <message>
+        <source>The class code pupils enter (default: one is generated; also $QUENDORAK_CLASS_CODE).</source>
+        <translation>Le code de la classe que les élèves saisissent (par défaut : un code est généré ; aussi $QUENDORAK_CLASS_CODE).</translation>
+    </message>
+    <message>
+        <source>The teacher&apos;s code (default: one is generated; also $QUENDORAK_TEACHER_CODE).</source>
+        <translation>Le code du professeur (par défaut : un code est généré ; aussi $QUENDORAK_TEACHER_CODE).</translation>
+    </message>
+    <message>
+        <source>Programs running at once (default: the cores).</source>
+        <translation>Programmes exécutés en même temps (par défaut : les cœurs).</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>--listen wants ADDR:PORT, such as 0.0.0.0:8080, not &apos;%1&apos;</source>
+        <translation>--listen attend ADRESSE:PORT, comme 0.0.0.0:8080, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>--data names no folder</source>
+        <translation>--data ne nomme aucun dossier</translation>
+    </message>
+    <message>
+        <source>a class code has 6 to 64 visible ASCII characters</source>
+        <translation>un code de classe a de 6 à 64 caractères ASCII visibles</translation>
+    </message>
+    <message>
+        <source>a teacher code has 6 to 64 visible ASCII characters</source>
+        <translation>un code de professeur a de 6 à 64 caractères ASCII visibles</translation>
+    </message>
+    <message>
+        <source>the class code and the teacher code must differ</source>
+        <translation>le code de la classe et celui du professeur doivent différer</translation>
+    </message>
+    <message>
+        <source>--runs wants a number from 1 to 1024</source>
+        <translation>--runs attend un nombre de 1 à 1024</translation>
+    </message>
+    <message>
+        <source>the program is too large to convert</source>
+        <translation>le programme est trop grand pour être converti</translation>
+    </message>
+    <message>
+        <source>unexpected binary message</source>
+        <translation>message binaire inattendu</translation>
+    </message>
+    <message>
+        <source>your program could not be saved: %1</source>
+        <translation>votre programme n&apos;a pas pu être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>too many messages: wait a moment</source>
+        <translation>trop de messages : attendez un instant</translation>
+    </message>
+    <message>
+        <source>a message must be a JSON object</source>
+        <translation>un message doit être un objet JSON</translation>
+    </message>
+    <message>
+        <source>an edit holds the whole text</source>
+        <translation>une modification contient le texte entier</translation>
+    </message>
+    <message>
+        <source>unknown message type &apos;%1&apos;</source>
+        <translation>type de message inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>the program is larger than %1 KB and is not kept</source>
+        <translation>le programme dépasse %1 Ko et n&apos;est pas gardé</translation>
+    </message>
+    <message>
+        <source>your program is already running</source>
+        <translation>votre programme tourne déjà</translation>
+    </message>
+    <message>
+        <source>too many runs: wait a few seconds</source>
+        <translation>trop d&apos;exécutions : attendez quelques secondes</translation>
+    </message>
+    <message>
+        <source>class code: %1</source>
+        <translation>code de la classe : %1</translation>
+    </message>
+    <message>
+        <source>teacher code: %1</source>
+        <translation>code du professeur : %1</translation>
+    </message>
+    <message>
+        <source>the codes (class %1, teacher %2) are in %3</source>
+        <translation>les codes (classe %1, professeur %2) sont dans %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>cannot write the codes into %1: %2</source>
+        <translation>impossible d&apos;écrire les codes dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>quendorak serve: listening beyond this machine needs bubblewrap, so that the pupils&apos; programs run isolated: sudo apt-get install bubblewrap</source>
+        <translation>quendorak serve : écouter au-delà de cette machine demande bubblewrap, pour que les programmes des élèves tournent isolés : sudo apt-get install bubblewrap</translation>
+    </message>
+    <message>
+        <source>quendorak serve: bubblewrap is not installed: the programs run with limits, but files and network are not isolated</source>
+        <translation>quendorak serve : bubblewrap n&apos;est pas installé : les programmes tournent avec des limites, mais les fichiers et le réseau ne sont pas isolés</translation>
+    </message>
+    <message>
+        <source>quendorak serve: the class is at http://%1:%2/ (the teacher&apos;s page: /teacher), data in %3</source>
+        <translation>quendorak serve : la classe est à http://%1:%2/ (la page du professeur : /teacher), données dans %3</translation>
+    </message>
+    <message>
+        <source>cannot create %1</source>
+        <translation>impossible de créer %1</translation>
     </message>
 </context>
 <context>

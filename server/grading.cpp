@@ -1,0 +1,87 @@
+#include "grading.h"
+#include "servetext.h"
+#include "store.h"
+
+#include <QJsonDocument>
+#include <QtConcurrent>
+
+namespace quendorak::serve {
+
+Grading::Grading(Store &store_, QString bubblewrap_, QObject *parent)
+    : QObject(parent), store(store_), bubblewrap(std::move(bubblewrap_))
+{
+    connect(&watcher, &QFutureWatcher<checker::PupilResult>::finished, this, &Grading::finish);
+}
+
+Grading::~Grading()
+{
+    watcher.cancel();
+    watcher.waitForFinished();
+}
+
+bool Grading::start(const QString &name, QString *error)
+{
+    if (watcher.isRunning()) {
+        *error = ServeText::tr("a grading is already under way");
+        return false;
+    }
+    const QString folder = store.exerciseFolder(name);
+    if (folder.isEmpty()) {
+        *error = ServeText::tr("no such exercise");
+        return false;
+    }
+    const checker::CaseList list = checker::findCases(folder);
+    if (!list.error.isEmpty() || list.cases.isEmpty()) {
+        *error = list.error.isEmpty() ? ServeText::tr("the exercise has no cases") : list.error;
+        return false;
+    }
+    exercise = name;
+    cases = list.cases;
+    items.clear();
+    for (const Pupil &p : store.pupils()) {
+        const QString file = store.programFile(p.id);
+        if (!file.isEmpty())
+            items.push_back({p.id, p.name, file});
+    }
+    report = QJsonObject();
+    reportHtml.clear();
+    checker::GradeOptions options;
+    options.bubblewrap = bubblewrap;
+    const QVector<checker::Case> c = cases;
+    watcher.setFuture(QtConcurrent::mapped(items, [c, options](const Item &item) {
+        checker::PupilResult r = checker::gradePupil(item.file, c, options);
+        r.pupil = item.name;
+        return r;
+    }));
+    return true;
+}
+
+void Grading::finish()
+{
+    if (watcher.isCanceled())
+        return;
+    checker::Report r;
+    for (const checker::Case &c : cases)
+        r.cases << c.name;
+    r.pupils = watcher.future().results().toVector();
+    report = QJsonDocument::fromJson(checker::json(r)).object();
+    reportHtml = checker::html(r);
+}
+
+QJsonObject Grading::state() const
+{
+    QJsonObject s{{QStringLiteral("exercise"), exercise}};
+    if (watcher.isRunning()) {
+        s.insert(QStringLiteral("state"), QStringLiteral("running"));
+        s.insert(QStringLiteral("done"), watcher.progressValue() - watcher.progressMinimum());
+        s.insert(QStringLiteral("total"), int(items.size()));
+    } else if (!report.isEmpty()) {
+        s.insert(QStringLiteral("state"), QStringLiteral("done"));
+        s.insert(QStringLiteral("report"), report);
+    } else {
+        s.insert(QStringLiteral("state"), QStringLiteral("idle"));
+    }
+    return s;
+}
+
+} // namespace quendorak::serve

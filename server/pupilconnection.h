@@ -1,0 +1,64 @@
+// One pupil's WebSocket: the protocol of the page. Text messages are JSON
+// objects with a "type"; the program's terminal output goes as binary
+// messages, its bytes as they came.
+//   page -> server: edit {text}, run {columns, rows}, input {data},
+//                   resize {columns, rows}, stop
+//   server -> page: hello {name, text, vocabulary}, preview {c, diagnostics,
+//                   total}, saved, queued {position}, built {ok, messages},
+//                   started, ended {how, code, detail}, error {message}
+#pragma once
+
+#include "runqueue.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class QWebSocket;
+
+namespace quendorak::serve {
+
+class ProgramRun;
+class Store;
+
+class PupilConnection : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 largestMessage = 1024 * 1024;
+
+    PupilConnection(std::unique_ptr<QWebSocket> socket, QString pupil, Store &store, RunQueue &queue,
+                    RateLimit &runs, QString bubblewrap, QObject *parent = nullptr);
+    ~PupilConnection() override;
+    // Writes the program if it changed since it was last saved.
+    void save();
+
+signals:
+    void closed();
+
+private:
+    void received(const QString &message);
+    void handle(const QJsonObject &message);
+    void send(const QJsonObject &message);
+    void error(const QString &text);
+    void edit(const QString &text);
+    void startRun(int columns, int rows);
+
+    std::unique_ptr<QWebSocket> socket;
+    QString pupil;
+    Store &store;
+    RunQueue &queue;
+    RateLimit &runs;
+    QString bubblewrap;
+    QString text;
+    bool dirty = false;
+    QTimer autosave;
+    ProgramRun *program = nullptr;
+    // At most this many messages a second; past them, an error and nothing done.
+    int messagesThisSecond = 0;
+    QElapsedTimer second;
+};
+
+} // namespace quendorak::serve

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The page of quendorak serve in headless Chromium: a pupil joins with the
+class code, types a program, sees the C and a warning, applies its fix, runs it, types its
+input into the terminal and reads the output, stops an endless loop, reloads
+and finds the program; the teacher logs in and grades. With --screenshot
+FILE, the pupil's page is saved there.
+
+usage: serve_browser.py QUENDORAK_SERVE [--screenshot FILE]"""
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+CODE, TEACHER = 'CLASSE-77', 'PROF-CODE-99'
+PROGRAM = ('GDebut\n'
+           'GEntier n;\n'
+           'GAffiche("Nombre ? ");\n'
+           'GPrend("[%entier]", &n);\n'
+           'GAffiche("double : [%entier]", n * 2);\n'
+           'GRevenirLigne\n'
+           'GRetourne [finIncorrect];\n'
+           'GFin\n')
+
+
+def type_program(content, text):
+    # As a pupil types: the brackets CodeMirror closes are typed over, and
+    # Escape closes the completion list before each Enter.
+    for line in text.splitlines():
+        content.send_keys(line, Keys.ESCAPE, Keys.ENTER)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def main():
+    server_program = sys.argv[1]
+    shot = sys.argv[sys.argv.index('--screenshot') + 1] if '--screenshot' in sys.argv else None
+    data = tempfile.mkdtemp(prefix='serve-browser-')
+    port = free_port()
+    server = subprocess.Popen([server_program, '--listen', f'127.0.0.1:{port}', '--data', data,
+                               '--code', CODE, '--teacher-code', TEACHER], stderr=subprocess.PIPE, text=True)
+    try:
+        line = server.stderr.readline()
+        assert 'http://127.0.0.1:' in line, line
+        drive(port, shot)
+    finally:
+        server.terminate()
+        server.wait(10)
+
+
+def drive(port, shot):
+    options = webdriver.ChromeOptions()
+    for a in ('--headless=new', '--no-sandbox', '--disable-gpu', '--window-size=1280,800', '--lang=fr-FR'):
+        options.add_argument(a)
+    options.add_experimental_option('prefs', {'intl.accept_languages': 'fr-FR,fr'})
+    options.binary_location = '/usr/bin/chromium'
+    driver = webdriver.Chrome(service=Service(executable_path='/usr/bin/chromedriver'), options=options)
+    wait = WebDriverWait(driver, 30)
+    base = f'http://127.0.0.1:{port}'
+    try:
+        driver.get(base + '/')
+        wait.until(lambda d: d.find_element(By.ID, 'join-name').is_displayed())
+        driver.find_element(By.ID, 'join-name').send_keys('Zoé')
+        driver.find_element(By.ID, 'join-code').send_keys('MAUVAIS')
+        driver.find_element(By.ID, 'join-code').send_keys(Keys.ENTER)
+        wait.until(lambda d: d.find_element(By.ID, 'join-error').text != '')
+        driver.find_element(By.ID, 'join-code').clear()
+        driver.find_element(By.ID, 'join-code').send_keys(CODE + Keys.ENTER)
+        wait.until(lambda d: d.find_element(By.ID, 'work').is_displayed())
+        assert driver.find_element(By.ID, 'run').text == 'Exécuter', 'French page'
+
+        content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')
+        content.click()
+        type_program(content, PROGRAM)
+        wait.until(lambda d: 'printf' in d.find_element(By.ID, 'preview').text)
+        wait.until(lambda d: 'finIncorrect' in d.find_element(By.ID, 'problems').text)
+        driver.find_element(By.CSS_SELECTOR, '#problems li button:not(.link)').click()  # the fix
+        wait.until(lambda d: 'finIncorrect' not in d.find_element(By.ID, 'problems').text)
+        assert '[finInorrect]' in content.text
+
+        driver.find_element(By.ID, 'run').click()
+        terminal = lambda d: d.find_element(By.CSS_SELECTOR, '#terminal .xterm-rows').text
+        wait.until(lambda d: 'Nombre ?' in terminal(d))
+        driver.switch_to.active_element.send_keys('21' + Keys.ENTER)
+        wait.until(lambda d: 'double : 42' in terminal(d))
+        wait.until(lambda d: not d.find_element(By.ID, 'run').get_attribute('disabled'))
+        if shot:
+            driver.save_screenshot(shot)
+
+        content.send_keys(Keys.CONTROL, 'a')
+        content.send_keys(Keys.DELETE)
+        type_program(content, 'GDebut\nGTantQue (1) { }\nGFin\n')
+        content.send_keys(Keys.F5)
+        wait.until(lambda d: d.find_element(By.ID, 'stop').get_attribute('disabled') is None)
+        time.sleep(0.5)  # the loop has started: the status says so
+        driver.find_element(By.ID, 'stop').click()
+        wait.until(lambda d: d.find_element(By.ID, 'status').text == 'Arrêté')
+
+        time.sleep(1.5)  # past the autosave's delay
+        driver.refresh()
+        wait.until(lambda d: 'GTantQue' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
+
+        driver.get(base + '/teacher')
+        wait.until(lambda d: d.find_element(By.ID, 'login-code').is_displayed())
+        driver.find_element(By.ID, 'login-code').send_keys(TEACHER + Keys.ENTER)
+        wait.until(lambda d: 'Zoé' in d.find_element(By.ID, 'pupils').text)
+        driver.find_element(By.CSS_SELECTOR, '#pupils button').click()
+        wait.until(lambda d: 'GTantQue' in d.find_element(By.ID, 'program').text)
+        print('ok: the page joined, converted, ran, stopped, kept the program, and the teacher saw it')
+    except Exception:
+        driver.save_screenshot(os.path.join(tempfile.gettempdir(), 'serve-browser-failure.png'))
+        raise
+    finally:
+        driver.quit()
+
+
+if __name__ == '__main__':
+    main()

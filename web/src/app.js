@@ -1,0 +1,156 @@
+// The pupil's page: join, write, see the C and the problems, run the
+// program in the terminal. Everything is computed by the server.
+import './app.css';
+import { t, translatePage, postJson } from './i18n.js';
+import { createEditors, setVocabulary, setText, showDiagnostics } from './editor.js';
+import { createTerminal } from './terminal.js';
+import { startTeacher } from './teacher.js';
+
+const $ = (id) => document.getElementById(id);
+let socket = null;
+let editors = null;
+let term = null;
+let editTimer = null;
+let running = false;
+
+function status(text) { $('status').textContent = text; }
+
+function send(message) {
+  if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+}
+
+function setRunning(on) {
+  running = on;
+  $('run').disabled = on;
+  $('stop').disabled = !on;
+}
+
+function showProblems(list, total) {
+  const ul = $('problems');
+  ul.replaceChildren();
+  const shown = showDiagnostics(editors.editor, list);
+  if (!list.length) {
+    const li = document.createElement('li'); li.textContent = t('noProblem'); ul.append(li);
+  }
+  list.forEach((d, i) => {
+    const li = document.createElement('li');
+    const go = document.createElement('button');
+    go.className = 'link';
+    go.textContent = `${t('line', d.line)}: ${d.message}`;
+    go.onclick = () => { editors.editor.dispatch({ selection: { anchor: shown[i].from } }); editors.editor.focus(); };
+    li.append(go);
+    if (shown[i].actions.length) {
+      const fix = document.createElement('button');
+      fix.textContent = t('fix');
+      fix.onclick = () => { shown[i].actions[0].apply(editors.editor); editors.editor.focus(); };
+      li.append(' ', fix);
+    }
+    ul.append(li);
+  });
+  if (total > list.length) {
+    const li = document.createElement('li'); li.textContent = t('more', total - list.length); ul.append(li);
+  }
+}
+
+function received(event) {
+  if (event.data instanceof ArrayBuffer) { term.write(new Uint8Array(event.data)); return; }
+  const m = JSON.parse(event.data);
+  switch (m.type) {
+    case 'hello':
+      $('who').textContent = m.name;
+      setVocabulary(editors.editor, m.vocabulary);
+      if (editors.editor.state.doc.toString() !== m.text) setText(editors.editor, m.text, 'load');
+      break;
+    case 'preview':
+      setText(editors.preview, m.c, 'load');
+      showProblems(m.diagnostics, m.total);
+      break;
+    case 'saved': status(t('saved')); break;
+    case 'queued': status(t('queued', m.position - 1)); break;
+    case 'built':
+      if (!m.ok) { term.write(`\x1b[31m${t('compileFailed')}\x1b[0m\r\n${(m.messages || m.error).replace(/\n/g, '\r\n')}`); }
+      break;
+    case 'started': status(t('running')); term.focus(); break;
+    case 'ended':
+      setRunning(false);
+      status(m.how === 'exited' ? t('ended', m.code) : m.how === 'crashed' ? t('crashed', m.code)
+        : m.how === 'not-started' ? t('not-started', m.detail) : t(m.how));
+      editors.editor.focus();
+      break;
+    case 'error': status(m.message); break;
+    default: break;
+  }
+}
+
+function connect() {
+  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
+  socket.binaryType = 'arraybuffer';
+  socket.onmessage = received;
+  socket.onclose = () => { setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
+}
+
+function run() {
+  if (running) return;
+  clearTimeout(editTimer);
+  send({ type: 'edit', text: editors.editor.state.doc.toString() });
+  term.reset();
+  setRunning(true);
+  status(t('compiling'));
+  send({ type: 'run', columns: term.cols, rows: term.rows });
+}
+
+function stop() { send({ type: 'stop' }); }
+
+function upload(file) {
+  file.arrayBuffer().then((bytes) => {
+    let text;
+    try { text = new TextDecoder('utf-8', { fatal: true }).decode(bytes); }
+    catch { text = new TextDecoder('windows-1252').decode(bytes); }
+    setText(editors.editor, text.replace(/^\uFEFF/, ''), 'input');
+  });
+}
+
+function startWork(name) {
+  $('join').hidden = true;
+  $('work').hidden = false;
+  $('who').textContent = name;
+  editors = createEditors($('editor'), $('preview'), () => {
+    status(t('unsaved'));
+    clearTimeout(editTimer);
+    editTimer = setTimeout(() => send({ type: 'edit', text: editors.editor.state.doc.toString() }), 150);
+  });
+  term = createTerminal($('terminal'), (keys) => { if (running) send({ type: 'input', data: keys }); },
+    (columns, rows) => send({ type: 'resize', columns, rows }));
+  $('run').onclick = run;
+  $('stop').onclick = stop;
+  $('download').onclick = () => { location.href = '/api/download'; };
+  $('upload').onchange = (e) => { if (e.target.files[0]) upload(e.target.files[0]); e.target.value = ''; };
+  $('upload-label').onkeydown = (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('upload').click(); } };
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'F5' && !e.shiftKey) { e.preventDefault(); run(); }
+    else if (e.key === 'F5' && e.shiftKey) { e.preventDefault(); stop(); }
+    else if (e.key === 'F6') {
+      e.preventDefault();
+      if (document.activeElement && $('terminal').contains(document.activeElement)) editors.editor.focus(); else term.focus();
+    }
+  }, true);
+  connect();
+  editors.editor.focus();
+}
+
+async function main() {
+  translatePage();
+  if (location.pathname === '/teacher') { startTeacher(); return; }
+  const me = await (await fetch('/api/me')).json();
+  if (me.name) { startWork(me.name); return; }
+  $('join').hidden = false;
+  $('join-code-label').hidden = !me.codeNeeded;
+  $('join-name').focus();
+  $('join-form').onsubmit = async (e) => {
+    e.preventDefault();
+    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value });
+    if (reply.ok) startWork(reply.data.name); else $('join-error').textContent = reply.data.error || '';
+  };
+}
+
+main();
