@@ -2,6 +2,7 @@
 #include "servetext.h"
 
 #include "compiler.h"
+#include "compilermessages.h"
 #include "containment.h"
 #include "linemap.h"
 
@@ -38,19 +39,20 @@ BuildOutcome build(const QString &pseudo, const QString &folder, const QString &
         compiler.program = words.takeFirst();
         compiler.arguments = words;
     }
-    QString c;
+    run::MappedSource source;
     try {
-        c = run::mappedSource(pseudo, sourceName, true).c;
+        source = run::mappedSource(pseudo, sourceName, true);
     } catch (const std::bad_alloc &) {
         outcome.error = ServeText::tr("the program is too large to convert");
         return outcome;
     }
     const QString executable = QDir(folder).filePath(QStringLiteral("programme"));
-    const run::BuildResult built = run::compile(compiler, c, folder, executable, QProcess::MergedChannels);
+    const run::BuildResult built = run::compile(compiler, source.c, folder, executable, QProcess::MergedChannels);
     outcome.ok = built.ok;
     outcome.error = built.error;
-    // The build folder's path means nothing to the pupil.
-    outcome.messages = QString(built.messages).replace(folder + QLatin1Char('/'), QString());
+    // In the pupil's words, at the pseudo-code's lines; the build folder's
+    // path means nothing to the pupil.
+    outcome.messages = run::readCompilerOutput(built, source).text.replace(folder + QLatin1Char('/'), QString());
     return outcome;
 }
 
