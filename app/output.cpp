@@ -29,6 +29,8 @@ void removeTemporariesOnSignals() {}
 #include <cstring>
 #include <algorithm>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,8 +57,45 @@ void unregisterTemporary(int slot)
         temporaries[slot].store(nullptr);
 }
 
+// Threads between creating a temporary file and registering its name.
+std::atomic<int> creating {0};
+
+constexpr int removingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// From a temporary file's creation until its name is registered, the
+// signals are held back on this thread and a handler that runs on another
+// thread waits: a signal in between would leave the file behind.
+class CreatingTemporary
+{
+public:
+    CreatingTemporary()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : removingSignals)
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+        ++creating;
+    }
+    ~CreatingTemporary() { done(); }
+    void done()
+    {
+        if (!m_holding)
+            return;
+        m_holding = false;
+        --creating;
+        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+
+private:
+    sigset_t m_previous;
+    bool m_holding = true;
+};
+
 extern "C" void onSignal(int signal)
 {
+    while (creating.load() > 0)
+        ::sched_yield();
     for (auto &slot : temporaries)
         if (char *name = slot.load())
             ::unlink(name);
@@ -106,6 +145,7 @@ QString replaceAtomically(const QByteArray &path, const struct stat *existing, c
     const QByteArray base = path.mid(slash + 1);
     QByteArray temp;
     int fd = -1;
+    CreatingTemporary creation;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = dir + '.' + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -117,6 +157,7 @@ QString replaceAtomically(const QByteArray &path, const struct stat *existing, c
 
     char *registered = ::strdup(temp.constData());
     const int slot = registerTemporary(registered);
+    creation.done();
     auto fail = [&](int error) {
         ::unlink(temp.constData());
         unregisterTemporary(slot);
@@ -172,7 +213,7 @@ QString writeOutput(const QString &name, const QByteArray &bytes)
 
 void removeTemporariesOnSignals()
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : removingSignals) {
         struct sigaction action {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);

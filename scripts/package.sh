@@ -9,19 +9,22 @@ cd "$(dirname "$0")/.."
 work=build-deb
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 
+# The mirror that apt uses here for this release's own suite, as apt itself
+# reads its sources (deb822 .sources files and sources.list alike).
+mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
+    awk -v suite="$suite" '!found && $2 == suite && $3 == "deb" && $1 ~ /^(https?|ftp|file):/ { print $1; found = 1 }' || true)
+if [ -z "$mirror" ]; then
+    echo "package.sh: apt has no source for the suite '$suite' (see /etc/apt/sources.list and /etc/apt/sources.list.d/);" \
+        "debootstrap needs that mirror to make the fresh root" >&2
+    exit 1
+fi
+
 echo "== packages"
 cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$work" --parallel "$(nproc)" >/dev/null
 (cd "$work" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 ls "$work"/*.deb
-
-# The mirror that apt uses here: deb822 sources first, then sources.list.
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1 || true)
-if [ -z "$mirror" ]; then
-    mirror=$(sed -n 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1 || true)
-fi
-mirror=${mirror:-http://deb.debian.org/debian}
 
 root="$work/root"
 echo "== a fresh $suite root from $mirror"

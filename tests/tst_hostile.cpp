@@ -3,6 +3,7 @@
 // full disks, odd names and signals. Every row checks the exit status, the
 // message and the bytes of every file involved.
 #include "language.h"
+#include "require.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,8 +194,7 @@ void TestHostile::testHostileUse()
     QFETCH(Files, files);
 
     const bool root = ::geteuid() == 0;
-    if (needsRoot && !root)
-        QSKIP("needs root (device nodes, or a private mount namespace for a small tmpfs)");
+    QUENDORAK_REQUIRE(!needsRoot || root, "needs root (device nodes, or a private mount namespace for a small tmpfs)");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // QTemporaryDir cannot remove names that are not valid UTF-8.
@@ -225,8 +225,7 @@ void TestHostile::testHostileUse()
     QVERIFY(p.waitForFinished(60000));
     const QByteArray err = p.readAllStandardError();
     const QByteArray out = p.readAllStandardOutput();
-    if (needsRoot && err.contains("unshare:"))
-        QSKIP("no private mount namespace here");
+    QUENDORAK_REQUIRE(!needsRoot || !err.contains("unshare:"), "no private mount namespace here");
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == code, err.constData());
     if (message.isEmpty())
@@ -276,14 +275,13 @@ void TestHostile::testSignalRemovesTemporary()
     p.start(QStringLiteral(QUENDORAK_BIN), {QStringLiteral("-o"), QStringLiteral("x.c"), QStringLiteral("big.txt")});
     QVERIFY(p.waitForStarted());
     const QDir folder(dir.path());
+    // Until the temporary file is there (330 MB take far longer to write
+    // than a look), or the program has ended.
     QStringList temporaries;
-    for (int i = 0; i < 30000 && temporaries.isEmpty() && p.state() == QProcess::Running; ++i) {
+    do
         temporaries = folder.entryList({QStringLiteral(".x.c.*")}, QDir::Files | QDir::Hidden);
-        if (temporaries.isEmpty())
-            QThread::usleep(500);
-    }
-    if (temporaries.isEmpty())
-        QSKIP("the output was written before a temporary file could be seen");
+    while (temporaries.isEmpty() && !p.waitForFinished(1));
+    QVERIFY2(!temporaries.isEmpty(), "the program ended before its temporary file was seen");
     ::kill(pid_t(p.processId()), signal);
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::CrashExit);

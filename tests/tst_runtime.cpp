@@ -1,6 +1,8 @@
 // The POSIX console runtime: escape sequences on a terminal (a pty from
 // script(1)), getch reading one key without Enter or echo there, and clean
 // text with no escape at all when redirected.
+#include "require.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,8 +25,7 @@ private:
 void TestRuntime::initTestCase()
 {
     QString cc = QStandardPaths::findExecutable(QStringLiteral("cc"));
-    if (cc.isEmpty())
-        QSKIP("no C compiler on this machine");
+    QUENDORAK_REQUIRE(!cc.isEmpty(), "no C compiler (cc) on this machine");
     m_program = m_dir.filePath(QStringLiteral("console_calls"));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -37,8 +38,7 @@ void TestRuntime::initTestCase()
 
 void TestRuntime::testOnTerminal()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
-        QSKIP("script(1) is not installed");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty(), "script(1) is not installed");
     QProcess p;
     p.start(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"), m_program,
                                        QStringLiteral("/dev/null")});

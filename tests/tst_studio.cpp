@@ -4,6 +4,7 @@
 // the README shows.
 #include "language.h"
 #include "mainwindow.h"
+#include "require.h"
 #include "vocabularydialog.h"
 
 #include <QDir>
@@ -210,8 +211,7 @@ void TestStudio::testAskBeforeClosing()
 
 void TestStudio::testRunWithInput()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty())
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler (cc)");
     QVERIFY(m_window->openFile(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.txt")));
     QString output;
     connect(m_window->runner(), &Runner::output, this, [&](const QString &text) { output += text; });
@@ -230,8 +230,7 @@ void TestStudio::testRunWithInput()
 
 void TestStudio::testStop()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty())
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler (cc)");
     typed(QStringLiteral("GDebut GTantQue (1) {} GFin"));
     m_window->run();
     QTRY_VERIFY_WITH_TIMEOUT(m_window->runner()->programRunning(), 60000);
