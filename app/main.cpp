@@ -3,12 +3,14 @@
 #include "batch.h"
 #include "text.h"
 #include "codec.h"
+#include "flowchartcommand.h"
 #include "input.h"
 #include "jobs.h"
 #include "options.h"
 #include "output.h"
 #include "paths.h"
 #include "runcommand.h"
+#include "testcommand.h"
 #include "translator.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,10 @@ int main(int argc, char **argv)
     installTranslations(app);
 
     const QStringList arguments = paths::arguments(argc, argv);
+    if (isFlowchartCommand(arguments))
+        return runFlowchartCommand(arguments);
+    if (isTestCommand(arguments))
+        return runTestCommand(arguments);
     if (isSubcommand(arguments))
         return runSubcommand(arguments);
     const Options options = parseOptions(arguments);

@@ -8,17 +8,19 @@
 #include <QFile>
 
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
 namespace quendorak::run {
 
+std::vector<std::pair<const char *, const char *>> runtimeFiles(Target target)
+{
+    if (target == Target::Windows)
+        return {{"conio.c", runtime_windows_conio_c}};
+    return {{"conio.c", runtime_posix_conio_c}, {"windows.h", runtime_posix_windows_h}};
+}
+
 QString writeRuntime(Target target, const QString &folder)
 {
-    using File = std::pair<const char *, const char *>;
-    const std::initializer_list<File> posix = {{"conio.c", runtime_posix_conio_c}, {"windows.h", runtime_posix_windows_h}};
-    const std::initializer_list<File> windows = {{"conio.c", runtime_windows_conio_c}};
-    for (const File &file : target == Target::Windows ? windows : posix) {
+    for (const auto &file : runtimeFiles(target)) {
         QFile out(QDir(folder).filePath(QString::fromLatin1(file.first)));
         const qint64 size = qint64(std::strlen(file.second));
         if (!out.open(QIODevice::WriteOnly) || out.write(file.second, size) != size || !out.flush())

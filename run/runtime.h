@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace quendorak::run {
 
 enum class Target { Posix, Windows };
@@ -11,5 +14,8 @@ enum class Target { Posix, Windows };
 // Writes the runtime's files for `target` into `folder` (which must exist);
 // an empty string on success, else why not.
 QString writeRuntime(Target target, const QString &folder);
+
+// The runtime's files for `target`: each file's name and its text.
+std::vector<std::pair<const char *, const char *>> runtimeFiles(Target target);
 
 } // namespace quendorak::run

@@ -135,6 +135,37 @@
     </message>
 </context>
 <context>
+    <name>Flowchart</name>
+    <message>
+        <source>unreadable here: line %1</source>
+        <translation>illisible ici : ligne %1</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>cannot write a temporary folder</source>
+        <translation>impossible d&apos;écrire un dossier temporaire</translation>
+    </message>
+    <message>
+        <source>the C parser could not read the program</source>
+        <translation>l&apos;analyseur C n&apos;a pas pu lire le programme</translation>
+    </message>
+</context>
+<context>
     <name>Lsp</name>
     <message>
         <source>`%1` becomes `%2`</source>
@@ -793,7 +824,7 @@ Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;
     </message>
     <message>
         <source>Threads at once: inputs converted side by side, or the pieces of one large input (default and most: the number of cores).</source>
-        <translation>Fils d’exécution simultanés : entrées converties côte à côte, ou morceaux d’une seule grande entrée (par défaut et au plus : le nombre de cœurs).</translation>
+        <translation>Fils d&apos;exécution simultanés : entrées converties côte à côte, ou morceaux d&apos;une seule grande entrée (par défaut et au plus : le nombre de cœurs).</translation>
     </message>
     <message>
         <source>Displays this help.</source>
@@ -1048,6 +1079,240 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
+    </message>
+    <message>
+        <source>cannot write the standard output</source>
+        <translation>impossible d&apos;écrire sur la sortie standard</translation>
+    </message>
+    <message>
+        <source>%1: the chart is written as .svg, .png or .pdf</source>
+        <translation>%1 : l&apos;algorigramme s&apos;écrit en .svg, .png ou .pdf</translation>
+    </message>
+    <message>
+        <source>Draws the flowcharts of a pseudo-code program.</source>
+        <translation>Dessine les algorigrammes d&apos;un programme en pseudo-code.</translation>
+    </message>
+    <message>
+        <source>Write the charts to FILE (.svg, .png or .pdf); SVG on standard output without it.</source>
+        <translation>Écrire les algorigrammes dans FILE (.svg, .png ou .pdf) ; sans cette option, SVG sur la sortie standard.</translation>
+    </message>
+    <message>
+        <source>Only the chart of function NAME.</source>
+        <translation>Seulement l&apos;algorigramme de la fonction NAME.</translation>
+    </message>
+    <message>
+        <source>Encoding of the file (default utf-8).</source>
+        <translation>Encodage du fichier (utf-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>The pseudo-code file.</source>
+        <translation>Le fichier de pseudo-code.</translation>
+    </message>
+    <message>
+        <source>give one pseudo-code file</source>
+        <translation>donnez un fichier de pseudo-code</translation>
+    </message>
+    <message>
+        <source>%1: no function named &apos;%2&apos;</source>
+        <translation>%1 : aucune fonction nommée « %2 »</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 is not installed beside quendorak</source>
+        <translation>quendorak : %1 n&apos;est pas installé à côté de quendorak</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot start %1: %2</source>
+        <translation>quendorak : impossible de lancer %1 : %2</translation>
+    </message>
+    <message>
+        <source>--%1 needs a number of at least %2, not &apos;%3&apos;</source>
+        <translation>--%1 attend un nombre d&apos;au moins %2, pas « %3 »</translation>
+    </message>
+    <message>
+        <source>Converts, builds and runs each program once per case (NAME.input, NAME.expected, NAME.args),
+contained, and compares its output with the expected one.</source>
+        <translation>Convertit, compile et exécute chaque programme une fois par cas (NAME.input, NAME.expected, NAME.args),
+confiné, et compare sa sortie à celle attendue.</translation>
+    </message>
+    <message>
+        <source>The folder of the cases (default: the folder named after FILE, else FILE&apos;s folder).</source>
+        <translation>Le dossier des cas (par défaut : le dossier au nom de FILE, sinon celui de FILE).</translation>
+    </message>
+    <message>
+        <source>Write the class&apos;s results to FILE (.html, .csv or .json).</source>
+        <translation>Écrit les résultats de la classe dans FILE (.html, .csv ou .json).</translation>
+    </message>
+    <message>
+        <source>Letter case does not count.</source>
+        <translation>Les majuscules et minuscules ne comptent pas.</translation>
+    </message>
+    <message>
+        <source>Spacing within lines does not count.</source>
+        <translation>Les espaces dans les lignes ne comptent pas.</translation>
+    </message>
+    <message>
+        <source>Numbers are equal within X (12.500000 and 12.5).</source>
+        <translation>Les nombres sont égaux à X près (12.500000 et 12.5).</translation>
+    </message>
+    <message>
+        <source>Stop a case after SECONDS, wall and CPU (default 5).</source>
+        <translation>Arrête un cas après SECONDS, en temps réel et en temps de calcul (5 par défaut).</translation>
+    </message>
+    <message>
+        <source>Memory of a program, in MB (default 256).</source>
+        <translation>Mémoire d&apos;un programme, en Mo (256 par défaut).</translation>
+    </message>
+    <message>
+        <source>Output kept of a case, in KB (default 1024).</source>
+        <translation>Sortie gardée d&apos;un cas, en Ko (1024 par défaut).</translation>
+    </message>
+    <message>
+        <source>Encoding of the programs (default utf-8).</source>
+        <translation>Encodage des programmes (utf-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>Pupils graded at once (default: all cores).</source>
+        <translation>Élèves corrigés en même temps (par défaut : tous les cœurs).</translation>
+    </message>
+    <message>
+        <source>Refuse to run without bubblewrap.</source>
+        <translation>Refuse de lancer sans bubblewrap.</translation>
+    </message>
+    <message>
+        <source>A pupil&apos;s program, or a folder holding one; several with --report.</source>
+        <translation>Le programme d&apos;un élève, ou un dossier qui le contient ; plusieurs avec --report.</translation>
+    </message>
+    <message>
+        <source>test needs a FILE</source>
+        <translation>test attend un FILE</translation>
+    </message>
+    <message>
+        <source>--report writes .html, .csv or .json, not &apos;%1&apos;</source>
+        <translation>--report écrit du .html, .csv ou .json, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>several programs need --cases DIR</source>
+        <translation>plusieurs programmes demandent --cases DIR</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write %1: %2</source>
+        <translation>quendorak : impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>quendorak: bubblewrap is not installed (sudo apt-get install bubblewrap), and --require-sandbox was given</source>
+        <translation>quendorak : bubblewrap n&apos;est pas installé (sudo apt-get install bubblewrap), et --require-sandbox a été donné</translation>
+    </message>
+    <message>
+        <source>quendorak: bubblewrap is not installed: the programs run with time, memory and output limits, but files and network are not isolated (sudo apt-get install bubblewrap)</source>
+        <translation>quendorak : bubblewrap n&apos;est pas installé : les programmes tournent avec des limites de temps, de mémoire et de sortie, mais les fichiers et le réseau ne sont pas isolés (sudo apt-get install bubblewrap)</translation>
+    </message>
+    <message>
+        <source>%1: does not compile: %2</source>
+        <translation>%1 : ne compile pas : %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cases passed</source>
+        <translation>%1 cas réussis sur %2</translation>
+    </message>
+    <message>
+        <source>contained runs need a POSIX system</source>
+        <translation>les exécutions confinées demandent un système POSIX</translation>
+    </message>
+    <message>
+        <source>%1: no such folder of cases</source>
+        <translation>%1 : ce dossier de cas n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>%1: no cases (NAME.expected, with NAME.input)</source>
+        <translation>%1 : aucun cas (NAME.expected, avec NAME.input)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>the program could not be started: %1</source>
+        <translation>le programme n&apos;a pas pu être lancé : %1</translation>
+    </message>
+    <message>
+        <source>still running after %1 s</source>
+        <translation>tourne encore après %1 s</translation>
+    </message>
+    <message>
+        <source>printed more than %1 bytes; the rest was dropped</source>
+        <translation>a écrit plus de %1 octets ; la suite a été ignorée</translation>
+    </message>
+    <message>
+        <source>stopped on signal %1 (%2)</source>
+        <translation>arrêté par le signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>line %1: expected %2, got %3</source>
+        <translation>ligne %1 : attendu %2, obtenu %3</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>réussi</translation>
+    </message>
+    <message>
+        <source>wrong output</source>
+        <translation>sortie fausse</translation>
+    </message>
+    <message>
+        <source>too long</source>
+        <translation>trop long</translation>
+    </message>
+    <message>
+        <source>crashed</source>
+        <translation>planté</translation>
+    </message>
+    <message>
+        <source>too much output</source>
+        <translation>trop de sortie</translation>
+    </message>
+    <message>
+        <source>does not compile</source>
+        <translation>ne compile pas</translation>
+    </message>
+    <message>
+        <source>%1: no such file or folder</source>
+        <translation>%1 : ce fichier ou dossier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>%1: no pseudo-code file (.qdk, .algo or .txt) in this folder</source>
+        <translation>%1 : aucun fichier de pseudo-code (.qdk, .algo ou .txt) dans ce dossier</translation>
+    </message>
+    <message>
+        <source>%1: several pseudo-code files in this folder: %2</source>
+        <translation>%1 : plusieurs fichiers de pseudo-code dans ce dossier : %2</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>trop grand</translation>
+    </message>
+    <message>
+        <source>cannot create a build folder: %1</source>
+        <translation>impossible de créer un dossier de compilation : %1</translation>
+    </message>
+    <message>
+        <source>pupil</source>
+        <translation>élève</translation>
+    </message>
+    <message>
+        <source>mark</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>warnings</source>
+        <translation>avertissements</translation>
+    </message>
+    <message>
+        <source>compile error</source>
+        <translation>erreur de compilation</translation>
+    </message>
+    <message>
+        <source>Results of the class</source>
+        <translation>Résultats de la classe</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,251 @@
+#include "contained.h"
+#include "runtext.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <vector>
+
+namespace quendorak::run {
+
+QString findBubblewrap()
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QStringLiteral("QUENDORAK_BWRAP")))
+        return environment.value(QStringLiteral("QUENDORAK_BWRAP"));
+    return QStandardPaths::findExecutable(QStringLiteral("bwrap"));
+}
+
+#ifdef Q_OS_WIN
+ContainedResult runContained(const ContainedRun &)
+{
+    ContainedResult result;
+    result.detail = RunText::tr("contained runs need a POSIX system");
+    return result;
+}
+#else
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+constexpr qint64 errorsKept = 64 * 1024;
+
+// How many processes `uid` has now: the process limit counts them all.
+int processesOf(uid_t uid)
+{
+    int count = 0;
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return 0;
+    while (const dirent *entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(proc), entry->d_name, &st, 0) == 0 && st.st_uid == uid)
+            ++count;
+    }
+    closedir(proc);
+    return count;
+}
+
+// bwrap's words: the system read-only, the program at /program, the
+// working folder at /work, and nothing else of this machine.
+std::vector<QByteArray> sandboxWords(const ContainedRun &run)
+{
+    std::vector<QByteArray> w{QFile::encodeName(run.bubblewrap), "--ro-bind", "/usr", "/usr"};
+    for (const char *top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        const QFileInfo info(QString::fromLatin1(top));
+        if (info.isSymLink())
+            w.insert(w.end(), {"--symlink", QFile::encodeName(info.symLinkTarget()), top});
+        else if (info.isDir())
+            w.insert(w.end(), {"--ro-bind", top, top});
+    }
+    if (QFileInfo::exists(QStringLiteral("/etc/ld.so.cache")))
+        w.insert(w.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
+    w.insert(w.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
+                       "--ro-bind", QFile::encodeName(run.executable), "/program",
+                       "--bind", QFile::encodeName(run.folder), "/work", "--chdir", "/work",
+                       "--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
+                       "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/work",
+                       "--setenv", "LANG", "C.UTF-8", "--", "/program"});
+    return w;
+}
+
+void limit(int resource, rlim_t value)
+{
+    const struct rlimit r{value, value};
+    setrlimit(resource, &r);
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void startChild(char *const *argv, int input, int output, int errors, int status, const char *folder,
+                             const Limits &limits, rlim_t processes, bool dropToNobody)
+{
+    setsid();
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(errors, 2);
+    if (chdir(folder) != 0)
+        goto failed;
+    limit(RLIMIT_AS, rlim_t(limits.memory));
+    limit(RLIMIT_CPU, rlim_t(limits.seconds + 1));
+    limit(RLIMIT_FSIZE, rlim_t(limits.fileSize));
+    limit(RLIMIT_NPROC, processes);
+    limit(RLIMIT_CORE, 0);
+    if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+        goto failed;
+    signal(SIGPIPE, SIG_DFL);
+    execv(argv[0], argv);
+failed:
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(status, &error, sizeof error);
+    _exit(127);
+}
+
+bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
+{
+    char buffer[16384];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0)
+        return n < 0 && (errno == EINTR || errno == EAGAIN);
+    if (total)
+        *total += n;
+    const qint64 room = keep - into.size();
+    if (room > 0)
+        into.append(buffer, int(std::min<qint64>(room, n)));
+    return true;
+}
+
+} // namespace
+
+ContainedResult runContained(const ContainedRun &run)
+{
+    ContainedResult result;
+    const bool dropToNobody = geteuid() == 0;
+    if (dropToNobody && chown(QFile::encodeName(run.folder).constData(), nobody, nobody) != 0) {
+        result.detail = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    std::vector<QByteArray> words = run.bubblewrap.isEmpty()
+        ? std::vector<QByteArray>{QFile::encodeName(run.executable)} : sandboxWords(run);
+    for (const QString &a : run.arguments)
+        words.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    const int input = run.inputFile.isEmpty() ? open("/dev/null", O_RDONLY | O_CLOEXEC)
+                                              : open(QFile::encodeName(run.inputFile).constData(), O_RDONLY | O_CLOEXEC);
+    int out[2], err[2], status[2];
+    if (input < 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(status, O_CLOEXEC) != 0) {
+        result.detail = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    const rlim_t processes = rlim_t(processesOf(dropToNobody ? nobody : getuid()) + run.limits.processes + 1);
+    const QByteArray folder = QFile::encodeName(run.folder);
+    const pid_t pid = fork();
+    if (pid == 0)
+        startChild(argv.data(), input, out[1], err[1], status[1], folder.constData(), run.limits, processes, dropToNobody);
+    close(input);
+    close(out[1]);
+    close(err[1]);
+    close(status[1]);
+    int startError = 0;
+    const bool failed = pid < 0 || read(status[0], &startError, sizeof startError) == ssize_t(sizeof startError);
+    close(status[0]);
+    if (failed) {
+        if (pid > 0)
+            waitpid(pid, nullptr, 0);
+        close(out[0]);
+        close(err[0]);
+        result.detail = QString::fromLocal8Bit(std::strerror(pid < 0 ? errno : startError));
+        return result;
+    }
+
+    // Read until both pipes close; the program's end kills its group, so
+    // that a child left holding a pipe cannot keep it open.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 printed = 0;
+    int wstatus = 0;
+    bool exited = false, killed = false;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0 || !exited) {
+        if (!exited && waitpid(pid, &wstatus, WNOHANG) == pid) {
+            exited = true;
+            kill(-pid, SIGKILL);
+        }
+        if (!killed && clock.elapsed() > qint64(run.limits.seconds) * 1000) {
+            result.kind = ContainedResult::TimedOut;
+            killed = true;
+        } else if (!killed && printed > run.limits.output) {
+            result.kind = ContainedResult::OutputLimit;
+            killed = true;
+        }
+        if (killed) {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+        }
+        if (open == 0) {
+            if (!exited && waitpid(pid, &wstatus, 0) == pid)
+                exited = true;
+            continue;
+        }
+        if (poll(fds, 2, 20) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const bool more = i == 0 ? readSome(fds[i].fd, result.output, run.limits.output, &printed)
+                                     : readSome(fds[i].fd, result.errors, errorsKept, nullptr);
+            if (!more) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const pollfd &p : fds)
+        if (p.fd >= 0)
+            close(p.fd);
+    if (killed)
+        return result;
+    if (WIFSIGNALED(wstatus)) {
+        result.kind = ContainedResult::Crashed;
+        result.code = WTERMSIG(wstatus);
+    } else {
+        result.kind = ContainedResult::Exited;
+        result.code = WEXITSTATUS(wstatus);
+        // bwrap reports a program killed by a signal as 128 and the signal.
+        if (!run.bubblewrap.isEmpty() && result.code > 128 && result.code < 128 + NSIG) {
+            result.kind = ContainedResult::Crashed;
+            result.code -= 128;
+        }
+    }
+    if (result.kind == ContainedResult::Crashed && result.code == SIGXCPU)
+        result.kind = ContainedResult::TimedOut;
+    return result;
+}
+
+#endif
+
+} // namespace quendorak::run
