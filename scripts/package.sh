@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages with CPack, installs them with apt-get in a
 # fresh minimal Debian root (debootstrap, from the mirror apt already uses),
-# and runs quendorak and the example host there against the installed files.
-# That proves the packages' dependencies are complete. Needs root.
+# and runs quendorak, the studio's --help (no display there) and the example
+# host there against the installed files, and checks the MIME type, docs and
+# man pages. That proves the packages' dependencies are complete. Needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "package.sh needs root (debootstrap, chroot)" >&2; exit 1; }
@@ -20,11 +21,18 @@ if [ -z "$mirror" ]; then
 fi
 
 echo "== packages"
-cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# The VS Code extension goes into the package when npm can bring its tools.
+bash scripts/vscode-deps.sh
+# The build's default prefix: the packages go under /usr all the same.
+cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$work" --parallel "$(nproc)" >/dev/null
 (cd "$work" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 ls "$work"/*.deb
+has() { [ -e "$1" ] && echo ON || echo OFF; }
+cmake -DDEBS="$work" -DDPKG_DEB="$(command -v dpkg-deb)" -DUPDATE_MIME_DATABASE="$(command -v update-mime-database || true)" \
+    -DSTUDIO="$(has "$work/studio/quendorak-studio")" -DFRENCH_MAN="$(has "$work/docs/fr/quendorak.1")" \
+    -DVSIX="$(has "$work/editors/quendorak.vsix")" -P tests/check_deb.cmake
 
 root="$work/root"
 echo "== a fresh $suite root from $mirror"
@@ -45,7 +53,7 @@ cp "$work/host/quendorak-host" "$root/tmp/quendorak/"
 echo "== apt-get install ./*.deb in the fresh root"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 in_root sh -c 'apt-get update -qq && cd /tmp/quendorak &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ./*.deb' >"$work/apt.log" 2>&1 ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ./*.deb shared-mime-info' >"$work/apt.log" 2>&1 ||
     { tail -n 30 "$work/apt.log" >&2; exit 1; }
 
 echo "== the installed files at work"
@@ -60,5 +68,20 @@ in_root sh -ec '
     ls /usr/share/man/man1/quendorak.1* >/dev/null
     test -f /usr/share/bash-completion/completions/quendorak
     test -f /usr/include/quendorak/diagnostics.h
+    for package in libquendorak1 libquendorak-dev quendorak; do test -f /usr/share/doc/$package/copyright; done
+    quendorak /usr/share/doc/quendorak/examples/bonjour.txt | grep -q "printf(\"Bonjour"
+    test -f /usr/share/doc/quendorak/README.md
+    test -f /usr/share/doc/quendorak/docs/fr/guide.md
+    # No display here (env -i): the studio still answers --help and --version.
+    quendorak-studio --help | grep -q "quendorak-studio \[options\] \[FILE...\]"
+    LANGUAGE=fr quendorak-studio --help | grep -q "^Utilisation : quendorak-studio"
+    quendorak-studio --version | grep -q "^quendorak-studio [0-9]"
+    ls /usr/lib/*/qt*/plugins/platforms/libqxcb.so >/dev/null
+    # The MIME type, registered by the trigger of shared-mime-info, and its icon.
+    test -f /usr/share/mime/packages/quendorak.xml
+    grep -q ":text/x-quendorak:\*\.qdk$" /usr/share/mime/globs2
+    grep -q ":text/x-quendorak:\*\.algo$" /usr/share/mime/globs2
+    test -f /usr/share/icons/hicolor/scalable/apps/quendorak-studio.svg
+    grep -qx "MimeType=text/x-quendorak;" /usr/share/applications/quendorak-studio.desktop
 '
 echo "ok: the packages install and run in a fresh root"

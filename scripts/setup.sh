@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libbenchmark-dev help2man libclang-dev "$@")
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libbenchmark-dev help2man libclang-dev locales "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,11 +17,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
-# The VS Code extension's packages, from the npm registry, when node is here.
-if command -v npm >/dev/null && [ ! -d editors/vscode/node_modules ]; then
-    echo "== npm ci in editors/vscode" >&2
-    (cd editors/vscode && npm ci --no-audit --no-fund --loglevel=error) >&2
-fi
+# The VS Code extension's packages, from the npm registry; without them the
+# extension is left out (except in CI).
+bash scripts/vscode-deps.sh
 
 # Progress goes to standard error, so that what a script prints stays clean.
 echo "== configuring into build/" >&2

@@ -6,26 +6,54 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <memory>
+
+namespace {
+
+// Whether the command line asks for --help, --help-all or --version. Those
+// are answered without a window system, so that they work over ssh and for
+// help2man. Each Qt option (-platformtheme, -reverse) is read as one word
+// here, so that its letters are never taken for -h or -v.
+bool asksForText(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?"),
+                                         QStringLiteral("help-all"), QStringLiteral("v"), QStringLiteral("version")}));
+    parser.addOption(QCommandLineOption({QStringLiteral("e"), QStringLiteral("encoding")}, QString(), QStringLiteral("NAME")));
+    parser.parse(arguments); // other options are the full parse's business
+    return parser.isSet(QStringLiteral("h"));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quendorak"));
-    QApplication::setApplicationName(QStringLiteral("quendorak-studio"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quendorak Studio"));
-    QApplication::setApplicationVersion(QStringLiteral(QUENDORAK_VERSION));
-    installTranslations(app);
+    const bool textOnly = asksForText(argc, argv);
+    const std::unique_ptr<QCoreApplication> app(textOnly ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quendorak"));
+    QCoreApplication::setApplicationName(QStringLiteral("quendorak-studio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUENDORAK_VERSION));
+    if (!textOnly)
+        QApplication::setApplicationDisplayName(QStringLiteral("Quendorak Studio"));
+    installTranslations(*app);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QApplication::translate("MainWindow", "Quendorak Studio: write pseudo-code, see its C, run it."));
+    parser.setApplicationDescription(QCoreApplication::translate("MainWindow", "Quendorak Studio: write pseudo-code, see its C, run it."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption encoding({QStringLiteral("e"), QStringLiteral("encoding")},
-                                      QApplication::translate("MainWindow", "Encoding of the files named (default utf-8)."),
+                                      QCoreApplication::translate("MainWindow", "Encoding of the files named (default utf-8)."),
                                       QStringLiteral("NAME"), QStringLiteral("utf-8"));
     parser.addOption(encoding);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QApplication::translate("MainWindow", "Pseudo-code files to open."),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("MainWindow", "Pseudo-code files to open."),
                                  QStringLiteral("[FILE...]"));
-    parser.process(app);
+    parser.process(*app); // prints the help, the version or an error, and exits
+    if (textOnly)
+        return 0; // no window without a QApplication
 
     MainWindow window;
     window.show();
@@ -33,5 +61,5 @@ int main(int argc, char **argv)
         window.openFile(file, parser.value(encoding));
     if (window.tabs()->count() == 0)
         window.newDocument();
-    return app.exec();
+    return app->exec();
 }

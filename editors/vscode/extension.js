@@ -30,16 +30,38 @@ class Preview {
   }
 }
 
-function activate(context) {
-  const settings = vscode.workspace.getConfiguration('quendorak');
+// Starts the language server named by quendorak.serverPath, as set now.
+function startClient() {
   client = new LanguageClient(
     'quendorak',
     'Quendorak',
-    { command: settings.get('serverPath'), transport: TransportKind.stdio },
+    { command: vscode.workspace.getConfiguration('quendorak').get('serverPath'), transport: TransportKind.stdio },
     { documentSelector: [{ language: 'quendorak' }] }
   );
-  context.subscriptions.push({ dispose: () => client.stop() });
   client.start();
+}
+
+function activate(context) {
+  startClient();
+  context.subscriptions.push({ dispose: () => client.stop() });
+  // A new server path takes effect at once: the server is stopped (one that
+  // failed to start has nothing to stop) and started again from the new
+  // path, one change after the other.
+  let restarts = Promise.resolve();
+  context.subscriptions.push(
+    vscode.workspace.onDidChangeConfiguration((event) => {
+      if (!event.affectsConfiguration('quendorak.serverPath'))
+        return;
+      restarts = restarts.then(async () => {
+        try {
+          await client.stop();
+        } catch (error) {
+          // nothing was running
+        }
+        startClient();
+      });
+    })
+  );
 
   const preview = new Preview();
   context.subscriptions.push(vscode.workspace.registerTextDocumentContentProvider(previewScheme, preview));
