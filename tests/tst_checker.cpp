@@ -32,18 +32,34 @@ class TestChecker : public QObject {
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
         if (bubblewrap != QLatin1String("default"))
             env.insert(QStringLiteral("QUENDORAK_BWRAP"), bubblewrap);
+        env.insert(QStringLiteral("TMPDIR"), buildFolders());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUENDORAK_BIN), arguments);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    // Processes still running the graded programs (all built as "program").
+    // The checker's temporary folder for these tests alone (TMPDIR), so that
+    // other programs named "program" on the machine are not counted; a
+    // program graded as another user (as root) must pass through it.
+    static QString buildFolders()
+    {
+        static QTemporaryDir dir;
+        static const bool reachable = QFile::setPermissions(
+            dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        Q_UNUSED(reachable);
+        return dir.path();
+    }
+    // Processes still running the graded programs (all built as "program"):
+    // from the folder above, or /program inside bubblewrap.
     static int programsLeft()
     {
         int count = 0;
         for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "program")
+            if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "program")
+                continue;
+            const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+            if (exe == QLatin1String("/program") || exe.startsWith(buildFolders() + QLatin1Char('/')))
                 ++count;
         }
         return count;
@@ -204,7 +220,8 @@ void TestChecker::gradesAClass()
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(rows.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(expected.readAll()));
 
-    QCOMPARE(programsLeft(), 0);
+    // A program killed with its group may take a moment to go.
+    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(), 0, 10000);
     if (sandbox || geteuid() == 0)
         QVERIFY(QDir(home.path()).isEmpty());
     if (sandbox) {
