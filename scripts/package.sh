@@ -8,6 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "package.sh needs root (debootstrap, chroot)" >&2; exit 1; }
 work=build-deb
+# The build to package: made here in build-deb/ (Release), or a build folder
+# given as the argument, built already (CI gives build/, which its test suite
+# has built).
+build=${1:-$work}
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 
 # The mirror that apt uses here for this release's own suite, as apt itself
@@ -24,15 +28,18 @@ echo "== packages"
 # The VS Code extension goes into the package when npm can bring its tools.
 bash scripts/vscode-deps.sh
 # The build's default prefix: the packages go under /usr all the same.
-cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$work" --parallel "$(nproc)" >/dev/null
-(cd "$work" && rm -f ./*.deb && cpack -G DEB >/dev/null)
-ls "$work"/*.deb
+if [ $# -eq 0 ]; then
+    cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
+fi
+mkdir -p "$work"
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
+(cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+ls "$build"/*.deb
 has() { [ -e "$1" ] && echo ON || echo OFF; }
-cmake -DDEBS="$work" -DDPKG_DEB="$(command -v dpkg-deb)" -DUPDATE_MIME_DATABASE="$(command -v update-mime-database || true)" \
-    -DSTUDIO="$(has "$work/studio/quendorak-studio")" -DFRENCH_MAN="$(has "$work/docs/fr/quendorak.1")" \
-    -DVSIX="$(has "$work/editors/quendorak.vsix")" -P tests/check_deb.cmake
+cmake -DDEBS="$build" -DDPKG_DEB="$(command -v dpkg-deb)" -DUPDATE_MIME_DATABASE="$(command -v update-mime-database || true)" \
+    -DSTUDIO="$(has "$build/studio/quendorak-studio")" -DFRENCH_MAN="$(has "$build/docs/fr/quendorak.1")" \
+    -DVSIX="$(has "$build/editors/quendorak.vsix")" -P tests/check_deb.cmake
 
 root="$work/root"
 echo "== a fresh $suite root from $mirror"
@@ -40,12 +47,12 @@ rm -rf "$root"
 debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
     { tail -n 20 "$work/debootstrap.log" >&2; exit 1; }
 mkdir -p "$root/tmp/quendorak"
-cp "$work"/*.deb examples/bonjour.txt tests/fixtures/consumer.txt tests/fixtures/consumer.c "$root/tmp/quendorak/"
+cp "$build"/*.deb examples/bonjour.txt tests/fixtures/consumer.txt tests/fixtures/consumer.c "$root/tmp/quendorak/"
 
 # The example host, built against the development package's files alone.
 stage="$work/stage"
 rm -rf "$stage" && mkdir -p "$stage"
-for deb in "$work"/libquendorak*.deb; do dpkg-deb -x "$deb" "$stage"; done
+for deb in "$build"/libquendorak*.deb; do dpkg-deb -x "$deb" "$stage"; done
 cmake -S examples/host -B "$work/host" -DCMAKE_PREFIX_PATH="$PWD/$stage/usr" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/host" >/dev/null
 cp "$work/host/quendorak-host" "$root/tmp/quendorak/"
