@@ -5,8 +5,6 @@
 #include "codec.h"
 #include "linebreaks.h"
 
-#include <QStringList>
-
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -80,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort(); // nothing half decoded
         if (!decoded.error.contains(QLatin1String(" at line ")))
             continue; // a byte-order mark that is missing or says otherwise: no place to name
-        if (decodes(*codec, bytes, 0) == false)
-            std::abort();
+        if (!decodes(*codec, bytes, 0))
+            std::abort(); // no bytes at all always decode
         const qsizetype valid = longestValidStart(*codec, bytes);
         if (valid >= bytes.size())
             std::abort();
