@@ -6,10 +6,10 @@
 #include "jobs.h"
 #include "output.h"
 #include "paths.h"
+#include "tasks.h"
 
 #include <QCoreApplication>
 #include <QMutex>
-#include <QThreadPool>
 
 #include <atomic>
 #include <cstdio>
@@ -46,7 +46,9 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options, i
     if (!job.refusal.isEmpty())
         return fail(job.refusal);
 
-    Input in = job.input == QLatin1String("-") ? readStdin() : readFile(job.input);
+    Input in = job.input == QLatin1String("-") ? readStdin(options.maxInputSize) : readFile(job.input, options.maxInputSize);
+    if (in.tooLarge)
+        return fail(Text::tr("%1; --max-input-size SIZE sets another").arg(in.error));
     if (!in.error.isEmpty())
         return fail(in.error);
 
@@ -180,14 +182,17 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
         for (std::size_t i = 0; i < jobs.size(); ++i)
             reporter.finished(i, runOne(jobs[i], codec, options, perJob));
     } else {
-        QThreadPool pool;
-        pool.setMaxThreadCount(threads);
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-            pool.start([&, i] { reporter.finished(i, runOne(jobs[i], codec, options)); });
-        pool.waitForDone();
+        // Each thread takes the next input until none is left; the calling
+        // thread is one of them, so the batch ends even when no other
+        // thread can be started.
+        std::atomic<std::size_t> next {0};
+        runOnThreads(threads, [&] {
+            for (std::size_t i; (i = next++) < jobs.size();)
+                reporter.finished(i, runOne(jobs[i], codec, options));
+        });
     }
     const int status = reporter.status();
     if (reporter.warnings() > 0 && !options.quiet)
         printError(warningCount(reporter.warnings()));
-    return status;
+    return status == Success && messagesLost() ? Failure : status;
 }

@@ -2,6 +2,7 @@
 
 #include "linebreaks.h"
 #include "pieces.h"
+#include "tasks.h"
 
 
 namespace {
@@ -24,7 +25,7 @@ Converted convertBytes(QByteArray input, const Codec &codec, const WarningReques
     // it converts, encodes and is written; the thread keeps its own
     // reference to the text it reads.
     if (warnings && text.size() >= parallelFrom) {
-        result.pending = std::async(std::launch::async, [original = text, request = *warnings] {
+        result.pending = startTask([original = text, request = *warnings] {
             return collectWarnings(original, request);
         });
     } else if (warnings) {

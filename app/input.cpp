@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <bitset>
 #include <cerrno>
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <QFile>
@@ -18,17 +21,41 @@
 
 namespace {
 
-bool stdinWasClosed = false;
+bool closedAtStart[3] = {false, false, false};
+
+// The most bytes a QByteArray holds (Qt 5 counts them in an int).
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+constexpr qint64 mostHeld = std::numeric_limits<int>::max() - 64;
+#else
+constexpr qint64 mostHeld = std::numeric_limits<qsizetype>::max() / 2;
+#endif
+
+QString tooLargeText(qint64 limit)
+{
+    if (limit >= mostHeld)
+        return Text::tr("larger than %1, the most this build can hold").arg(sizeText(mostHeld));
+    return Text::tr("larger than %1, the input size limit").arg(sizeText(limit));
+}
 
 #ifndef Q_OS_WIN
-// Reads `fd` to its end; false with errno set on a read error.
-bool readAll(int fd, QByteArray &out, qsizetype sizeHint)
+// The descriptors the program was started with (the first 1024).
+std::bitset<1024> openAtStart;
+bool descriptorsRecorded = false;
+
+// Reads `fd` to its end; false with errno set on a read error, and with
+// `*over` set when there is more than `limit`.
+bool readAll(int fd, QByteArray &out, qsizetype sizeHint, qint64 limit, bool *over)
 {
-    out.reserve(sizeHint > 0 ? sizeHint + 1 : 1 << 16);
+    limit = std::min(limit, mostHeld);
+    out.reserve(qsizetype(std::min<qint64>(sizeHint > 0 ? sizeHint + 1 : 1 << 16, limit + 1)));
     for (;;) {
+        if (out.size() > limit) {
+            *over = true;
+            return false;
+        }
         if (out.capacity() - out.size() < 4096)
-            out.reserve(out.capacity() * 2);
-        const qsizetype room = out.capacity() - out.size();
+            out.reserve(qsizetype(std::min<qint64>(std::max<qint64>(qint64(out.capacity()) * 2, 1 << 16), limit + 1)));
+        const qsizetype room = qsizetype(std::min<qint64>(out.capacity() - out.size(), limit + 1 - out.size()));
         const qsizetype old = out.size();
         out.resize(out.capacity());
         const ssize_t n = ::read(fd, out.data() + old, std::size_t(room));
@@ -47,6 +74,22 @@ bool readAll(int fd, QByteArray &out, qsizetype sizeHint)
 
 } // namespace
 
+bool standardDescriptorClosed(int fd)
+{
+    return fd >= 0 && fd <= 2 && closedAtStart[fd];
+}
+
+QString sizeText(qint64 bytes)
+{
+    static const char *const units[] = {"KiB", "MiB", "GiB", "TiB"};
+    QString text = Text::tr("%1 bytes").arg(bytes);
+    for (int k = 0; k < 4 && bytes > 0 && bytes % 1024 == 0; ++k) {
+        bytes /= 1024;
+        text = QStringLiteral("%1 %2").arg(bytes).arg(QLatin1String(units[k]));
+    }
+    return text;
+}
+
 #ifndef Q_OS_WIN
 
 void guardStandardDescriptors()
@@ -54,20 +97,29 @@ void guardStandardDescriptors()
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        if (fd == 0)
-            stdinWasClosed = true;
+        closedAtStart[fd] = true;
         const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
             ::dup2(opened, fd);
             ::close(opened);
         }
     }
+    for (int fd = 0; fd < int(openAtStart.size()); ++fd)
+        openAtStart[std::size_t(fd)] = ::fcntl(fd, F_GETFD) != -1 && !(fd <= 2 && closedAtStart[fd]);
+    descriptorsRecorded = true;
 }
 
-Input readStdin()
+bool inheritedDescriptor(int fd)
+{
+    if (!descriptorsRecorded)
+        return true;
+    return fd >= 0 && fd < int(openAtStart.size()) && openAtStart[std::size_t(fd)];
+}
+
+Input readStdin(qint64 limit)
 {
     Input in;
-    if (stdinWasClosed) {
+    if (closedAtStart[0]) {
         in.error = Text::tr("cannot read standard input: it is closed");
         return in;
     }
@@ -76,14 +128,16 @@ Input readStdin()
         printError(Text::tr("quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own"));
     struct stat st;
     const qsizetype hint = ::fstat(0, &st) == 0 && S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
-    if (!readAll(0, in.bytes, hint)) {
-        in.error = Text::tr("cannot read standard input: %1").arg(paths::lastError());
-        in.bytes.clear();
+    bool over = false;
+    if (!readAll(0, in.bytes, hint, limit, &over)) {
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read standard input: %1").arg(paths::lastError());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
+        in.bytes = QByteArray();
     }
     return in;
 }
 
-Input readFile(const QString &name)
+Input readFile(const QString &name, qint64 limit)
 {
     Input in;
     const int fd = ::open(paths::toBytes(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -98,9 +152,11 @@ Input readFile(const QString &name)
         in.error = Text::tr("is a directory");
         return in;
     }
-    if (!readAll(fd, in.bytes, S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0)) {
-        in.error = Text::tr("cannot read: %1").arg(paths::lastError());
-        in.bytes.clear();
+    bool over = S_ISREG(st.st_mode) && qint64(st.st_size) > std::min(limit, mostHeld);
+    if (over || !readAll(fd, in.bytes, S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0, limit, &over)) {
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read: %1").arg(paths::lastError());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
+        in.bytes = QByteArray();
     }
     ::close(fd);
     return in;
@@ -110,7 +166,38 @@ Input readFile(const QString &name)
 
 void guardStandardDescriptors() {}
 
-Input readStdin()
+bool inheritedDescriptor(int)
+{
+    return true;
+}
+
+namespace {
+
+// Reads `f` to its end, at most `limit` bytes; false on a read error, and
+// with `*over` set when there is more.
+bool readAll(QFile &f, QByteArray &out, qint64 limit, bool *over)
+{
+    limit = std::min(limit, mostHeld);
+    for (;;) {
+        const qsizetype old = out.size();
+        const qint64 room = std::min<qint64>(1 << 20, limit + 1 - old);
+        out.resize(old + qsizetype(room));
+        const qint64 n = f.read(out.data() + old, room);
+        out.resize(old + qsizetype(std::max<qint64>(n, 0)));
+        if (n < 0)
+            return false;
+        if (out.size() > limit) {
+            *over = true;
+            return false;
+        }
+        if (n == 0)
+            return true;
+    }
+}
+
+} // namespace
+
+Input readStdin(qint64 limit)
 {
     Input in;
     QFile f;
@@ -118,15 +205,16 @@ Input readStdin()
         in.error = Text::tr("cannot read standard input: %1").arg(f.errorString());
         return in;
     }
-    in.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        in.error = Text::tr("cannot read standard input: %1").arg(f.errorString());
-        in.bytes.clear();
+    bool over = false;
+    if (!readAll(f, in.bytes, limit, &over)) {
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read standard input: %1").arg(f.errorString());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
+        in.bytes = QByteArray();
     }
     return in;
 }
 
-Input readFile(const QString &name)
+Input readFile(const QString &name, qint64 limit)
 {
     Input in;
     QFile f(name);
@@ -138,10 +226,11 @@ Input readFile(const QString &name)
         in.error = Text::tr("cannot read: %1").arg(f.errorString());
         return in;
     }
-    in.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        in.error = Text::tr("cannot read: %1").arg(f.errorString());
-        in.bytes.clear();
+    bool over = false;
+    if (!readAll(f, in.bytes, limit, &over)) {
+        in.error = over ? tooLargeText(limit) : Text::tr("cannot read: %1").arg(f.errorString());
+        in.tooLarge = over && limit < mostHeld; // a limit that can be raised
+        in.bytes = QByteArray();
     }
     return in;
 }

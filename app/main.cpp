@@ -11,6 +11,7 @@
 #include "paths.h"
 #include "runcommand.h"
 #include "testcommand.h"
+#include "tracecommand.h"
 #include "translator.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
     const QStringList arguments = paths::arguments(argc, argv);
     if (isFlowchartCommand(arguments))
         return runFlowchartCommand(arguments);
+    if (isTraceCommand(arguments))
+        return runTraceCommand(arguments);
     if (isTestCommand(arguments))
         return runTestCommand(arguments);
     if (isSubcommand(arguments))

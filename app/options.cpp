@@ -6,10 +6,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 QString helpText(const QCommandLineParser &parser, const QString &subcommand)
 {
@@ -30,12 +32,21 @@ QString helpText(const QCommandLineParser &parser, const QString &subcommand)
 
 QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabled)
 {
+    // The options of the conversion and of the subcommands that take an
+    // argument in the next word.
+    static const QStringList takeArgument {
+        QStringLiteral("-o"), QStringLiteral("--output"), QStringLiteral("-d"), QStringLiteral("--output-dir"),
+        QStringLiteral("-e"), QStringLiteral("--encoding"), QStringLiteral("-j"), QStringLiteral("--jobs"),
+        QStringLiteral("--max-input-size"), QStringLiteral("--cc"), QStringLiteral("--timeout"), QStringLiteral("--cases"),
+        QStringLiteral("--report"), QStringLiteral("--tolerance"), QStringLiteral("--memory"), QStringLiteral("--output-limit"),
+        QStringLiteral("--function")};
     const QStringList codes = quendorak::diagnosticCodes();
     QStringList rest;
-    bool optionsEnded = false;
+    bool optionsEnded = false, isArgument = false;
     for (const QString &arg : arguments) {
-        if (optionsEnded || rest.isEmpty() || !arg.startsWith(QLatin1String("-W"))) {
-            optionsEnded = optionsEnded || (arg == QLatin1String("--") && !rest.isEmpty());
+        if (optionsEnded || isArgument || rest.isEmpty() || !arg.startsWith(QLatin1String("-W"))) {
+            optionsEnded = optionsEnded || (arg == QLatin1String("--") && !rest.isEmpty() && !isArgument);
+            isArgument = !optionsEnded && !isArgument && !rest.isEmpty() && takeArgument.contains(arg);
             rest << arg;
             continue;
         }
@@ -69,17 +80,56 @@ QString wrapped(const QStringList &words, const QString &lineBreak)
     return text + line;
 }
 
+// "4G", "500M", "64k", "1000": bytes, with K, M, G or T for powers of
+// 1024 (and an optional "iB" or "B"); 0 when not a size.
+qint64 parseSize(const QString &text)
+{
+    const QString units = QStringLiteral("KMGT");
+    QString s = text.trimmed().toUpper();
+    if (s.endsWith(QLatin1String("IB")) && s.size() > 2 && units.contains(s.at(s.size() - 3)))
+        s.chop(2);
+    else if (s.endsWith(QLatin1Char('B')))
+        s.chop(1);
+    int shift = 0;
+    const qsizetype unitAt = s.isEmpty() ? -1 : units.indexOf(s.back());
+    if (unitAt >= 0) {
+        shift = 10 * int(unitAt + 1);
+        s.chop(1);
+    }
+    bool ok = false;
+    const qint64 n = s.trimmed().toLongLong(&ok);
+    if (!ok || n < 1 || s.trimmed().startsWith(QLatin1Char('+')) || n > (std::numeric_limits<qint64>::max() >> shift))
+        return 0;
+    return n << shift;
+}
+
 } // namespace
+
+namespace {
+std::atomic<bool> lostMessages {false};
+}
 
 void printError(const QString &line)
 {
     const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr) == std::size_t(bytes.size());
+    if (std::fflush(stderr) != 0 || !written || std::ferror(stderr) || standardDescriptorClosed(2)) {
+        lostMessages = true;
+        std::clearerr(stderr);
+    }
+}
+
+bool messagesLost()
+{
+    return lostMessages;
 }
 
 bool writeStdout(const QByteArray &bytes)
 {
+    if (standardDescriptorClosed(1)) {
+        printError(Text::tr("quendorak: cannot write standard output: it is closed"));
+        return false;
+    }
     errno = 0;
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
@@ -120,9 +170,12 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption strict(QStringLiteral("strict"), Text::tr("A file with warnings fails: nothing written for it, exit 1."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   Text::tr("Threads at once: inputs converted side by side, or the pieces of one large input (default and most: the number of cores)."), QStringLiteral("N"));
+    const QCommandLineOption maxInputSize(QStringLiteral("max-input-size"),
+                                          Text::tr("Refuse an input of more than SIZE bytes; K, M and G mean KiB, MiB and GiB (default: 2G)."),
+                                          QStringLiteral("SIZE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, Text::tr("Displays version information."));
-    parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, help, version});
+    parser.addOptions({output, outputDir, encoding, quiet, strict, jobs, maxInputSize, help, version});
     parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("Pseudo-code files to convert."), QStringLiteral("[FILE...]"));
 
     QStringList disabled;
@@ -158,6 +211,11 @@ Options parseOptions(const QStringList &arguments)
         o.jobs = parser.value(jobs).toInt(&ok);
         if (!ok || o.jobs < 1)
             usageError(Text::tr("--jobs needs a positive number, not '%1'").arg(parser.value(jobs)));
+    }
+    if (parser.isSet(maxInputSize)) {
+        o.maxInputSize = parseSize(parser.value(maxInputSize));
+        if (o.maxInputSize < 1)
+            usageError(Text::tr("--max-input-size needs a size such as 500M or 4G, not '%1'").arg(parser.value(maxInputSize)));
     }
     if (parser.isSet(output) && parser.isSet(outputDir))
         usageError(Text::tr("--output and --output-dir cannot be used together"));

@@ -1,6 +1,8 @@
 // The command line: what the user asked for, checked before anything runs.
 #pragma once
 
+#include "input.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@ struct Options {
     bool quiet = false;
     bool strict = false;
     int jobs = 0;        // 0: as many as the machine allows
+    qint64 maxInputSize = defaultInputLimit; // bytes
     QStringList disabledWarnings; // codes given as -Wno-CODE
 };
 
@@ -21,8 +24,9 @@ struct Options {
 Options parseOptions(const QStringList &arguments);
 
 // Takes -Wno-CODE (silence one kind of warning) and -WCODE (bring it back)
-// out of the arguments, as gcc spells them; everything after "--" is left.
-// An unknown code is a usage error.
+// out of the arguments, as gcc spells them; everything after "--" is left,
+// and so is the argument of an option that takes one (-o -W.c names a
+// file). An unknown code is a usage error.
 QStringList takeWarningOptions(const QStringList &arguments, QStringList *disabled);
 
 // Writes `text` to standard output; false (after a message on standard
@@ -39,6 +43,10 @@ QString helpText(const QCommandLineParser &parser, const QString &subcommand);
 
 // "quendorak: REASON" on standard error.
 void printError(const QString &line);
+
+// Whether a message could not be written whole to standard error (closed,
+// a broken pipe, a full disk): the exit status says so.
+bool messagesLost();
 [[noreturn]] void usageError(const QString &reason);
 
 enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };

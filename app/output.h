@@ -2,9 +2,16 @@
 //
 // A regular file (or a new one) is written to a temporary file beside it and
 // renamed into place, so an existing file is only ever replaced by a complete
-// one; the existing file's permissions are kept, and a symbolic link is
-// written through, not replaced. Anything else that exists (a device, a
-// FIFO) is opened and written in place, as cp and compilers do.
+// one. The replacement keeps the file's permissions, and its owner and group
+// as far as the process may change them; a set-user-ID or set-group-ID bit
+// is dropped with the owner or group it was for. Other metadata (extended
+// attributes, ACLs) is not carried over. A file with other hard links, or
+// one whose folder allows no new file or rename, is instead overwritten in
+// place once the whole text is ready. Symbolic links are followed, a
+// dangling one to create the file it names. A name that is one of the
+// process's descriptors (/dev/stdout, /dev/fd/N) is written through that
+// descriptor as it is open; anything else that exists (a device, a FIFO) is
+// opened and written in place, as cp and compilers do.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +20,7 @@
 // Empty on success, else the reason, with the system's wording.
 QString writeOutput(const QString &name, const QByteArray &bytes);
 
-// SIGINT, SIGTERM and SIGHUP remove the temporary files being written, then
-// end the program as the signal would have.
+// Every signal whose default is to end the program removes the temporary
+// files being written first; a broken pipe or the file-size limit is a write
+// error, reported (see temporaries.h).
 void removeTemporariesOnSignals();

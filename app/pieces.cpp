@@ -1,6 +1,7 @@
 #include "pieces.h"
 
 #include "rules.h"
+#include "tasks.h"
 
 #include <quendorak/quendorak.h>
 
@@ -65,7 +66,7 @@ Text joined(const Text &head, std::vector<Text> &parts, const std::vector<qsizet
     std::vector<std::future<void>> copies;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const qsizetype size = parts[k].size() - skip[k];
-        copies.push_back(std::async(std::launch::async, [&parts, &skip, k, at, size] {
+        copies.push_back(startTask([&parts, &skip, k, at, size] {
             if (size > 0)
                 std::memcpy(at, parts[k].constData() + skip[k], std::size_t(size) * sizeof(Unit));
             parts[k] = Text();
@@ -99,7 +100,7 @@ auto convertPieces(const QString &text, const std::vector<qsizetype> &starts, co
     std::vector<std::future<Piece<Result>>> work;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k], to = starts[k + 1];
-        work.push_back(std::async(std::launch::async, [&text, &header, &finish, from, to] {
+        work.push_back(startTask([&text, &header, &finish, from, to] {
             QString r = from == 0 ? converted(QLatin1Char('\n') + text.left(to))
                                   : converted(QString::fromRawData(text.constData() + from - 1, to - from + 1));
             Piece<Result> piece;
@@ -179,7 +180,7 @@ Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int t
     std::vector<std::future<Codec::Decoded>> work;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k], to = starts[k + 1];
-        work.push_back(std::async(std::launch::async, [&codec, &bytes, from, to] {
+        work.push_back(startTask([&codec, &bytes, from, to] {
             return codec.decode(QByteArray::fromRawData(bytes.constData() + from, to - from));
         }));
     }

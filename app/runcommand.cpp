@@ -190,6 +190,10 @@ int runSubcommand(const QStringList &arguments)
 #endif
 
     QString executable = r.executable;
+    if (!r.run && executable.isEmpty() && QFileInfo(r.file).completeBaseName().isEmpty()) {
+        printError(Text::tr("%1: no program name comes from a file name that is only an extension; give one with -o EXE").arg(name));
+        return Failure;
+    }
     if (!r.run && executable.isEmpty())
         executable = quendorak::run::executableName(QFileInfo(r.file).completeBaseName(), compiler.target);
     if (!r.run && paths::identityOf(executable) == paths::identityOf(r.file)) {

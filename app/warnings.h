@@ -25,5 +25,8 @@ Warnings collectWarnings(QStringView text, const WarningRequest &request);
 QString warningCount(qsizetype n);
 
 // "NAME:LINE:COL: warning: MESSAGE [CODE]", the line, the caret and, for a
-// replacement on that line, the fix. Columns count characters.
-QString formatWarning(const QString &name, const quendorak::Diagnostic &d, QStringView line);
+// replacement on that line, the fix, from an excerpt of about 80 columns
+// around the span when the line is longer. Columns count characters; the
+// caller may give the span's column in characters (from 1), counted once
+// for warnings on a long line.
+QString formatWarning(const QString &name, const quendorak::Diagnostic &d, QStringView line, qsizetype characterColumn = 0);

@@ -4,6 +4,7 @@
 // command line does.
 #include "corpus.h"
 #include "reference_chain.h"
+#include "warnings.h"
 
 #include <quendorak/diagnostics.h>
 #include <quendorak/quendorak.h>
@@ -16,7 +17,11 @@
 namespace {
 
 // The corpora, generated on first use: the argument is the size plus a kind.
-enum Kind : int64_t { Realistic = 0, NearMisses = int64_t(1) << 40, SingleLine = int64_t(2) << 40, Dense = int64_t(3) << 40 };
+enum Kind : int64_t {
+    Realistic = 0, NearMisses = int64_t(1) << 40, SingleLine = int64_t(2) << 40, Dense = int64_t(3) << 40,
+    RandomNearMisses = int64_t(4) << 40, LongName = int64_t(5) << 40, IncludeLines = int64_t(6) << 40,
+    Handles = int64_t(7) << 40, NearMissLine = int64_t(8) << 40,
+};
 
 const QString &corpus(int64_t arg)
 {
@@ -26,10 +31,19 @@ const QString &corpus(int64_t arg)
         const qsizetype size = qsizetype(arg & ((int64_t(1) << 40) - 1));
         const QString examples = QStringLiteral(QUENDORAK_EXAMPLES_DIR);
         const int64_t kind = arg & ~((int64_t(1) << 40) - 1);
-        it = cache.emplace(arg, kind == NearMisses   ? nearMissCorpus(size)
-                                    : kind == SingleLine ? singleLineCorpus(examples, size)
-                                    : kind == Dense      ? denseCorpus(size)
-                                                         : exampleCorpus(examples, size)).first;
+        QString text;
+        switch (kind) {
+        case NearMisses: text = nearMissCorpus(size); break;
+        case SingleLine: text = singleLineCorpus(examples, size); break;
+        case Dense: text = denseCorpus(size); break;
+        case RandomNearMisses: text = randomNearMissCorpus(size); break;
+        case LongName: text = longNameCorpus(size); break;
+        case IncludeLines: text = includeLinesCorpus(size); break;
+        case Handles: text = handlesCorpus(size); break;
+        case NearMissLine: text = nearMissCorpus(size).replace(QLatin1Char('\n'), QLatin1Char(' ')); break;
+        default: text = exampleCorpus(examples, size); break;
+        }
+        it = cache.emplace(arg, std::move(text)).first;
     }
     return it->second;
 }
@@ -81,6 +95,21 @@ void diagnostics(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.toUtf8().size()));
 }
 
+// The command line's warnings, formatted as it prints them.
+void warnings(benchmark::State &state)
+{
+    const QString &text = corpus(state.range(0));
+    for (auto _ : state) {
+        const Warnings w = collectWarnings(text, {QStringLiteral("corpus.txt"), {}, 1000});
+        qsizetype printed = 0;
+        for (const QString &s : w.shown)
+            printed += s.size();
+        state.counters["printed"] = double(printed);
+        benchmark::DoNotOptimize(w);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.toUtf8().size()));
+}
+
 constexpr int64_t KB = 1024, MB = 1024 * 1024;
 
 } // namespace
@@ -101,5 +130,20 @@ BENCHMARK(chain)->Name("chain/dense/16MB")->Arg(Dense + 16 * MB)->Unit(benchmark
 BENCHMARK(library)->Name("library/near-misses/16MB")->Arg(NearMisses + 16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(library)->Name("library/near-misses/64MB")->Arg(NearMisses + 64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(diagnostics)->Name("diagnostics/near-misses/64MB")->Arg(NearMisses + 64 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The texts that once made the diagnostics slow, each against the
+// conversion of the same text.
+#define QUENDORAK_AGAINST_CONVERSION(name, arg)                                                                      \
+    BENCHMARK(library)->Name("library/" name)->Arg(arg)->Unit(benchmark::kMillisecond);                              \
+    BENCHMARK(diagnostics)->Name("diagnostics/" name)->Arg(arg)->Unit(benchmark::kMillisecond)
+QUENDORAK_AGAINST_CONVERSION("long-name/64KB", LongName + 64 * KB);
+QUENDORAK_AGAINST_CONVERSION("long-name/1MB", LongName + MB);
+QUENDORAK_AGAINST_CONVERSION("include-lines/1MB", IncludeLines + MB);
+QUENDORAK_AGAINST_CONVERSION("handles/1MB", Handles + MB);
+QUENDORAK_AGAINST_CONVERSION("near-misses/1MB", NearMisses + MB);
+QUENDORAK_AGAINST_CONVERSION("random-near-misses/16MB", RandomNearMisses + 16 * MB)->MinTime(2.0);
+BENCHMARK(diagnostics)->Name("diagnostics/near-misses/16MB")->Arg(NearMisses + 16 * MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(library)->Name("library/near-miss-line/1MB")->Arg(NearMissLine + MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(warnings)->Name("warnings/near-miss-line/1MB")->Arg(NearMissLine + MB)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
-// The language server's answer to one keystroke: a change to an open 1 MB
-// document, until its diagnostics are published (as JSON text, as they go
-// on the wire).
+// The language server's answer to one keystroke: a change to an open
+// document (1 MB of the examples, a 64 KB name full of the keyword marker,
+// 1 MB of near-misses), until its diagnostics are published (as JSON text,
+// as they go on the wire).
 #include "corpus.h"
 #include "server.h"
 
@@ -16,7 +17,23 @@ QByteArray framedRequest(const QJsonObject &message)
     return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
-void change1MB(benchmark::State &state)
+QString realistic()
+{
+    return exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), 1024 * 1024);
+}
+
+QString longName()
+{
+    return longNameCorpus(64 * 1024);
+}
+
+QString nearMisses()
+{
+    return nearMissCorpus(1024 * 1024);
+}
+
+template<QString (*Corpus)()>
+void change(benchmark::State &state)
 {
     qsizetype published = 0;
     lsp::Server server([&](const QJsonObject &m) { published += QJsonDocument(m).toJson(QJsonDocument::Compact).size(); },
@@ -24,7 +41,8 @@ void change1MB(benchmark::State &state)
     const QString uri = QStringLiteral("file:///bench.txt");
     server.receive(framedRequest({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 1},
                                   {QStringLiteral("method"), QStringLiteral("initialize")}, {QStringLiteral("params"), QJsonObject()}}));
-    const QString text = exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), 1024 * 1024);
+    const QString text = Corpus();
+    const int middleLine = int(text.count(QLatin1Char('\n')) / 2);
     server.receive(framedRequest(
         {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), QStringLiteral("textDocument/didOpen")},
          {QStringLiteral("params"), QJsonObject {{QStringLiteral("textDocument"),
@@ -33,8 +51,8 @@ void change1MB(benchmark::State &state)
                                                                {QStringLiteral("text"), text}}}}}}));
     // Typing and deleting one character in the middle of the text.
     const auto edit = [&](int version, const QString &newText, int endCharacter) {
-        const QJsonObject at {{QStringLiteral("line"), 15000}, {QStringLiteral("character"), 0}};
-        const QJsonObject end {{QStringLiteral("line"), 15000}, {QStringLiteral("character"), endCharacter}};
+        const QJsonObject at {{QStringLiteral("line"), middleLine}, {QStringLiteral("character"), 0}};
+        const QJsonObject end {{QStringLiteral("line"), middleLine}, {QStringLiteral("character"), endCharacter}};
         return framedRequest({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), QStringLiteral("textDocument/didChange")},
                               {QStringLiteral("params"),
                                QJsonObject {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}, {QStringLiteral("version"), version}}},
@@ -53,6 +71,8 @@ void change1MB(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(change1MB)->Name("lsp/change/1MB")->Unit(benchmark::kMillisecond);
+BENCHMARK(change<realistic>)->Name("lsp/change/1MB")->Unit(benchmark::kMillisecond);
+BENCHMARK(change<longName>)->Name("lsp/change/long-name/64KB")->Unit(benchmark::kMillisecond);
+BENCHMARK(change<nearMisses>)->Name("lsp/change/near-misses/1MB")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // Benchmark helper for bench/peers.sh:
-//   quendorak-corpus generate SIZE OUT   write the example corpus of SIZE bytes
+//   quendorak-corpus generate SIZE OUT [KIND]  write a corpus of SIZE bytes: realistic
+//                                        (the examples), near-misses or random-near-misses
 //   quendorak-corpus script sed|perl|python   print the 57 rules for that tool
 //   quendorak-corpus convert IN OUT      convert a UTF-8 file with the library
 #include "corpus.h"
@@ -132,8 +133,12 @@ int convert(const char *in, const char *out)
 int main(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "generate" && argc == 4) {
-        const QString text = exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), std::stoll(argv[2]));
+    if (mode == "generate" && (argc == 4 || argc == 5)) {
+        const std::string kind = argc == 5 ? argv[4] : "realistic";
+        const qsizetype size = std::stoll(argv[2]);
+        const QString text = kind == "near-misses"          ? nearMissCorpus(size)
+                           : kind == "random-near-misses" ? randomNearMissCorpus(size)
+                                                          : exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), size);
         QFile f(QString::fromLocal8Bit(argv[3]));
         if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0) {
             std::fprintf(stderr, "%s: %s\n", argv[3], qPrintable(f.errorString()));
@@ -145,6 +150,6 @@ int main(int argc, char **argv)
         return script(argv[2]);
     if (mode == "convert" && argc == 4)
         return convert(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s generate SIZE OUT | script sed|perl|python | convert IN OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s generate SIZE OUT [realistic|near-misses|random-near-misses] | script sed|perl|python | convert IN OUT\n", argv[0]);
     return 2;
 }

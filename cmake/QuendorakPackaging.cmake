@@ -41,7 +41,12 @@ Headers, the CMake package (find_package(Quendorak)) and the pkg-config
 file for programs that embed the converter.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME quendorak)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang")
+# Qt's own texts (buttons, file dialogs) in the user's language, for the studio.
+if(QT_MAJOR EQUAL 5)
+    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, qttranslations5-l10n")
+else()
+    set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gcc | clang, qt6-translations-l10n")
+endif()
 # The studio cannot open a window without a platform plugin, which Qt 6's
 # GUI library only recommends.
 if(TARGET quendorak-studio AND QT_MAJOR EQUAL 6)

@@ -23,13 +23,18 @@ enum class Check {
     CallBeforeFrame,     // a library call above the frame's include lines
     PauseWithoutConsole, // getch() with no console header
     FileEmptied,         // opened with "w+", then read before any write
-    FrameStructure,      // GDebut and GFin missing, doubled or reversed
+    FrameStructure,      // the frame's opening and closing missing, doubled or reversed
+    MarkerAsKeyword,     // a marker's word written as a keyword ("GSi")
+    KeywordCase,         // a keyword in another letter case ("Gaffiche", "gAffiche")
+    MarkerWithoutBrackets, // "si (", "sinon {": a marker's word with no brackets
+    GuessedKeyword,      // a French word taken for a keyword ("GLire", "GPour")
 };
 
-static constexpr std::array<std::string_view, 11> checkCodes = {
+static constexpr std::array<std::string_view, 15> checkCodes = {
     "unknown-keyword", "unknown-marker", "keyword-suffix", "marker-after-name",
     "vocabulary-in-comment", "vocabulary-in-string", "double-semicolon",
     "call-before-frame", "pause-without-console", "file-emptied", "frame-structure",
+    "marker-as-keyword", "keyword-case", "marker-without-brackets", "guessed-keyword",
 };
 
 constexpr std::string_view codeOf(Check c)

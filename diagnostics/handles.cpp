@@ -8,14 +8,30 @@ namespace quendorak {
 
 namespace {
 
-bool named(QStringView a, std::string_view b)
+bool named(QStringView a, const CallName &n)
 {
-    if (a.size() != qsizetype(b.size()))
-        return false;
-    for (std::size_t i = 0; i < b.size(); ++i)
-        if (a[qsizetype(i)].unicode() != char16_t(b[i]))
-            return false;
-    return true;
+    if (!n.marked)
+        return spelt(a, n.word);
+    return !a.isEmpty() && a[0] == QLatin1Char(keywordMarker) && spelt(a.mid(1), n.word);
+}
+
+// The first name of `names` that `a` is, or nullptr.
+template<std::size_t N>
+const CallName *namedAny(QStringView a, const CallName (&names)[N])
+{
+    for (const CallName &n : names)
+        if (named(a, n))
+            return &n;
+    return nullptr;
+}
+
+constexpr const Rule &emptyingMode = ruleWith<Role::EmptyingMode>();
+
+// The mode's string literal: the marker alone between quotes.
+bool isEmptyingMode(QStringView literal)
+{
+    return literal.size() == qsizetype(emptyingMode.word.size()) + 2 && literal.front() == QLatin1Char('"')
+        && literal.back() == QLatin1Char('"') && spelt(literal.mid(1, literal.size() - 2), emptyingMode.word);
 }
 
 } // namespace
@@ -44,6 +60,7 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     const QChar p = punct ? s[0] : QChar();
 
     const int call = m_pendingCall;
+    const bool firstOnly = m_pendingFirstOnly;
     m_pendingCall = 0;
     const bool assign = m_assignPending;
     m_assignPending = false;
@@ -51,22 +68,31 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     if (punct && p == QLatin1Char('(')) {
         ++m_depth;
         if (call != 0)
-            m_calls.emplace_back(call, m_depth);
+            m_calls.push_back({call, m_depth, firstOnly});
         if (!m_opening.isEmpty() && m_openingDepth < 0)
             m_openingDepth = m_depth;
         return std::nullopt;
     }
     if (punct && p == QLatin1Char(')')) {
-        if (!m_calls.empty() && m_calls.back().second == m_depth)
+        if (!m_calls.empty() && m_calls.back().depth == m_depth)
             m_calls.pop_back();
         if (m_openingDepth == m_depth) {
+            // The handle now holds this file: followed if it was emptied.
             if (m_openingHasMode)
-                m_watches.push_back({m_opening, m_openingMode});
+                m_watches[m_opening] = m_openingMode;
+            else
+                m_watches.erase(m_opening);
             m_opening = QStringView();
             m_openingDepth = -1;
             m_openingHasMode = false;
         }
         --m_depth;
+        return std::nullopt;
+    }
+    // Past its first argument, a call whose handle comes first is done.
+    if (punct && p == QLatin1Char(',')) {
+        if (!m_calls.empty() && m_calls.back().firstOnly && m_calls.back().depth == m_depth)
+            m_calls.pop_back();
         return std::nullopt;
     }
     if (punct && p == QLatin1Char('=') && m_hasPrevious && m_previous.kind == TokenKind::Identifier
@@ -75,15 +101,15 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
         m_assigned = m_text.mid(m_previous.begin, m_previous.end - m_previous.begin);
         return std::nullopt;
     }
-    if (t.kind == TokenKind::String && m_openingDepth >= 0 && s == QLatin1String("\"[%fichier]\"")) {
+    if (t.kind == TokenKind::String && m_openingDepth >= 0 && isEmptyingMode(s)) {
         m_openingHasMode = true;
-        m_openingMode = {t.begin + 1, 10, Check::FileEmptied, markerAt(m_text, t.begin + 1)};
+        m_openingMode = {t.begin + 1, qsizetype(emptyingMode.word.size()), Check::FileEmptied, &emptyingMode};
         return std::nullopt;
     }
     if (t.kind != TokenKind::Identifier)
         return std::nullopt;
 
-    if (assign && (named(s, "GOuvrirFichier") || named(s, "fopen"))) {
+    if (assign && namedAny(s, openers)) {
         m_opening = m_assigned;
         m_openingDepth = -1;
         m_openingHasMode = false;
@@ -92,37 +118,27 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     // Reads and writes matter only once a handle is watched.
     if (m_watches.empty())
         return std::nullopt;
-    const char16_t first = s[0].unicode();
-    if (first != 'G' && first != 'f' && first != 'g' && first != 'p' && m_calls.empty())
-        return std::nullopt;
-    static constexpr std::string_view readers[] = {"GLireDansFichier", "fscanf", "fgets", "fgetc", "getc", "fread"};
-    static constexpr std::string_view writers[] = {"GEcrireDansFichier", "fprintf", "fputs", "fputc", "putc", "fwrite"};
-    for (std::string_view reader : readers)
-        if (named(s, reader))
-            m_pendingCall = 1;
-    for (std::string_view writer : writers)
-        if (named(s, writer))
-            m_pendingCall = -1;
-    // Closed, a handle is no longer followed.
-    static constexpr std::string_view closers[] = {"GFermeFichier", "fclose"};
-    for (std::string_view closer : closers)
-        if (named(s, closer))
-            m_pendingCall = 2;
+    const CallName *n = nullptr;
+    if ((n = namedAny(s, readers)))
+        m_pendingCall = 1;
+    else if ((n = namedAny(s, writers)))
+        m_pendingCall = -1;
+    else if ((n = namedAny(s, closers)))
+        m_pendingCall = 2; // closed, a handle is no longer followed
+    m_pendingFirstOnly = n && n->handleFirst;
     if (m_pendingCall != 0 || m_calls.empty())
         return std::nullopt;
-    for (auto w = m_watches.begin(); w != m_watches.end(); ++w) {
-        if (w->name != s)
-            continue;
-        if (m_calls.back().first == 1) {
-            Finding f = w->finding;
-            f.extraAt = t.begin;
-            f.extra = t.end;
-            m_watches.erase(w);
-            return f;
-        }
-        m_watches.erase(w);
+    const auto w = m_watches.find(s);
+    if (w == m_watches.end())
         return std::nullopt;
+    std::optional<Finding> found;
+    if (m_calls.back().kind == 1) {
+        found = w->second;
+        found->extraAt = t.begin;
+        found->extra = t.end;
     }
+    m_watches.erase(w);
+    return found;
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
-// Follows each file handle opened with "[%fichier]" (mode "w+", which
-// empties the file) to its first read or write: a read first means the
+// Follows each file handle opened in the emptying mode (the table's
+// "[%fichier]", "w+") to its first read or write: a read first means the
 // file's contents were lost when it was opened.
 #pragma once
 
@@ -8,11 +8,69 @@
 
 #include <QStringView>
 
+#include <QHashFunctions>
+
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace quendorak {
+
+// A call that opens, reads, writes or closes a file: a keyword's pattern
+// (the marker and its word) or a C name, and whether its handle is its
+// first argument (else it may be any, as the last of fgets).
+struct CallName {
+    std::string_view word;
+    bool marked;
+    bool handleFirst;
+};
+
+// The keywords by their roles, their C, and the other C calls on files.
+inline constexpr CallName openers[] = {{ruleWith<Role::OpenFile>().word, true, false},
+                                       {ruleWith<Role::OpenFile>().replacement, false, false}};
+inline constexpr CallName readers[] = {{ruleWith<Role::ReadFile>().word, true, true},
+                                       {ruleWith<Role::ReadFile>().replacement, false, true},
+                                       {"fgets", false, false}, {"fgetc", false, true}, {"getc", false, true},
+                                       {"fread", false, false}};
+inline constexpr CallName writers[] = {{ruleWith<Role::WriteFile>().word, true, true},
+                                       {ruleWith<Role::WriteFile>().replacement, false, true},
+                                       {"fputs", false, false}, {"fputc", false, false}, {"putc", false, false},
+                                       {"fwrite", false, false}};
+inline constexpr CallName closers[] = {{ruleWith<Role::CloseFile>().word, true, true},
+                                       {ruleWith<Role::CloseFile>().replacement, false, true}};
+
+// The letters the C names start with: where a scan that skips must stop
+// while a handle is followed.
+struct CallStarts {
+    char16_t letter[3] {};
+    std::size_t count = 0;
+    constexpr void add(const CallName *names, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (names[i].marked)
+                continue;
+            const char16_t c = char16_t(names[i].word[0]);
+            bool known = false;
+            for (std::size_t k = 0; k < count; ++k)
+                known = known || letter[k] == c;
+            if (!known) {
+                if (count == 3)
+                    throw "the C calls on files start with more than three letters";
+                letter[count++] = c;
+            }
+        }
+    }
+    constexpr CallStarts()
+    {
+        add(openers, std::size(openers));
+        add(readers, std::size(readers));
+        add(writers, std::size(writers));
+        add(closers, std::size(closers));
+    }
+};
+inline constexpr CallStarts callStarts{};
 
 class HandleTracker
 {
@@ -41,6 +99,10 @@ public:
     // parentheses and an assignment matter, and only the code token just
     // before an "=" needs to be known (given with setPrevious).
     bool idle() const { return m_idle; }
+    // Nothing being opened, no call read, nothing pending: handles may be
+    // watched, but only an assignment and the names of calls on files
+    // (a keyword, or a C name starting with one of `callStarts`) matter.
+    bool calm() const { return m_calm; }
     // Parentheses passed over while idle: they only move the depth, since
     // no call and no open is waiting for its closing one.
     void addDepth(qsizetype delta) { m_depth += int(delta); }
@@ -56,18 +118,19 @@ private:
     std::optional<Finding> step(const Token &t)
     {
         std::optional<Finding> found = follow(t);
-        m_idle = m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
+        m_calm = m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
+        m_idle = m_calm && m_watches.empty();
         return found;
     }
     std::optional<Finding> follow(const Token &t);
 
-    struct Watch {
-        QStringView name;
-        Finding finding;
+    struct NameHash {
+        std::size_t operator()(QStringView s) const { return std::size_t(qHash(s)); }
     };
 
     QStringView m_text;
-    std::vector<Watch> m_watches; // handles opened with "w+", not yet used
+    // Handles opened in the emptying mode, not yet used, by name.
+    std::unordered_map<QStringView, Finding, NameHash> m_watches;
     Token m_previous{};
     bool m_hasPrevious = false;
     bool m_assignPending = false; // "NAME =" just seen
@@ -77,9 +140,15 @@ private:
     Finding m_openingMode;
     bool m_openingHasMode = false;
     int m_pendingCall = 0;        // 1 a reading call name, -1 a writing one, 2 a closing one
-    std::vector<std::pair<int, int>> m_calls; // (read, write or close, depth)
+    bool m_pendingFirstOnly = false;
+    struct Call {
+        int kind;       // as m_pendingCall
+        int depth;      // of its parentheses
+        bool firstOnly; // done at its first comma
+    };
+    std::vector<Call> m_calls;
     int m_depth = 0;
-    bool m_idle = true;
+    bool m_idle = true, m_calm = true;
 };
 
 } // namespace quendorak

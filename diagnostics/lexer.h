@@ -21,6 +21,17 @@ struct Token {
 // The first in [from, to) of `chars` (one to four characters), or `to`.
 qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars);
 
+// Whether `text` is exactly `word` (ASCII), with no copy.
+inline bool spelt(QStringView text, std::string_view word)
+{
+    if (text.size() != qsizetype(word.size()))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() != char16_t(word[std::size_t(i)]))
+            return false;
+    return true;
+}
+
 bool isIdentifierStart(QChar c);
 bool isIdentifierChar(QChar c);
 

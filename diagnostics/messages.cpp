@@ -1,10 +1,14 @@
 #include "messages.h"
 
+#include "excerpt.h"
+#include "guesses.h"
 #include "lexer.h"
-#include "vocabulary.h"
+#include "runtimes.h"
 #include "scan.h"
+#include "vocabulary.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace quendorak {
 
@@ -19,7 +23,7 @@ public:
     Described describe() const;
 
 private:
-    QString spanText() const { return m_text.mid(m_f.at, m_f.length).toString(); }
+    QString spanText() const { return excerpt(m_text.mid(m_f.at, m_f.length)); }
     QString pattern() const { return patternText(*m_rule); }
     QString lineBreak() const;
     Described unknown() const;
@@ -31,6 +35,10 @@ private:
     Described pauseWithoutConsole() const;
     Described fileEmptied() const;
     Described frameStructure() const;
+    Described markerAsKeyword() const;
+    Described keywordCase() const;
+    Described markerWithoutBrackets() const;
+    Described guessedKeyword() const;
 
     QStringView m_text;
     const Finding &m_f;
@@ -59,7 +67,8 @@ Described Texts::unknown() const
 Described Texts::keywordSuffix() const
 {
     const qsizetype patternEnd = m_f.at + qsizetype(patternLength(*m_rule));
-    const QString rest = m_text.mid(patternEnd, m_f.at + m_f.length - patternEnd).toString();
+    const QStringView restText = m_text.mid(patternEnd, m_f.at + m_f.length - patternEnd);
+    const QString rest = excerpt(restText);
     const QString becomes = replacementSpansLines(*m_rule)
         ? tr("'%1' becomes %2 followed by '%3'").arg(spanText(), replacementShown(*m_rule), rest)
         : tr("'%1' becomes '%2'").arg(spanText(), latin1(m_rule->replacement) + rest);
@@ -67,8 +76,8 @@ Described Texts::keywordSuffix() const
                     .arg(becomes, pattern()),
                 std::nullopt};
     // A plural or a verb ending ("GEntiers", "GAfficher") is the obvious slip.
-    bool ending = rest.size() <= 2;
-    for (QChar c : rest)
+    bool ending = restText.size() <= 2;
+    for (QChar c : restText)
         ending = ending && c.unicode() >= 'a' && c.unicode() <= 'z';
     if (ending)
         d.fix = Edit{m_f.at, m_f.length, pattern()};
@@ -80,7 +89,8 @@ Described Texts::markerAfterName() const
     qsizetype from = m_f.at;
     if (from > 0 && m_text[from - 1] == QLatin1Char(']'))
         --from;
-    while (from > 0 && isIdentifierChar(m_text[from - 1]))
+    // Only the end of a long name is shown.
+    for (qsizetype n = 0; from > 0 && isIdentifierChar(m_text[from - 1]) && n < 40; ++n)
         --from;
     const QString glued = m_text.mid(from, m_f.at + m_f.length - from).toString();
     const QString before = m_text.mid(from, m_f.at - from).toString();
@@ -100,9 +110,9 @@ Described Texts::inCommentOrString() const
         if (keyword) {
             const QString bare = latin1(m_rule->word);
             const QString why = replacementSpansLines(*m_rule)
-                ? tr("'%1' in a comment becomes %2, whose lines end up outside the comment; write '%3' without its 'G'")
-                : tr("'%1' in a comment becomes %2 there too; write '%3' without its 'G'");
-            return {why.arg(pattern(), shown, bare), Edit{m_f.at, 1, QString()}};
+                ? tr("'%1' in a comment becomes %2, whose lines end up outside the comment; write '%3' without its '%4'")
+                : tr("'%1' in a comment becomes %2 there too; write '%3' without its '%4'");
+            return {why.arg(pattern(), shown, bare, QString(QLatin1Char(keywordMarker))), Edit{m_f.at, 1, QString()}};
         }
         const QString word = latin1(m_rule->word.substr(1, m_rule->word.size() - 2));
         const QString spaced = QLatin1String("[ ") + word + QLatin1String(" ]");
@@ -130,24 +140,40 @@ Described Texts::callBeforeFrame() const
 {
     const QString header = latin1(m_rule->header);
     const QString include = QLatin1String("#include <") + header + QLatin1Char('>');
-    return {tr("'%1' becomes %2 above the include lines that 'GDebut' brings, so <%3> does not declare it yet; "
-               "add '%4' at the top")
-                .arg(pattern(), replacementShown(*m_rule), header, include),
-            Edit{0, 0, include + lineBreak()}};
+    const QString opening = patternText(ruleWith<Role::FrameOpening>());
+    const Edit fix{0, 0, include + lineBreak()};
+    if (m_f.extra == 0)
+        return {tr("'%1' becomes %2 above the include lines that '%3' brings, so <%4> does not declare it yet; "
+                   "add '%5' at the top")
+                    .arg(pattern(), replacementShown(*m_rule), opening, header, include),
+                fix};
+    // The console header comes first: what it misses, runtime by runtime.
+    QStringList missing;
+    for (const Runtime &r : runtimes)
+        if (!r.headers.holds(m_rule->header))
+            missing << latin1(r.name);
+    return {tr("'%1' becomes %2 above the include lines that '%3' brings; the console header '%4' comes first, "
+               "but with the %5 runtime it does not include <%6>; add '%7' at the top")
+                .arg(pattern(), replacementShown(*m_rule), opening, latin1(consoleFile), missing.join(QLatin1String(", ")),
+                     header, include),
+            fix};
 }
 
 Described Texts::pauseWithoutConsole() const
 {
     const QString include = latin1(consoleHeader.substr(0, consoleHeader.size() - 1));
-    return {tr("'%1' becomes %2, but the console header that declares it comes only with 'GCouleurTexte', "
-               "'GEffaceEcran', 'GDeplaceCurseur' or 'GAttend'; add '%3' at the top")
-                .arg(pattern(), replacementShown(*m_rule), include),
+    QStringList words;
+    for (std::size_t p = 0; p < probeWords.size(); ++p)
+        words << tr("'%1'").arg(patternText(rules[probeRuleIndex(p)]));
+    return {tr("'%1' becomes %2, but the console header that declares it comes only with one of %3; "
+               "add '%4' at the top")
+                .arg(pattern(), replacementShown(*m_rule), words.join(QLatin1String(", ")), include),
             Edit{0, 0, include + lineBreak()}};
 }
 
 Described Texts::fileEmptied() const
 {
-    const QString handle = m_text.mid(m_f.extraAt, m_f.extra - m_f.extraAt).toString();
+    const QString handle = excerpt(m_text.mid(m_f.extraAt, m_f.extra - m_f.extraAt));
     return {tr("'%1' opens '%2' with \"%3\", which empties the file, and '%2' is read before anything is "
                "written to it; write \"r+\" to read what the file holds")
                 .arg(pattern(), handle, latin1(m_rule->replacement)),
@@ -156,28 +182,61 @@ Described Texts::fileEmptied() const
 
 Described Texts::frameStructure() const
 {
+    const QString opening = patternText(ruleWith<Role::FrameOpening>());
+    const QString closing = patternText(ruleWith<Role::FrameClosing>());
     switch (FrameFault(m_f.extra)) {
     case FrameFault::Unclosed: {
         const bool endsLine = !m_text.isEmpty() && (m_text.back() == QLatin1Char('\n') || m_text.back() == QLatin1Char('\r'));
-        return {tr("'GDebut' opens the program frame but no 'GFin' closes it, so 'main' has no closing '}'; "
-                   "add 'GFin' at the end of the main program"),
-                Edit{m_text.size(), 0, (endsLine ? QString() : lineBreak()) + QStringLiteral("GFin") + lineBreak()}};
+        return {tr("'%1' opens the program frame but no '%2' closes it, so 'main' has no closing '}'; "
+                   "add '%2' at the end of the main program").arg(opening, closing),
+                Edit{m_text.size(), 0, (endsLine ? QString() : lineBreak()) + closing + lineBreak()}};
     }
     case FrameFault::Unopened:
-        return {tr("'GFin' closes a program frame that no 'GDebut' opens, so its '}' closes nothing; "
-                   "add 'GDebut' where the main program starts"),
+        return {tr("'%1' closes a program frame that no '%2' opens, so its '}' closes nothing; "
+                   "add '%2' where the main program starts").arg(closing, opening),
                 std::nullopt};
     case FrameFault::SecondOpening:
-        return {tr("a second 'GDebut' opens a second 'main' inside the first; a program has one 'GDebut'"),
+        return {tr("a second '%1' opens a second 'main' inside the first; a program has one '%1'").arg(opening),
                 std::nullopt};
     case FrameFault::SecondClosing:
-        return {tr("a second 'GFin' closes the frame again, and its '}' closes nothing; a program has one 'GFin'"),
+        return {tr("a second '%1' closes the frame again, and its '}' closes nothing; a program has one '%1'").arg(closing),
                 std::nullopt};
     case FrameFault::ClosedFirst:
-        return {tr("'GFin' comes before 'GDebut', so the frame closes before it opens; put 'GFin' after the main program"),
+        return {tr("'%1' comes before '%2', so the frame closes before it opens; put '%1' after the main program")
+                    .arg(closing, opening),
                 std::nullopt};
     }
     return {};
+}
+
+Described Texts::markerAsKeyword() const
+{
+    return {tr("'%1' is no keyword and is left as is; '%2' is a marker, written in square brackets without '%3': "
+               "write '%2'")
+                .arg(spanText(), pattern(), QString(QLatin1Char(keywordMarker))),
+            Edit{m_f.at, m_f.length, pattern()}};
+}
+
+Described Texts::keywordCase() const
+{
+    return {tr("'%1' is left as is: a keyword is written with its letters in their case, '%2'").arg(spanText(), pattern()),
+            Edit{m_f.at, m_f.length, pattern()}};
+}
+
+Described Texts::markerWithoutBrackets() const
+{
+    const QString word = latin1(m_rule->word.substr(1, m_rule->word.size() - 2));
+    return {tr("'%1' without its square brackets stays '%1', which C reads as a name; write the marker '%2', "
+               "which becomes '%3'")
+                .arg(word, pattern(), latin1(m_rule->replacement)),
+            Edit{m_f.at, m_f.length, pattern()}};
+}
+
+Described Texts::guessedKeyword() const
+{
+    const Guess &g = guesses[std::size_t(m_f.extra)];
+    const QString instead = m_rule ? pattern() : latin1(g.c);
+    return {QCoreApplication::translate("Diagnostics", g.why).arg(spanText(), instead), Edit{m_f.at, m_f.length, instead}};
 }
 
 Described Texts::describe() const
@@ -203,6 +262,14 @@ Described Texts::describe() const
         return fileEmptied();
     case Check::FrameStructure:
         return frameStructure();
+    case Check::MarkerAsKeyword:
+        return markerAsKeyword();
+    case Check::KeywordCase:
+        return keywordCase();
+    case Check::MarkerWithoutBrackets:
+        return markerWithoutBrackets();
+    case Check::GuessedKeyword:
+        return guessedKeyword();
     }
     return {};
 }

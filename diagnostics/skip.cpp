@@ -1,6 +1,8 @@
 #include "skip.h"
 
+#include "handles.h"
 #include "lexer.h"
+#include "rules.h"
 
 #include <array>
 
@@ -27,6 +29,29 @@ bool isStop(char16_t c)
     return c < 128 && stopTable[c];
 }
 
+// Two more stops are pairs of characters: the first two letters of the
+// condition markers' words (a pupil writes "si (" without brackets), and a
+// lower-case keyword marker before a capital ("gAffiche").
+constexpr std::string_view ifWord = ruleWith<Role::If>().word.substr(1, 2);
+constexpr std::string_view elseWord = ruleWith<Role::Else>().word.substr(1, 2);
+static_assert(ruleWith<Role::If>().word.size() >= 4 && ruleWith<Role::Else>().word.size() >= 4,
+              "a condition marker's word has two letters at least");
+constexpr char16_t lowerMarker = char16_t(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
+
+bool isUpperAscii(char16_t c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isPairStop(const char16_t *s, qsizetype i, qsizetype n)
+{
+    if (i + 1 >= n)
+        return false;
+    const char16_t a = s[i], b = s[i + 1];
+    return (a == char16_t(ifWord[0]) && b == char16_t(ifWord[1])) || (a == char16_t(elseWord[0]) && b == char16_t(elseWord[1]))
+        || (a == lowerMarker && isUpperAscii(b));
+}
+
 bool isBlank(QChar c)
 {
     return c.unicode() <= ' ';
@@ -34,7 +59,18 @@ bool isBlank(QChar c)
 
 } // namespace
 
-qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
+namespace {
+
+bool isCallStart(char16_t c)
+{
+    for (std::size_t k = 0; k < callStarts.count; ++k)
+        if (c == callStarts.letter[k])
+            return true;
+    return false;
+}
+
+template<bool Watching>
+qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
@@ -46,6 +82,9 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
                   c4 = _mm_set1_epi16(short(stops[4])), c5 = _mm_set1_epi16(short(stops[5])),
                   c6 = _mm_set1_epi16(short(stops[6]));
     const __m128i open = _mm_set1_epi16('('), close = _mm_set1_epi16(')');
+    const __m128i call0 = _mm_set1_epi16(short(callStarts.letter[0])),
+                  call1 = _mm_set1_epi16(short(callStarts.letter[callStarts.count > 1 ? 1 : 0])),
+                  call2 = _mm_set1_epi16(short(callStarts.letter[callStarts.count > 2 ? 2 : 0]));
     // Parentheses are counted in the lanes of `net` (an opening one adds 1,
     // a closing one takes 1), summed on the way out and before a lane could
     // overflow; those of the round that holds the stop are counted one by one.
@@ -59,13 +98,28 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
         net = _mm_setzero_si128();
         rounds = 0;
     };
-    for (; i + 8 <= n; i += 8) {
+    const __m128i if0 = _mm_set1_epi16(short(ifWord[0])), if1 = _mm_set1_epi16(short(ifWord[1])),
+                  else0 = _mm_set1_epi16(short(elseWord[0])), else1 = _mm_set1_epi16(short(elseWord[1])),
+                  lowG = _mm_set1_epi16(short(lowerMarker)), beforeA = _mm_set1_epi16('A' - 1),
+                  afterZ = _mm_set1_epi16('Z' + 1);
+    // The pairs read one character ahead: the loop stops a character early.
+    for (; i + 9 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
         const __m128i a = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c0), _mm_cmpeq_epi16(v, c1)),
                                        _mm_or_si128(_mm_cmpeq_epi16(v, c2), _mm_cmpeq_epi16(v, c3)));
         const __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, c4), _mm_cmpeq_epi16(v, c5)),
                                        _mm_cmpeq_epi16(v, c6));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(a, b)));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(w, beforeA), _mm_cmplt_epi16(w, afterZ));
+        const __m128i pairs = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, if0), _mm_cmpeq_epi16(w, if1)),
+                         _mm_and_si128(_mm_cmpeq_epi16(v, else0), _mm_cmpeq_epi16(w, else1))),
+            _mm_and_si128(_mm_cmpeq_epi16(v, lowG), upper));
+        __m128i all = _mm_or_si128(_mm_or_si128(a, b), pairs);
+        if (Watching)
+            all = _mm_or_si128(all, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, call0), _mm_cmpeq_epi16(v, call1)),
+                                                 _mm_cmpeq_epi16(v, call2)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(all));
         if (mask != 0) {
             flush();
             const qsizetype stop = i + qsizetype(__builtin_ctz(mask)) / 2;
@@ -80,18 +134,32 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth)
     flush();
 #endif
     for (; i < n; ++i) {
-        if (isStop(s[i]))
+        if (isStop(s[i]) || isPairStop(s, i, n) || (Watching && isCallStart(s[i])))
             return i;
         depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
     }
     return n;
 }
 
-bool startsToken(QStringView text, qsizetype boundary, qsizetype p)
+} // namespace
+
+qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watching)
+{
+    return watching ? nextStopOf<true>(text, from, depth) : nextStopOf<false>(text, from, depth);
+}
+
+bool isWordStop(QChar c, bool watching)
+{
+    const char16_t u = c.unicode();
+    return u == char16_t(keywordMarker) || u == lowerMarker || u == char16_t(ifWord[0]) || u == char16_t(elseWord[0])
+        || (watching && isCallStart(u));
+}
+
+qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
 {
     auto inRun = [&](qsizetype i) { return isIdentifierChar(text[i]) || text[i] == QLatin1Char('.'); };
     if (p == boundary || !inRun(p - 1))
-        return true;
+        return -1;
     // Names, numbers and dots run up to `p`: cut them as the lexer does,
     // from the run's start, which starts a token.
     qsizetype r = p - 1;
@@ -102,7 +170,7 @@ bool startsToken(QStringView text, qsizetype boundary, qsizetype p)
     Token t;
     while (lexer.next(t) && t.end <= p) {
     }
-    return t.begin == p;
+    return t.begin == p ? -1 : t.end;
 }
 
 bool firstOnLine(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p)

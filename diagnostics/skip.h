@@ -9,15 +9,22 @@
 namespace quendorak {
 
 // The first stop at or after `from`: 'G' (keywords), '[' (markers), the two
-// quotes, '/' (comments), '#' (directives) and '=' (the handle tracker); or
-// the text's size. The parentheses passed over, opening less closing, are
-// added to `depth`.
-qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth);
+// quotes, '/' (comments), '#' (directives), '=' (the handle tracker), the
+// first two letters of the condition markers' words and a lower-case keyword
+// marker before a capital; while file handles are `watching`, also the
+// first letters of the C calls on files; or the text's size. The
+// parentheses passed over, opening less closing, are added to `depth`.
+qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watching);
 
-// Whether a token starts at `p`, where a token or blanks start at `boundary`
-// and no stop lies in [boundary, p): a 'G' inside a name or a number starts
-// none.
-bool startsToken(QStringView text, qsizetype boundary, qsizetype p);
+// Whether a stop at `c` is one only where a token starts: the keyword
+// marker, the first characters of the pairs that are stops and, while
+// handles are `watching`, the first letters of the C calls on files.
+bool isWordStop(QChar c, bool watching);
+
+// -1 when a token starts at `p`, where a token or blanks start at
+// `boundary` and no stop lies in [boundary, p); else the end of the name or
+// number that holds `p`, where the search goes on.
+qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p);
 
 // Whether a line ended since the last token before `p`, which lies before
 // `boundary` when only blanks stand between; `lineStartAtBoundary` says

@@ -146,8 +146,21 @@ namespace {
 
 // The rules of each kind by the first letter of their word (for a marker,
 // the letter after its bracket), in table order: a lookup tries only these.
+// The most rules of one kind that share a first letter.
+constexpr std::size_t largestLetterGroup()
+{
+    std::size_t most = 0;
+    for (RuleKind kind : {RuleKind::Keyword, RuleKind::Marker}) {
+        std::array<std::size_t, 128> count {};
+        for (const Rule &r : rules)
+            if (r.kind == kind)
+                most = std::max(most, ++count[std::size_t(r.word[kind == RuleKind::Keyword ? 0 : 1])]);
+    }
+    return most;
+}
+
 struct ByFirstLetter {
-    std::array<std::array<std::uint8_t, 8>, 128> rule {};
+    std::array<std::array<std::uint8_t, largestLetterGroup()>, 128> rule {};
     std::array<std::uint8_t, 128> count {};
     constexpr explicit ByFirstLetter(RuleKind kind)
     {
@@ -169,10 +182,19 @@ const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordA
     const char16_t first = text[wordAt].unicode();
     if (first >= 128)
         return nullptr;
+    const char16_t *at = reinterpret_cast<const char16_t *>(text.utf16()) + patternAt;
+    const qsizetype room = text.size() - patternAt;
     for (std::size_t k = 0; k < table.count[first]; ++k) {
-        const Rule &r = rules[table.rule[first][k]];
-        if (vocabulary::matchesAt(text, patternAt, r))
-            return &r;
+        const std::size_t i = table.rule[first][k];
+        // Compared here rather than through memcmp: the patterns are short.
+        const std::u16string_view p = patternText(i);
+        if (qsizetype(p.size()) > room)
+            continue;
+        std::size_t j = 0;
+        while (j < p.size() && at[j] == p[j])
+            ++j;
+        if (j == p.size())
+            return &rules[i];
     }
     return nullptr;
 }
@@ -191,14 +213,6 @@ const Rule *markerAt(QStringView text, qsizetype at)
     if (at + 1 >= text.size() || text[at] != QLatin1Char('['))
         return nullptr;
     return lookup(markersByLetter, text, at + 1, at);
-}
-
-const Rule *keywordNamed(std::string_view word)
-{
-    for (const Rule &r : rules)
-        if (r.kind == RuleKind::Keyword && r.word == word)
-            return &r;
-    return nullptr;
 }
 
 const Rule *closestKeyword(std::string_view typed, bool best)

@@ -15,8 +15,6 @@ namespace quendorak {
 const Rule *keywordAt(QStringView text, qsizetype at);
 // The marker rule whose bracketed text starts at `at`.
 const Rule *markerAt(QStringView text, qsizetype at);
-// The rule with this exact keyword word.
-const Rule *keywordNamed(std::string_view word);
 
 // The closest keyword (or marker word, without brackets) to `typed` (lower
 // case, no spaces) within the edits its length allows, or nullptr. With

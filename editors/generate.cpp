@@ -2,6 +2,7 @@
 // list another vocabulary than the converter's:
 //   quendorak-grammars kate FILE      the KSyntaxHighlighting definition
 //   quendorak-grammars textmate FILE  the TextMate grammar (VS Code)
+//   quendorak-grammars vscode FILE    VS Code's language configuration
 // The generated files are kept in the repository (editors need them without
 // a build); a test checks that they are what this program writes.
 #include "rules.h"
@@ -175,16 +176,45 @@ std::string textmate()
            "}\n";
 }
 
+// Comments, brackets and indentation: a line with the frame's opening or
+// an open brace indents what follows; its closing or "}" goes back.
+std::string languageConfiguration()
+{
+    const std::string opening = regexEscaped(pattern(quendorak::ruleWith<quendorak::Role::FrameOpening>()));
+    const std::string closing = regexEscaped(pattern(quendorak::ruleWith<quendorak::Role::FrameClosing>()));
+    return "{\n"
+           "  \"comments\": {\n"
+           "    \"lineComment\": \"//\",\n"
+           "    \"blockComment\": [\"/*\", \"*/\"]\n"
+           "  },\n"
+           "  \"brackets\": [[\"{\", \"}\"], [\"[\", \"]\"], [\"(\", \")\"]],\n"
+           "  \"autoClosingPairs\": [\n"
+           "    { \"open\": \"{\", \"close\": \"}\" },\n"
+           "    { \"open\": \"[\", \"close\": \"]\" },\n"
+           "    { \"open\": \"(\", \"close\": \")\" },\n"
+           "    { \"open\": \"\\\"\", \"close\": \"\\\"\", \"notIn\": [\"string\"] },\n"
+           "    { \"open\": \"'\", \"close\": \"'\", \"notIn\": [\"string\", \"comment\"] },\n"
+           "    { \"open\": \"/*\", \"close\": \" */\", \"notIn\": [\"string\"] }\n"
+           "  ],\n"
+           "  \"surroundingPairs\": [[\"{\", \"}\"], [\"[\", \"]\"], [\"(\", \")\"], [\"\\\"\", \"\\\"\"]],\n"
+           "  \"indentationRules\": {\n"
+           "    \"increaseIndentPattern\": \"^.*(\\\\{[^}\\\"']*|" + opening + ".*)$\",\n"
+           "    \"decreaseIndentPattern\": \"^\\\\s*(\\\\}|" + closing + ")\"\n"
+           "  }\n"
+           "}\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (std::string(argv[1]) != "kate" && std::string(argv[1]) != "textmate")) {
-        std::fprintf(stderr, "usage: %s kate|textmate FILE\n", argv[0]);
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "kate" && kind != "textmate" && kind != "vscode") {
+        std::fprintf(stderr, "usage: %s kate|textmate|vscode FILE\n", argv[0]);
         return 2;
     }
     std::ofstream out(argv[2], std::ios::binary);
-    out << (std::string(argv[1]) == "kate" ? kate() : textmate());
+    out << (kind == "kate" ? kate() : kind == "textmate" ? textmate() : languageConfiguration());
     out.close();
     if (!out) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);

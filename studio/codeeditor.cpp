@@ -1,12 +1,40 @@
 #include "codeeditor.h"
 
+#include "vocabularytext.h"
+
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
+
+const QString indentUnit = QStringLiteral("    ");
+
+// The keyword that opens the program's frame, found by what it does.
+const QString &frameKeyword()
+{
+    static const QString keyword = [] {
+        for (const quendorak::Rule &rule : quendorak::rules)
+            if (rule.replacement == quendorak::frameOpening)
+                return quendorak::vocabulary::pattern(rule);
+        return QString();
+    }();
+    return keyword;
+}
+
+constexpr qsizetype bracketReach = 200000; // characters searched for a match
+
+int bracketKind(QChar c, bool *opening)
+{
+    static const QString opens = QStringLiteral("({["), closes = QStringLiteral(")}]");
+    const int open = int(opens.indexOf(c)), close = int(closes.indexOf(c));
+    *opening = open >= 0;
+    return open >= 0 ? open : close;
+}
 
 class LineNumberArea : public QWidget
 {
@@ -30,7 +58,18 @@ CodeEditor::CodeEditor(QWidget *parent) : QPlainTextEdit(parent), m_lineNumbers(
     setTabStopDistance(4 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateLineNumberArea);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::applyMarks);
     updateLineNumberAreaWidth();
+}
+
+void CodeEditor::setPointSize(qreal points)
+{
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    setTabStopDistance(4 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    updateLineNumberAreaWidth();
+    resizeEvent(nullptr);
 }
 
 int CodeEditor::lineNumberAreaWidth() const
@@ -58,7 +97,8 @@ void CodeEditor::updateLineNumberArea(const QRect &rect, int dy)
 
 void CodeEditor::resizeEvent(QResizeEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    if (event)
+        QPlainTextEdit::resizeEvent(event);
     const QRect r = contentsRect();
     m_lineNumbers->setGeometry(QRect(r.left(), r.top(), lineNumberAreaWidth(), r.height()));
 }
@@ -89,6 +129,30 @@ void CodeEditor::setMarks(const QList<Mark> &marks)
 void CodeEditor::applyMarks()
 {
     QList<QTextEdit::ExtraSelection> selections;
+    QColor line = palette().color(QPalette::Highlight);
+    line.setAlpha(40);
+    QTextEdit::ExtraSelection current;
+    current.format.setBackground(line);
+    current.format.setProperty(QTextFormat::FullWidthSelection, true);
+    current.cursor = textCursor();
+    current.cursor.clearSelection();
+    selections.append(current);
+    const qsizetype at = textCursor().position();
+    const qsizetype match = matchingBracket(at);
+    if (match >= 0) {
+        bool opening = false;
+        const qsizetype here = bracketKind(document()->characterAt(int(at)), &opening) >= 0 ? at : at - 1;
+        QColor pair = palette().color(QPalette::Highlight);
+        pair.setAlpha(110);
+        for (const qsizetype p : {here, match}) {
+            QTextEdit::ExtraSelection s;
+            s.format.setBackground(pair);
+            s.cursor = QTextCursor(document());
+            s.cursor.setPosition(int(p));
+            s.cursor.setPosition(int(p + 1), QTextCursor::KeepAnchor);
+            selections.append(s);
+        }
+    }
     for (const Mark &mark : m_marks) {
         QTextEdit::ExtraSelection s;
         s.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
@@ -135,4 +199,89 @@ bool CodeEditor::event(QEvent *event)
         return true;
     }
     return QPlainTextEdit::event(event);
+}
+
+qsizetype CodeEditor::matchingBracket(qsizetype position) const
+{
+    bool opening = false;
+    qsizetype at = position;
+    int kind = bracketKind(document()->characterAt(int(at)), &opening);
+    if (kind < 0) {
+        at = position - 1;
+        kind = at >= 0 ? bracketKind(document()->characterAt(int(at)), &opening) : -1;
+    }
+    if (kind < 0)
+        return -1;
+    // Walks block by block away from the bracket, counting brackets of its kind.
+    QTextBlock block = document()->findBlock(int(at));
+    int depth = 0;
+    qsizetype seen = 0;
+    qsizetype i = at - block.position();
+    while (block.isValid() && seen < bracketReach) {
+        const QString text = block.text();
+        for (; i >= 0 && i < text.size(); i += opening ? 1 : -1, ++seen) {
+            bool open = false;
+            if (bracketKind(text.at(i), &open) != kind)
+                continue;
+            depth += open == opening ? 1 : -1;
+            if (depth == 0)
+                return block.position() + i;
+        }
+        block = opening ? block.next() : block.previous();
+        i = opening ? 0 : block.length() - 2;
+    }
+    return -1;
+}
+
+// Enter keeps the line's indentation, one level deeper after `{` or the
+// frame-opening keyword; `}` typed on an empty indented line goes one level
+// back. Shift+Enter starts a new line too, not a line separator (U+2028)
+// inside the line.
+bool CodeEditor::indentKey(QKeyEvent *event)
+{
+    if (isReadOnly() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    QTextCursor cursor = textCursor();
+    const QString before = cursor.block().text().left(cursor.positionInBlock());
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        qsizetype leading = 0;
+        while (leading < before.size() && (before.at(leading) == QLatin1Char(' ') || before.at(leading) == QLatin1Char('\t')))
+            ++leading;
+        QString indent = before.left(leading);
+        const QString trimmed = before.trimmed();
+        if (trimmed.endsWith(QLatin1Char('{')) || (!frameKeyword().isEmpty() && trimmed.contains(frameKeyword())))
+            indent += indentUnit;
+        cursor.insertText(QLatin1Char('\n') + indent);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return true;
+    }
+    if (event->text() == QLatin1String("}") && !before.isEmpty() && before.trimmed().isEmpty() && !cursor.hasSelection()) {
+        cursor.beginEditBlock();
+        const int remove = before.endsWith(QLatin1Char('\t')) ? 1 : int(qMin<qsizetype>(indentUnit.size(), before.size()));
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, remove);
+        cursor.insertText(QStringLiteral("}"));
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        return true;
+    }
+    return false;
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (!indentKey(event))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+void CodeEditor::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int delta = event->angleDelta().y();
+        if (delta != 0)
+            Q_EMIT zoomRequested(delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
 }

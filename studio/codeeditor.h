@@ -1,5 +1,8 @@
 // A plain-text editor with line numbers in its margin (as in Qt's code editor
-// example) and marked spans: wavy underlines whose message shows on hover.
+// example), marked spans (wavy underlines whose message shows on hover), the
+// current line and the bracket matching the one at the cursor shown, zoom
+// with Ctrl+wheel, and indentation kept and deepened after `{` and the
+// frame-opening keyword. Colours come from the palette.
 #pragma once
 
 #include <QList>
@@ -24,17 +27,28 @@ public:
     // Moves the cursor to a 1-based line and column (UTF-16 units).
     void goTo(qsizetype line, qsizetype column);
 
+    void setPointSize(qreal points);
+    // The position of the bracket matching the one at `position` (or just
+    // before it), or -1.
+    qsizetype matchingBracket(qsizetype position) const;
+
     int lineNumberAreaWidth() const;
     void paintLineNumbers(QPaintEvent *event);
+
+Q_SIGNALS:
+    void zoomRequested(int steps);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect &rect, int dy);
     void applyMarks();
+    bool indentKey(QKeyEvent *event);
 
     QWidget *m_lineNumbers;
     QList<Mark> m_marks;

@@ -1,15 +1,8 @@
 #include "document.h"
 
-#include "codec.h"
 #include "highlighters.h"
-#include "linebreaks.h"
 
-#include <quendorak/quendorak.h>
-
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -20,16 +13,15 @@ enum Role { LineRole = Qt::UserRole, ColumnRole, FixRole };
 } // namespace
 
 DocumentWidget::DocumentWidget(QWidget *parent)
-    : QWidget(parent), m_editor(new CodeEditor), m_c(new QPlainTextEdit), m_list(new QListWidget), m_splitter(new QSplitter(Qt::Vertical))
+    : QWidget(parent), m_editor(new CodeEditor), m_c(new CodeEditor), m_list(new QListWidget), m_splitter(new QSplitter(Qt::Vertical))
 {
     m_editor->setObjectName(QStringLiteral("pseudoEditor"));
     m_c->setObjectName(QStringLiteral("cPane"));
     m_list->setObjectName(QStringLiteral("diagnostics"));
     m_c->setReadOnly(true);
-    m_c->setFont(m_editor->font());
-    m_c->setLineWrapMode(QPlainTextEdit::NoWrap);
-    new PseudoHighlighter(m_editor->document());
-    new CHighlighter(m_c->document());
+    m_c->setUndoRedoEnabled(false);
+    m_c->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_highlighters << new PseudoHighlighter(m_editor->document()) << new CHighlighter(m_c->document());
 
     auto *panes = new QSplitter(Qt::Horizontal);
     panes->addWidget(m_editor);
@@ -44,7 +36,9 @@ DocumentWidget::DocumentWidget(QWidget *parent)
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(150);
-    connect(&m_timer, &QTimer::timeout, this, [this] { m_analysis.request(m_editor->toPlainText()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_analysis.request(m_raw.pieces()); });
+    connect(m_editor->document(), &QTextDocument::contentsChange, this, &DocumentWidget::mirror);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &DocumentWidget::followInC);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &DocumentWidget::textChanged);
     connect(&m_analysis, &Analysis::ready, this, &DocumentWidget::showResult);
     connect(m_editor->document(), &QTextDocument::modificationChanged, this, &DocumentWidget::modificationChanged);
@@ -67,6 +61,66 @@ bool DocumentWidget::isModified() const
     return m_editor->document()->isModified();
 }
 
+QString DocumentWidget::text() const
+{
+    // From the document itself, not the mirror: what is saved or run is
+    // exactly what the editor holds.
+    QString raw = m_editor->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+// toPlainText() would turn no-break spaces into spaces and U+2028 into line
+// feeds; the raw text keeps them, with U+2029 between the blocks. It is kept
+// here edit by edit, so that asking for it costs nothing on a large text.
+void DocumentWidget::mirror(int position, int removed, int added)
+{
+    QTextDocument *document = m_editor->document();
+    const qsizetype length = document->characterCount() - 1; // not the last block's end
+    if (position < 0 || position > m_raw.size() || position > length) {
+        m_raw.reset(document->toRawText());
+        return;
+    }
+    added = int(qMin<qsizetype>(added, length - position));
+    QTextCursor inserted(document);
+    inserted.setPosition(position);
+    inserted.setPosition(position + added, QTextCursor::KeepAnchor);
+    m_raw.replace(position, removed, inserted.selectedText());
+    if (m_raw.size() != length)
+        m_raw.reset(document->toRawText());
+}
+
+void DocumentWidget::followInC()
+{
+    if (m_cLines.isEmpty())
+        return;
+    const int line = m_editor->textCursor().blockNumber();
+    const QTextBlock block = m_c->document()->findBlockByNumber(m_cLines.value(line, m_cLines.last()));
+    if (!block.isValid())
+        return;
+    m_c->setTextCursor(QTextCursor(block));
+    m_c->ensureCursorVisible();
+}
+
+void DocumentWidget::setFontSize(qreal points)
+{
+    m_editor->setPointSize(points);
+    m_c->setPointSize(points);
+}
+
+void DocumentWidget::setPanes(bool c, bool diagnostics)
+{
+    m_c->setVisible(c);
+    m_list->setVisible(diagnostics);
+}
+
+void DocumentWidget::recolour()
+{
+    for (CHighlighter *h : m_highlighters)
+        h->recolour();
+    rebuildList();
+}
+
 void DocumentWidget::textChanged()
 {
     // Compiler messages belong to the text that was built.
@@ -80,9 +134,29 @@ void DocumentWidget::showResult(const Analysis::Result &result)
         return; // a newer text is on its way
     m_shown = result.generation;
     m_diagnostics = result.diagnostics;
-    const int scroll = m_c->verticalScrollBar()->value();
-    m_c->setPlainText(result.c);
-    m_c->verticalScrollBar()->setValue(scroll);
+    m_cLines = result.cLines;
+    // Only the part that changed is replaced: the rest of the C pane keeps
+    // its layout and colours, so a small edit costs little in a large text.
+    const QString &old = m_cText, &now = result.c;
+    const qsizetype shorter = qMin(old.size(), now.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old.at(prefix) == now.at(prefix))
+        ++prefix;
+    if (prefix > 0 && prefix < shorter && old.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && old.at(old.size() - 1 - suffix) == now.at(now.size() - 1 - suffix))
+        ++suffix;
+    if (suffix > 0 && suffix < shorter - prefix && old.at(old.size() - suffix).isLowSurrogate())
+        --suffix;
+    if (prefix < old.size() || prefix < now.size()) {
+        QTextCursor cursor(m_c->document());
+        cursor.setPosition(int(prefix));
+        cursor.setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(now.mid(prefix, now.size() - prefix - suffix));
+    }
+    m_cText = now;
+    followInC();
     rebuildList();
     Q_EMIT analysed();
 }
@@ -101,7 +175,8 @@ void DocumentWidget::rebuildList()
         auto *item = new QListWidgetItem(tr("%1:%2: %3: %4").arg(m.line).arg(m.column).arg(m.severity, m.text), m_list);
         item->setData(LineRole, m.line);
         item->setData(ColumnRole, qMax<qsizetype>(m.column, 1));
-        item->setForeground(m.severity == QLatin1String("error") ? QColor(0xda, 0x44, 0x53) : palette().color(QPalette::Text));
+        if (m.severity == QLatin1String("error"))
+            item->setForeground(QColor(0xda, 0x44, 0x53));
         if (m.severity != QLatin1String("note"))
             marks.append({positionOf(m.line, qMax<qsizetype>(m.column, 1)), 1, m.text, m.severity == QLatin1String("error")});
     }
@@ -154,81 +229,3 @@ void DocumentWidget::showCompilerMessages(const QList<quendorak::run::CompilerMe
     rebuildList();
 }
 
-void DocumentWidget::setText(const QString &text)
-{
-    m_editor->setPlainText(text);
-    m_editor->document()->setModified(false);
-}
-
-bool DocumentWidget::load(const QString &path, const QString &encoding, QString *error)
-{
-    const QString name = QFileInfo(path).fileName();
-    const std::unique_ptr<Codec> codec = Codec::forName(encoding);
-    if (!codec) {
-        *error = tr("unknown encoding '%1'").arg(encoding);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("%1: %2").arg(name, file.errorString());
-        return false;
-    }
-    Codec::Decoded decoded = codec->decode(file.readAll());
-    if (!decoded.error.isEmpty()) {
-        *error = tr("%1: %2").arg(name, decoded.error);
-        return false;
-    }
-    m_crlf = allLineBreaksCrlf(decoded.text);
-    QString text = std::move(decoded.text);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_bom = decoded.bom;
-    m_encoding = encoding;
-    m_path = path;
-    setText(text);
-    return true;
-}
-
-QByteArray DocumentWidget::bytesOf(const QString &text, QString *error) const
-{
-    const std::unique_ptr<Codec> codec = Codec::forName(m_encoding);
-    const QString written = m_crlf ? withCrlf(text) : text;
-    QByteArray bytes = codec->encode(written, m_bom);
-    // An encoding that cannot hold every character would lose some: refuse.
-    const Codec::Decoded back = codec->decode(bytes);
-    if (!back.error.isEmpty() || back.text != written) {
-        *error = tr("the text holds characters that %1 cannot hold; save it as UTF-8 (File > Save with Encoding > utf-8)")
-                     .arg(codec->displayName());
-        return QByteArray();
-    }
-    return bytes;
-}
-
-bool DocumentWidget::save(const QString &path, QString *error)
-{
-    const QByteArray bytes = bytesOf(m_editor->toPlainText(), error);
-    if (bytes.isNull())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = tr("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    m_path = path;
-    m_editor->document()->setModified(false);
-    return true;
-}
-
-bool DocumentWidget::exportC(const QString &path, QString *error)
-{
-    QString c = m_editor->toPlainText();
-    myQuendorakClass::conversion(c);
-    const QByteArray bytes = bytesOf(c, error);
-    if (bytes.isNull())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = tr("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}

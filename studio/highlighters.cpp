@@ -2,13 +2,23 @@
 
 #include "vocabularytext.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QRegularExpression>
 
 namespace {
 
 constexpr int inBlockComment = 1;
 
-QTextCharFormat styled(const QColor &colour, bool bold = false, bool italic = false)
+bool darkPalette()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
+}
+
+} // namespace
+
+QTextCharFormat CHighlighter::styled(const QColor &colour, bool bold, bool italic)
 {
     QTextCharFormat f;
     f.setForeground(colour);
@@ -18,17 +28,25 @@ QTextCharFormat styled(const QColor &colour, bool bold = false, bool italic = fa
     return f;
 }
 
-} // namespace
-
-CHighlighter::CHighlighter(QTextDocument *document)
-    : QSyntaxHighlighter(document),
-      m_keyword(styled(QColor(0x1f, 0x3f, 0x9f), true)),
-      m_type(styled(QColor(0x00, 0x57, 0xae))),
-      m_string(styled(QColor(0xbf, 0x03, 0x03))),
-      m_comment(styled(QColor(0x89, 0x88, 0x87), false, true)),
-      m_number(styled(QColor(0xb0, 0x80, 0x00))),
-      m_preprocessor(styled(QColor(0x00, 0x6e, 0x28)))
+CHighlighter::CHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
 {
+    CHighlighter::chooseColours(darkPalette());
+}
+
+void CHighlighter::recolour()
+{
+    chooseColours(darkPalette());
+    rehighlight();
+}
+
+void CHighlighter::chooseColours(bool dark)
+{
+    m_keyword = styled(dark ? QColor(0x7a, 0xa6, 0xff) : QColor(0x1f, 0x3f, 0x9f), true);
+    m_type = styled(dark ? QColor(0x5c, 0xc8, 0xff) : QColor(0x00, 0x57, 0xae));
+    m_string = styled(dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xbf, 0x03, 0x03));
+    m_comment = styled(dark ? QColor(0x9e, 0x9e, 0x9e) : QColor(0x89, 0x88, 0x87), false, true);
+    m_number = styled(dark ? QColor(0xff, 0xc8, 0x57) : QColor(0xb0, 0x80, 0x00));
+    m_preprocessor = styled(dark ? QColor(0x7e, 0xd3, 0x8a) : QColor(0x00, 0x6e, 0x28));
 }
 
 void CHighlighter::highlightBlock(const QString &block)
@@ -103,12 +121,17 @@ void CHighlighter::highlightBlock(const QString &block)
     code(codeStart, text.size());
 }
 
-PseudoHighlighter::PseudoHighlighter(QTextDocument *document)
-    : CHighlighter(document),
-      m_vocabularyKeyword(styled(QColor(0x8e, 0x24, 0xaa), true)),
-      m_marker(styled(QColor(0x00, 0x6e, 0x28), true)),
-      m_formatMarker(styled(QColor(0x3d, 0xae, 0xe9), true))
+PseudoHighlighter::PseudoHighlighter(QTextDocument *document) : CHighlighter(document)
 {
+    PseudoHighlighter::chooseColours(darkPalette());
+}
+
+void PseudoHighlighter::chooseColours(bool dark)
+{
+    CHighlighter::chooseColours(dark);
+    m_vocabularyKeyword = styled(dark ? QColor(0xd4, 0x8c, 0xff) : QColor(0x8e, 0x24, 0xaa), true);
+    m_marker = styled(dark ? QColor(0x7e, 0xd3, 0x8a) : QColor(0x00, 0x6e, 0x28), true);
+    m_formatMarker = styled(dark ? QColor(0x6f, 0xd0, 0xff) : QColor(0x1c, 0x7c, 0xb8), true);
 }
 
 // The vocabulary is rewritten everywhere, in strings and comments too, so it

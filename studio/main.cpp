@@ -46,8 +46,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption encoding({QStringLiteral("e"), QStringLiteral("encoding")},
-                                      QCoreApplication::translate("MainWindow", "Encoding of the files named (default utf-8)."),
-                                      QStringLiteral("NAME"), QStringLiteral("utf-8"));
+                                      QCoreApplication::translate("MainWindow", "Encoding of the files named (default: found from their bytes)."),
+                                      QStringLiteral("NAME"));
     parser.addOption(encoding);
     parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("MainWindow", "Pseudo-code files to open."),
                                  QStringLiteral("[FILE...]"));

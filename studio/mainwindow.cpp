@@ -1,37 +1,41 @@
 #include "mainwindow.h"
 
+#include "compiler.h"
+#include "findbar.h"
+#include "menuentry.h"
 #include "vocabularydialog.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QKeySequence>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
-// A menu entry with its shortcut, the same with Qt 5 and Qt 6.
-template<typename Context, typename Slot>
-QAction *addEntry(QMenu *menu, const QString &text, const QKeySequence &shortcut, Context *context, Slot slot)
+// What each bundled example shows, for the Examples menu.
+QString exampleDescription(const QString &name)
 {
-    QAction *action = menu->addAction(text);
-    action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, context, slot);
-    return action;
-}
-
-template<typename Context, typename Slot>
-QAction *addEntry(QMenu *menu, const QString &text, Context *context, Slot slot)
-{
-    return addEntry(menu, text, QKeySequence(), context, slot);
+    if (name == QLatin1String("bonjour.txt"))
+        return MainWindow::tr("Hello world in the program's frame");
+    if (name == QLatin1String("entrees.txt"))
+        return MainWindow::tr("Input and output with every format marker");
+    if (name == QLatin1String("boucles.txt"))
+        return MainWindow::tr("Loops, conditions, logical markers and functions");
+    if (name == QLatin1String("fichiers.txt"))
+        return MainWindow::tr("Writing, reading and removing a file");
+    if (name == QLatin1String("console.txt"))
+        return MainWindow::tr("Colours, cursor, clear screen, waiting and pause");
+    return QString();
 }
 
 } // namespace
@@ -40,17 +44,32 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWi
 {
     setObjectName(QStringLiteral("studio"));
     m_tell = [this](const QString &message) { QMessageBox::warning(this, tr("Quendorak Studio"), message); };
+    m_ask = [this](const QString &question, QMessageBox::StandardButtons buttons) {
+        return QMessageBox::question(this, tr("Quendorak Studio"), question, buttons);
+    };
     m_tabs->setTabsClosable(true);
     m_tabs->setMovable(true);
     m_tabs->setDocumentMode(true);
-    setCentralWidget(m_tabs);
+    m_findBar = new FindBar;
+    m_findBar->hide();
+    auto *centre = new QWidget;
+    auto *layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_findBar);
+    setCentralWidget(centre);
 
-    auto *dock = new QDockWidget(tr("Console"), this);
-    dock->setObjectName(QStringLiteral("consoleDock"));
-    dock->setWidget(m_console);
-    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    m_consoleDock = new QDockWidget(tr("Console"), this);
+    m_consoleDock->setObjectName(QStringLiteral("consoleDock"));
+    m_consoleDock->setWidget(m_console);
+    addDockWidget(Qt::BottomDockWidgetArea, m_consoleDock);
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::updateTitle);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        updateTitle();
+        updateStatus();
+        m_findBar->setEditor(currentDocument() ? currentDocument()->editor() : nullptr);
+    });
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeTab);
     connect(m_console, &Console::typed, &m_runner, &Runner::write);
     connect(&m_runner, &Runner::output, m_console, &Console::append);
@@ -62,14 +81,22 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWi
     connect(&m_runner, &Runner::busyChanged, this, [this](bool busy) {
         m_runAction->setEnabled(!busy);
         m_stopAction->setEnabled(busy);
-        if (busy)
+        m_busyAction->setVisible(busy);
+        if (busy) {
+            m_consoleDock->show();
             m_console->input()->setFocus();
+        }
     });
 
     createMenus();
+    createStatusBar();
     QSettings settings;
+    m_fontSize = settings.value(QStringLiteral("view/fontSize"), QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSizeF()).toReal();
+    setFontSize(m_fontSize);
+    m_defaultState = saveState();
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    statusBar()->setVisible(m_statusAction->isChecked());
     if (!settings.contains(QStringLiteral("window/geometry")))
         resize(1200, 800);
 }
@@ -81,62 +108,30 @@ DocumentWidget *MainWindow::currentDocument() const
 
 void MainWindow::createMenus()
 {
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    addEntry(file, tr("&New"), QKeySequence::New, this, [this] { newDocument(); });
-    addEntry(file, tr("&Open..."), QKeySequence::Open, this, [this] { openWithDialog(QStringLiteral("utf-8")); });
-    createEncodingMenu(file->addMenu(tr("Open with &Encoding")));
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    updateRecentMenu();
-    file->addSeparator();
-    addEntry(file, tr("&Save"), QKeySequence::Save, this, [this] {
-        if (currentDocument())
-            save(currentDocument());
-    });
-    addEntry(file, tr("Save &As..."), QKeySequence::SaveAs, this, [this] {
-        if (currentDocument())
-            saveAsWithDialog(currentDocument());
-    });
-    QMenu *saveEncoding = file->addMenu(tr("Save with En&coding"));
-    for (const char *name : {"utf-8", "windows-1252", "iso-8859-15", "cp850", "utf-16"}) {
-        const QString encoding = QString::fromLatin1(name);
-        addEntry(saveEncoding, encoding, this, [this, encoding] {
-            if (DocumentWidget *d = currentDocument()) {
-                const QString previous = d->encoding();
-                d->setEncoding(encoding);
-                if (!saveAsWithDialog(d))
-                    d->setEncoding(previous);
-            }
-        });
-    }
-    addEntry(file, tr("E&xport C..."), this, [this] {
-        DocumentWidget *d = currentDocument();
-        if (!d)
-            return;
-        const QString suggested = d->path().isEmpty() ? QStringLiteral("programme.c")
-                                                      : QFileInfo(d->path()).path() + QLatin1Char('/') + QFileInfo(d->path()).completeBaseName() + QStringLiteral(".c");
-        const QString path = QFileDialog::getSaveFileName(this, tr("Export C"), suggested, tr("C files (*.c)"));
-        if (!path.isEmpty())
-            exportC(d, path);
-    });
-    file->addSeparator();
-    addEntry(file, tr("&Close"), QKeySequence::Close, this, [this] { closeTab(m_tabs->currentIndex()); });
-    addEntry(file, tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
-
-    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    addEntry(edit, tr("&Undo"), QKeySequence::Undo, this, [this] { if (currentDocument()) currentDocument()->editor()->undo(); });
-    addEntry(edit, tr("&Redo"), QKeySequence::Redo, this, [this] { if (currentDocument()) currentDocument()->editor()->redo(); });
-    edit->addSeparator();
-    addEntry(edit, tr("Apply &Fix"), QKeySequence(Qt::CTRL | Qt::Key_Period), this, [this] {
-        DocumentWidget *d = currentDocument();
-        const int row = d ? d->fixAtCursor() : -1;
-        if (row < 0 || !d->applyFix(row))
-            statusBar()->showMessage(tr("No fix here: choose a diagnostic that has one"), 4000);
-    });
+    m_toolBar = addToolBar(tr("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("mainToolbar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
 
     QMenu *runMenu = menuBar()->addMenu(tr("&Run"));
     m_runAction = addEntry(runMenu, tr("&Run"), QKeySequence(Qt::Key_F5), this, &MainWindow::run);
     m_stopAction = addEntry(runMenu, tr("&Stop"), QKeySequence(Qt::SHIFT | Qt::Key_F5), this, &MainWindow::stop);
+    m_runAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_stopAction->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     m_stopAction->setEnabled(false);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_runAction);
+    m_toolBar->addAction(m_stopAction);
+    m_busy = new QLabel(tr("Running..."));
+    m_busy->setObjectName(QStringLiteral("runningIndicator"));
+    m_busy->setContentsMargins(8, 0, 8, 0);
+    m_busy->setStyleSheet(QStringLiteral("font-weight: bold"));
+    m_busyAction = m_toolBar->addWidget(m_busy);
+    m_busyAction->setVisible(false);
+
+    createSettingsMenu();
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     addEntry(help, tr("&Vocabulary"), QKeySequence::HelpContents, this, [this] {
@@ -144,7 +139,8 @@ void MainWindow::createMenus()
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     });
-    createExamplesMenu(help->addMenu(tr("&Examples")));
+    m_examplesMenu = help->addMenu(tr("&Examples"));
+    createExamplesMenu(m_examplesMenu);
     addEntry(help, tr("&About"), this, [this] {
         QMessageBox::about(this, tr("About Quendorak Studio"),
                            tr("Quendorak Studio %1\nWrite pseudo-code, see its C, run it.").arg(QApplication::applicationVersion()));
@@ -155,19 +151,13 @@ void MainWindow::createExamplesMenu(QMenu *menu)
 {
     const QDir examples(QStringLiteral(":/examples"));
     for (const QString &name : examples.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
-        addEntry(menu, name, this, [this, name] {
+        const QString description = exampleDescription(name);
+        QAction *action = addEntry(menu, description.isEmpty() ? name : tr("%1 - %2").arg(name, description), this, [this, name] {
             QFile file(QStringLiteral(":/examples/") + name);
             if (file.open(QIODevice::ReadOnly))
                 newDocument(QString::fromUtf8(file.readAll()), name);
         });
-    }
-}
-
-void MainWindow::createEncodingMenu(QMenu *menu)
-{
-    for (const char *name : {"utf-8", "windows-1252", "iso-8859-15", "cp850", "utf-16"}) {
-        const QString encoding = QString::fromLatin1(name);
-        addEntry(menu, encoding, this, [this, encoding] { openWithDialog(encoding); });
+        action->setToolTip(description);
     }
 }
 
@@ -176,12 +166,30 @@ DocumentWidget *MainWindow::newDocument(const QString &text, const QString &titl
     auto *document = new DocumentWidget;
     document->setText(text);
     document->setProperty("title", title);
-    const int index = m_tabs->addTab(document, title.isEmpty() ? document->displayName() : title);
-    connect(document, &DocumentWidget::modificationChanged, this, &MainWindow::updateTitle);
-    m_tabs->setCurrentIndex(index);
+    addDocumentTab(document, title.isEmpty() ? document->displayName() : title);
     document->editor()->setFocus();
-    updateTitle();
     return document;
+}
+
+void MainWindow::addDocumentTab(DocumentWidget *document, const QString &title)
+{
+    document->setFontSize(m_fontSize);
+    const int index = m_tabs->addTab(document, title);
+    connect(document, &DocumentWidget::modificationChanged, this, &MainWindow::updateTitle);
+    connect(document, &DocumentWidget::fileChanged, this, [this, document] {
+        if (document == currentDocument())
+            updateStatus();
+    });
+    connect(document->editor(), &QPlainTextEdit::cursorPositionChanged, this, [this, document] {
+        if (document == currentDocument())
+            updateStatus();
+    });
+    for (CodeEditor *editor : {document->editor(), document->cPane()})
+        connect(editor, &CodeEditor::zoomRequested, this, [this](int steps) { setFontSize(m_fontSize + steps); });
+    m_tabs->setCurrentIndex(index);
+    applyPanes();
+    updateTitle();
+    updateStatus();
 }
 
 void MainWindow::updateTitle()
@@ -203,10 +211,33 @@ void MainWindow::run()
     DocumentWidget *d = currentDocument();
     if (!d || m_runner.busy())
         return;
-    m_running = d;
     m_console->clear();
+    m_consoleDock->show();
+    // Checked here, so that the message names the studio's setting.
+    const QString compiler = QSettings().value(QStringLiteral("run/compiler")).toString();
+    const quendorak::run::CompilerChoice choice =
+        quendorak::run::findCompiler(compiler.isEmpty() ? QString() : compiler, QProcessEnvironment::systemEnvironment());
+    if (!choice.error.isEmpty()) {
+#ifdef Q_OS_WIN
+        const QString install = tr("install mingw-w64 (gcc) or Visual Studio's C tools (cl)");
+#else
+        const QString install = tr("install gcc (on Debian or Ubuntu: sudo apt-get install gcc)");
+#endif
+        QString message;
+        if (!compiler.isEmpty())
+            message = tr("The C compiler chosen in Settings > Compiler (%1) was not found or cannot run: choose another there, or %2.")
+                          .arg(compiler, install);
+        else if (!qEnvironmentVariableIsEmpty("CC"))
+            message = tr("%1: choose a compiler in Settings > Compiler, or %2.").arg(choice.error, install);
+        else
+            message = tr("No C compiler found: %1, or choose one in Settings > Compiler.").arg(install);
+        m_console->appendNote(message);
+        return;
+    }
+    m_running = d;
     m_console->appendNote(tr("Building %1...").arg(d->displayName()));
-    m_runner.start(d->editor()->toPlainText(), d->path().isEmpty() ? d->displayName() : QFileInfo(d->path()).fileName());
+    m_runner.setCompiler(compiler);
+    m_runner.start(d->text(), d->path().isEmpty() ? d->displayName() : QFileInfo(d->path()).fileName());
 }
 
 void MainWindow::stop()

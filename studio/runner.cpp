@@ -55,9 +55,10 @@ void Runner::start(const QString &pseudo, const QString &name)
     Q_EMIT busyChanged(true);
     m_folder = std::make_unique<QTemporaryDir>();
     const QString folder = m_folder->path();
-    m_build.setFuture(QtConcurrent::run([pseudo, name, folder] {
+    const QString asked = m_compiler.isEmpty() ? QString() : m_compiler;
+    m_build.setFuture(QtConcurrent::run([pseudo, name, folder, asked] {
         Build b;
-        const quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(QString(), QProcessEnvironment::systemEnvironment());
+        const quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(asked, QProcessEnvironment::systemEnvironment());
         if (!choice.error.isEmpty()) {
             b.error = choice.error;
             return b;

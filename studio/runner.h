@@ -22,6 +22,9 @@ public:
     bool busy() const { return m_building || m_process.state() != QProcess::NotRunning; }
     bool programRunning() const { return m_process.state() == QProcess::Running; }
 
+    // The compiler to build with (Settings > Compiler); empty for the first
+    // one found.
+    void setCompiler(const QString &compiler) { m_compiler = compiler; }
     // Builds and runs `pseudo`; `name` is how messages name it.
     void start(const QString &pseudo, const QString &name);
     // Ends the program (or forgets the build under way).
@@ -44,6 +47,7 @@ private:
     void built(const Build &build);
 
     QString m_name;
+    QString m_compiler;
     std::unique_ptr<QTemporaryDir> m_folder;
     QFutureWatcher<Build> m_build;
     bool m_building = false;

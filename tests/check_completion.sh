@@ -30,11 +30,13 @@ expect() { # expected, words...
 
 expect "--encoding " quendorak --enc
 expect "windows-1252 " quendorak -e wi
-expect "-Wno-keyword-suffix " quendorak -Wno-key
+expect "-Wno-keyword-suffix " quendorak -Wno-keyword-s
 expect "run " quendorak ru
 expect "prog.txt " quendorak pro
 expect "--timeout " quendorak run --ti
 expect "--output " quendorak build --out
 expect "--output --output-dir " quendorak --output
 expect "" quendorak run prog.txt -- --ti
+expect "--max-input-size " quendorak --max
+expect "" quendorak --max-input-size pro
 exit $failed

@@ -1,7 +1,9 @@
 # The grammars in the repository are what the rule table gives today.
-foreach(kind kate textmate)
+foreach(kind kate textmate vscode)
     if(kind STREQUAL kate)
         set(committed ${SOURCE}/editors/kate/quendorak.xml)
+    elseif(kind STREQUAL vscode)
+        set(committed ${SOURCE}/editors/vscode/language-configuration.json)
     else()
         set(committed ${SOURCE}/editors/vscode/syntaxes/quendorak.tmLanguage.json)
     endif()

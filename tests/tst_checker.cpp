@@ -24,42 +24,37 @@ class TestChecker : public QObject {
         int code;
         QString out, err;
     };
-    static Run quendorak(const QStringList &arguments, const QString &bubblewrap = QStringLiteral("default"))
+    static Run quendorak(const QStringList &arguments, const QString &bubblewrap = QStringLiteral("default"),
+                         const QString &temporary = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!temporary.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), temporary);
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
         if (bubblewrap != QLatin1String("default"))
             env.insert(QStringLiteral("QUENDORAK_BWRAP"), bubblewrap);
-        env.insert(QStringLiteral("TMPDIR"), buildFolders());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUENDORAK_BIN), arguments);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    // The checker's temporary folder for these tests alone (TMPDIR), so that
-    // other programs named "program" on the machine are not counted; a
-    // program graded as another user (as root) must pass through it.
-    static QString buildFolders()
-    {
-        static QTemporaryDir dir;
-        static const bool reachable = QFile::setPermissions(
-            dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-        Q_UNUSED(reachable);
-        return dir.path();
-    }
-    // Processes still running the graded programs (all built as "program"):
-    // from the folder above, or /program inside bubblewrap.
-    static int programsLeft()
+    // Processes still running a graded program: built as "program", run as
+    // nobody when grading as root, else from this test's own temporary folder.
+    static int programsLeft(const QString &folder)
     {
         int count = 0;
         for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
             if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "program")
                 continue;
-            const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-            if (exe == QLatin1String("/program") || exe.startsWith(buildFolders() + QLatin1Char('/')))
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            const QString text = status.open(QIODevice::ReadOnly) ? QString::fromLatin1(status.readAll()) : QString();
+            if (text.contains(QLatin1String("State:\tZ")))
+                continue;
+            const bool nobody = text.contains(QLatin1String("\nUid:\t65534\t"));
+            if (nobody || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).startsWith(folder))
                 ++count;
         }
         return count;
@@ -203,7 +198,11 @@ void TestChecker::gradesAClass()
                           QStringLiteral("--report"), pupils.filePath(QStringLiteral("report.csv"))};
     for (const QString &name : QDir(pupils.path()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         arguments << pupils.filePath(name);
-    const Run r = quendorak(arguments, sandbox ? bubblewrap : QString());
+    // The graded programs run as nobody when the test runs as root: they
+    // must reach their folders in it.
+    QTemporaryDir temporary;
+    QFile::setPermissions(temporary.path(), QFile::permissions(temporary.path()) | QFile::ExeOther | QFile::ReadOther);
+    const Run r = quendorak(arguments, sandbox ? bubblewrap : QString(), temporary.path());
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err.contains(QLatin1String("not isolated")), !sandbox);
     QFile report(pupils.filePath(QStringLiteral("report.csv")));
@@ -220,8 +219,9 @@ void TestChecker::gradesAClass()
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(rows.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(expected.readAll()));
 
-    // A program killed with its group may take a moment to go.
-    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(), 0, 10000);
+    // What the programs started is killed with them: none is left once the
+    // kernel has delivered the kills.
+    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(temporary.path()), 0, 5000);
     if (sandbox || geteuid() == 0)
         QVERIFY(QDir(home.path()).isEmpty());
     if (sandbox) {

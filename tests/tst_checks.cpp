@@ -2,6 +2,10 @@
 // their line and column, with a fix that gives C that builds) and the near
 // cases that must stay silent.
 #include "diagnostics_util.h"
+#include "runtimes.h"
+#include "vocabulary.h"
+
+#include <QRegularExpression>
 
 using quendorak::Diagnostic;
 
@@ -27,6 +31,16 @@ private Q_SLOTS:
     void testFileEmptied() { verify(); }
     void testFrameStructure_data();
     void testFrameStructure() { verify(); }
+    void testMarkerAsKeyword_data();
+    void testMarkerAsKeyword() { verify(); }
+    void testKeywordCase_data();
+    void testKeywordCase() { verify(); }
+    void testMarkerWithoutBrackets_data();
+    void testMarkerWithoutBrackets() { verify(); }
+    void testGuessedKeyword_data();
+    void testGuessedKeyword() { verify(); }
+    void testMessagesNameTheRuntime();
+    void testRuntimesIncludeWhatTheTableSays();
 
 private:
     static void columns();
@@ -174,6 +188,13 @@ void TestChecks::testCallBeforeFrame_data()
     silent("fragment", QStringLiteral("GVide f(GVide) { GAffiche(\"x\"); }"));
     silent("after-frame", program("    GAffiche(\"x\");"));
     silent("console-call", QStringLiteral("GVide f(GVide) { GEffaceEcran }\n") + program("    f();"));
+    // The console header comes first, and both runtimes' console files include <stdio.h>.
+    silent("console-header-first", QStringLiteral("GVide f(GFichier g) { GAffiche(\"x\"); (GVide)g; }\n")
+                                       + program("    GEffaceEcran\n    f(0);"));
+    silent("console-file-included", QStringLiteral("#include <conio.c>\nGVide f(GVide) { GAffiche(\"x\"); }\n") + program(""));
+    // <stdlib.h> comes with the POSIX runtime only.
+    warns("console-header-first-stdlib", QStringLiteral("GVide f(GVide) { GSysteme(\"cls\"); }\n") + program("    GAttend(1);\n    f();"),
+          1, 18);
 }
 
 void TestChecks::testPauseWithoutConsole_data()
@@ -199,6 +220,9 @@ void TestChecks::testFileEmptied_data()
     warns("fgets", program("    GCaractere buf[10];\n    GFichier f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                            "    GTantQue (fgets(buf, 10, f)) {}"),
           3, 43);
+    warns("parenthesised-handle", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"notes.txt\", \"[%fichier]\");\n"
+                                          "    GLireDansFichier((f), \"[%entier]\", &n);\n    GFermeFichier(f);"),
+          4, 38);
     silent("written-then-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                                         "    GEcrireDansFichier(f, \"1\");\n    rewind(f);\n    GLireDansFichier(f, \"[%entier]\", &n);"));
     silent("read-mode", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"r\");\n"
@@ -208,6 +232,11 @@ void TestChecks::testFileEmptied_data()
     silent("closed-then-reopened-to-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                                                    "    GFermeFichier(f);\n    f = GOuvrirFichier(\"n.txt\", \"r\");\n"
                                                    "    GLireDansFichier(f, \"[%entier]\", &n);"));
+    silent("reopened-to-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
+                                       "    f = GOuvrirFichier(\"n.txt\", \"r\");\n    GLireDansFichier(f, \"[%entier]\", &n);"));
+    silent("other-handle-read", program("    GFichier f, g;\n    GEntier n;\n    f = GOuvrirFichier(\"a\", \"[%fichier]\");\n"
+                                        "    g = GOuvrirFichier(\"b\", \"r\");\n    GLireDansFichier(g, \"[%entier]\", &n);\n"
+                                        "    GEcrireDansFichier(f, \"[%entier]\", n);"));
     silent("only-written", program("    GFichier f = GOuvrirFichier(\"a\", \"[%fichier]\");\n    GEcrireDansFichier(f, \"x\");"));
 }
 
@@ -224,6 +253,105 @@ void TestChecks::testFrameStructure_data()
     silent("fragment", QStringLiteral("GEntier f(GVide) { GRetourne 1; }"));
     silent("whole", program("    GAffiche(\"x\");"));
     silent("in-comment", QStringLiteral("// GFin\n") + program(""));
+}
+
+void TestChecks::testMarkerAsKeyword_data()
+{
+    columns();
+    s_code = QStringLiteral("marker-as-keyword");
+    warns("if", program("    GEntier n = 1;\n    GSi (n > 0) n = 0;"), 3, 5);
+    warns("else", program("    GEntier n = 1;\n    [si] (n > 0) n = 0;\n    GSinon n = 2;"), 4, 5);
+    warns("colour", program("    GCouleurTexte(GRouge);"), 2, 19);
+    warns("upper-case", program("    GEntier n = 1;\n    [si] (n > 0) n = 0;\n    GSINON n = 2;"), 4, 5);
+    warns("true-after-closing", program("    GEntier ok = GFinCorrect;\n    GRetourne ok;"), 2, 18);
+    silent("comment", program("    // GSi n > 0"));
+    silent("string", program("    GAffiche(\"GSi GSinon\");"));
+    silent("ordinary-c", QStringLiteral("int GSize = 0; int Gsinus = 1; int GSix; enum { GET, GOU };"));
+}
+
+void TestChecks::testKeywordCase_data()
+{
+    columns();
+    s_code = QStringLiteral("keyword-case");
+    warns("lower-case", program("    Gaffiche(\"x\");"), 2, 5);
+    warns("upper-case", program("    GAFFICHE(\"x\");"), 2, 5);
+    warns("small-marker", program("    gAffiche(\"x\");"), 2, 5);
+    warns("frame-closing", QStringLiteral("GDebut\n    GAffiche(\"x\");\nGfin\n"), 3, 1);
+    silent("comment", program("    // gAffiche, Gaffiche"));
+    silent("string", program("    GAffiche(\"gAffiche Gaffiche\");"));
+    silent("ordinary-c", QStringLiteral("int gCount = 0; int Gauss = 1; int gX; int gEntiers;"));
+}
+
+void TestChecks::testMarkerWithoutBrackets_data()
+{
+    columns();
+    s_code = QStringLiteral("marker-without-brackets");
+    warns("if", program("    GEntier n = 1;\n    si (n > 0) n = 0;"), 3, 5);
+    warns("if-glued", program("    GEntier n = 1;\n    si(n > 0) n = 0;"), 3, 5);
+    warns("else-block", program("    GEntier n = 1;\n    [si] (n > 0) { n = 0; }\n    sinon { n = 2; }"), 4, 5);
+    warns("else-if", program("    GEntier n = 1;\n    [si] (n > 0) n = 0;\n    sinon [si] (n < 0) n = 2;"), 4, 5);
+    warns("else-keyword", program("    GEntier n = 1;\n    [si] (n > 0) n = 0;\n    sinon GAffiche(\"x\");"), 4, 5);
+    silent("variable", program("    GEntier si = 0;\n    si = si + 1;\n    GAffiche(\"[%entier]\", si);"));
+    silent("call-in-expression", QStringLiteral("int si(int x) { return x; }\nint y = si(2);"));
+    silent("comment", program("    // si (n > 0) alors sinon { }"));
+    silent("string", program("    GAffiche(\"si (x) sinon {\");"));
+    silent("longer-names", program("    GEntier sinus = 0, six = 1;\n    six = (sinus);"));
+}
+
+void TestChecks::testGuessedKeyword_data()
+{
+    columns();
+    s_code = QStringLiteral("guessed-keyword");
+    warns("read", program("    GEntier n;\n    GLire(\"[%entier]\", &n);"), 3, 5);
+    warns("write", program("    GEcrire(\"x\");"), 2, 5);
+    warns("for", program("    GEntier i;\n    GPour (i = 0; i < 3; i++) GAffiche(\"x\");"), 3, 5);
+    warns("end-if", program("    GEntier n = 1;\n    [si] (n > 0) {\n        n = 0;\n    GFinSi"), 5, 5);
+    warns("true", program("    GEntier ok = GVrai;\n    GRetourne ok;"), 2, 18);
+    warns("open", program("    GFichier f = GOuvrir(\"a.txt\", \"r\");\n    GFermeFichier(f);"), 2, 18);
+    silent("comment", program("    // GLire puis GEcrire, GPour"));
+    silent("string", program("    GAffiche(\"GLire GPour\");"));
+    silent("ordinary-c", QStringLiteral("int GLireX = 0; int GPourcent = 1;"));
+}
+
+// Where the console header comes first, the message names the runtime
+// whose console file lacks the header.
+void TestChecks::testMessagesNameTheRuntime()
+{
+    const QString text = QStringLiteral("GVide f(GVide) { GSysteme(\"cls\"); }\n") + program("    GEffaceEcran\n    f();");
+    const QList<Diagnostic> found = withCode(quendorak::diagnose(text), QStringLiteral("call-before-frame"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found[0].message.contains(QLatin1String("Windows")) && !found[0].message.contains(QLatin1String("POSIX"))
+                 && found[0].message.contains(QLatin1String("<stdlib.h>")) && found[0].message.contains(QLatin1String("conio.c")),
+             qPrintable(found[0].message));
+}
+
+// What the checks take each runtime's console file to include is what it
+// includes: its own include lines and those of the headers beside it.
+void TestChecks::testRuntimesIncludeWhatTheTableSays()
+{
+    for (const quendorak::Runtime &runtime : quendorak::runtimes) {
+        const QDir dir(QStringLiteral(QUENDORAK_RUNTIME_DIR "/../") + QString::fromLatin1(runtime.folder.data(), int(runtime.folder.size())));
+        QStringList pending = {quendorak::latin1(quendorak::consoleFile)}, seen, included;
+        while (!pending.isEmpty()) {
+            const QString name = pending.takeFirst();
+            QFile f(dir.filePath(name));
+            if (seen.contains(name) || !f.open(QIODevice::ReadOnly))
+                continue;
+            seen << name;
+            static const QRegularExpression line(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"),
+                                                 QRegularExpression::MultilineOption);
+            for (auto m = line.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+                const QString header = m.next().captured(1);
+                included << header;
+                pending << header; // a header beside the file is read too
+            }
+        }
+        QVERIFY2(seen.size() > 0, qPrintable(dir.path()));
+        for (std::size_t h = 0; h < quendorak::frameHeaders.count; ++h) {
+            const std::string_view header = quendorak::frameHeaders.name[h];
+            QCOMPARE(runtime.headers.holds(header), included.contains(quendorak::latin1(header)));
+        }
+    }
 }
 
 // The diagnostics never change what the conversion gives.

@@ -1,36 +1,15 @@
-// The quendorak binary under hostile use: special files, broken standard
-// input, outputs that are inputs, descriptor limits, invalid UTF-16/32,
-// full disks, odd names and signals. Every row checks the exit status, the
-// message and the bytes of every file involved.
+// The quendorak binary under hostile use: special files, descriptors as
+// outputs, broken standard input and output, outputs that are inputs,
+// descriptor and input limits, invalid UTF-16/32, full disks, odd and long
+// names, links, other users' files and read-only folders. Every row checks
+// the exit status, the message and the bytes of every file involved.
+// (Signals and thread limits: tst_limits.)
+#include "hostile.h"
 #include "language.h"
-#include "require.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMap>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QThread>
-
-#include <memory>
-
-#include <QScopeGuard>
-
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+using namespace hostile;
 
 namespace {
-
-using Files = QMap<QString, QByteArray>;
-
-const QByteArray frame = "#include <stdio.h>\n#include <stdlib.h>\n#include <windows.h>\n\nint main(int argc, char *argv[])\n{";
-const QByteArray program = "GDebut\nGAffiche(\"[%entier]\", 1);\nGFin\n";
-const QByteArray converted = frame + "\nprintf(\"%d\", 1);\nreturn 0;\n}\n\n\n";
-const QByteArray keep = "keep\n";
 
 QByteArray utf16(const char *ascii, bool bigEndian)
 {
@@ -40,29 +19,10 @@ QByteArray utf16(const char *ascii, bool bigEndian)
     return out;
 }
 
-// What a path holds: its bytes, or what kind of file it is when it is not
-// a regular one; "mode:NAME" keys give the permission bits instead.
-QByteArray describe(const QString &dir, const QString &key)
+// A name of `n` bytes made of `c`.
+QString longName(char c, int n)
 {
-    const bool mode = key.startsWith(QLatin1String("mode:"));
-    // Keys are Latin-1 so that a row can name a file by bytes that are not UTF-8.
-    const QByteArray path = QFile::encodeName(dir) + '/' + (mode ? key.mid(5) : key).toLatin1();
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return "<missing>";
-    if (mode)
-        return QByteArray::number(st.st_mode & 0777, 8);
-    if (S_ISCHR(st.st_mode))
-        return "<char-device>";
-    if (S_ISFIFO(st.st_mode))
-        return "<fifo>";
-    if (S_ISLNK(st.st_mode))
-        return "<link>";
-    QFile f;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return "<unreadable>";
-    return f.readAll();
+    return QString(n, QLatin1Char(c));
 }
 
 } // namespace
@@ -74,8 +34,8 @@ private Q_SLOTS:
     void initTestCase() { useEnglish(); }
     void testHostileUse_data();
     void testHostileUse();
-    void testSignalRemovesTemporary_data();
-    void testSignalRemovesTemporary();
+    void testAsAnotherUser_data();
+    void testAsAnotherUser();
     void testBatchReportsInInputOrder();
 };
 
@@ -182,6 +142,100 @@ void TestHostile::testHostileUse_data()
                                    << Files {{QStringLiteral("o.c"), "x\r  GAfiche\r\n [Si]\n"}};
     QTest::newRow("mode-kept") << false << QStringLiteral("chmod 444 o.c") << QStringLiteral("-o o.c p.txt") << 0 << silent
                                << Files {{QStringLiteral("o.c"), converted}, {QStringLiteral("mode:o.c"), "444"}};
+
+    // Names that are descriptors: written through as they are open, as cat would.
+    const QString log = QStringLiteral("printf 'line 1\\n' > log.txt");
+    const Files logged {{QStringLiteral("log.txt"), "line 1\n" + converted}, {QStringLiteral("p.txt"), program}};
+    QTest::newRow("stdout-appending") << false << log << QStringLiteral("-o /dev/stdout p.txt >> log.txt") << 0 << silent << logged;
+    QTest::newRow("stderr-appending") << false << log << QStringLiteral("-o /dev/stderr p.txt 2>> log.txt") << 0 << silent << logged;
+    QTest::newRow("proc-self-fd-appending") << false << log << QStringLiteral("-o /proc/self/fd/4 p.txt 4>> log.txt") << 0 << silent << logged;
+    QTest::newRow("link-to-stdout") << false << log + QStringLiteral("; ln -s /dev/stdout l.c") << QStringLiteral("-o l.c p.txt >> log.txt")
+                                    << 0 << silent << Files {{QStringLiteral("log.txt"), "line 1\n" + converted}, {QStringLiteral("l.c"), "<link>"}};
+    QTest::newRow("descriptor-at-its-offset") << false << QStringLiteral("exec 3> out.txt; echo header >&3")
+                                              << QStringLiteral("-o /dev/fd/3 p.txt && echo footer >&3") << 0 << silent
+                                              << Files {{QStringLiteral("out.txt"), "header\n" + converted + "footer\n"}};
+    QTest::newRow("stdout-a-pipe") << false << none << QStringLiteral("-o /dev/stdout p.txt | cat > piped.txt") << 0 << silent
+                                   << Files {{QStringLiteral("piped.txt"), converted}};
+    QTest::newRow("descriptor-not-open") << false << none << QStringLiteral("-o /dev/fd/3 p.txt 3<&-") << 1
+                                         << QByteArray("/dev/fd/3: cannot write: Bad file descriptor") << untouched;
+    QTest::newRow("descriptor-is-the-input") << false << none << QStringLiteral("-o /dev/stdout p.txt >> p.txt") << 1
+                                             << QByteArray("the output '/dev/stdout' is the input itself; nothing written") << untouched;
+
+    // Standard output closed or failing: an error, exit 1.
+    const QString brokenPipe = QStringLiteral("exec 4> >(:); wait $!"); // descriptor 4: a pipe nobody reads
+    QTest::newRow("stdout-closed") << false << none << QStringLiteral("p.txt >&-") << 1
+                                   << QByteArray("quendorak: cannot write standard output: it is closed") << untouched;
+    QTest::newRow("stdout-closed-named") << false << none << QStringLiteral("-o /dev/stdout p.txt >&-") << 1
+                                         << QByteArray("/dev/stdout: cannot write: Bad file descriptor") << untouched;
+    QTest::newRow("stdout-full") << false << none << QStringLiteral("p.txt > /dev/full") << 1
+                                 << QByteArray("quendorak: cannot write standard output: No space left on device") << untouched;
+    QTest::newRow("stdout-broken-pipe") << false << brokenPipe << QStringLiteral("p.txt >&4") << 1
+                                        << QByteArray("quendorak: cannot write standard output: Broken pipe") << untouched;
+    // A batch whose messages cannot be written: every file converted, no
+    // temporary left, and the exit status says what was lost.
+    QTest::newRow("stderr-broken-pipe") << false << brokenPipe + QStringLiteral("; printf 'GAfiche\\n' > w.txt")
+                                        << QStringLiteral("-d out w.txt p.txt 2>&4; s=$?; ls -A out; exit $s") << 1 << silent
+                                        << Files {{QStringLiteral("<stdout>"), "p.c\nw.c\n"}, {QStringLiteral("out/w.c"), "GAfiche\n"},
+                                                  {QStringLiteral("out/p.c"), converted}};
+
+    QTest::newRow("stderr-closed-warning-lost") << false << QStringLiteral("printf 'GAfiche\\n' > w.txt") << QStringLiteral("-o o.c w.txt 2>&-")
+                                                << 1 << silent << Files {{QStringLiteral("o.c"), "GAfiche\n"}};
+    QTest::newRow("stderr-closed-nothing-to-say") << false << none << QStringLiteral("-o o.c p.txt 2>&-") << 0 << silent
+                                                  << Files {{QStringLiteral("o.c"), converted}};
+
+    // A signal ignored at start (nohup) stays ignored.
+    // The hangup comes once the temporary file is there, so the handlers are in place.
+    QTest::newRow("hangup-ignored-at-start") << false << QStringLiteral("trap '' HUP; yes GDebut | head -n 1000000 > big.txt")
+                                             << QStringLiteral("-q -o o.c big.txt & while kill -0 $! 2>/dev/null && ! ls -A | grep -q '^\\.o\\.c\\.'; do :; done; "
+                                                               "kill -HUP $! 2>/dev/null; wait $!; s=$?; head -c 8 o.c; exit $s") << 0
+                                             << silent << Files {{QStringLiteral("<stdout>"), "#include"}};
+
+    // The file-size limit (SIGXFSZ): an error with a message, nothing left behind.
+    const QString bigUnderLimit = QStringLiteral("yes GDebut | head -n 10000 > big.txt; ulimit -f 100"); // 70 KB in, 940 KB out
+    QTest::newRow("file-size-limit") << false << bigUnderLimit << QStringLiteral("-q -o o.c big.txt; s=$?; ls -A | grep -c tmp; exit $s") << 1
+                                     << QByteArray("o.c: cannot write: File too large") << Files {{QStringLiteral("<stdout>"), "0\n"}, {QStringLiteral("o.c"), keep}};
+    QTest::newRow("file-size-limit-in-place") << false << QStringLiteral("ln o.c o2.c; ") + bigUnderLimit << QStringLiteral("-q -o o.c big.txt") << 1
+                                              << QByteArray("o.c: cannot write: File too large")
+                                              << Files {{QStringLiteral("o.c"), keep}, {QStringLiteral("o2.c"), keep}};
+
+    // Input size: bounded, also for what has no end.
+    QTest::newRow("input-limit-dev-zero") << false << none << QStringLiteral("--max-input-size 1M -o o.c /dev/zero") << 1
+                                          << QByteArray("/dev/zero: larger than 1 MiB, the input size limit; --max-input-size SIZE sets another") << untouched;
+    QTest::newRow("input-limit-stdin") << false << none << QStringLiteral("--max-input-size 64KiB -o o.c < /dev/urandom") << 1
+                                       << QByteArray("<stdin>: larger than 64 KiB, the input size limit") << untouched;
+    QTest::newRow("input-limit-regular-file") << false << none << QStringLiteral("--max-input-size 10 -o o.c p.txt") << 1
+                                              << QByteArray("p.txt: larger than 10 bytes, the input size limit") << untouched;
+    QTest::newRow("input-within-limit") << false << none << QStringLiteral("--max-input-size 1k -o o.c p.txt") << 0 << silent
+                                        << Files {{QStringLiteral("o.c"), converted}};
+    QTest::newRow("input-limit-not-a-size") << false << none << QStringLiteral("--max-input-size 2X p.txt") << 2
+                                            << QByteArray("quendorak: --max-input-size needs a size such as 500M or 4G, not '2X'") << untouched;
+
+    // The longest names the system allows, with the temporary name shortened.
+    QTest::newRow("longest-output-name") << false << none << QStringLiteral("-o $(printf 'n%.0s' {1..253}).c p.txt") << 0 << silent
+                                         << Files {{longName('n', 253) + QStringLiteral(".c"), converted}};
+    QTest::newRow("longest-name-in-folder") << false << QStringLiteral("cp p.txt $(printf 'm%.0s' {1..251}).txt") << QStringLiteral("-d out m*.txt")
+                                            << 0 << silent << Files {{QStringLiteral("out/") + longName('m', 251) + QStringLiteral(".c"), converted}};
+
+    // What replacing a file keeps.
+    QTest::newRow("hard-link-written-in-place") << false << QStringLiteral("ln o.c o2.c") << QStringLiteral("-o o.c p.txt") << 0 << silent
+                                                << Files {{QStringLiteral("o.c"), converted}, {QStringLiteral("o2.c"), converted}};
+    QTest::newRow("dangling-link-creates-target") << false << QStringLiteral("ln -s made.c l.c") << QStringLiteral("-o l.c p.txt") << 0 << silent
+                                                  << Files {{QStringLiteral("l.c"), "<link>"}, {QStringLiteral("made.c"), converted}};
+    QTest::newRow("dangling-link-in-folder") << false << QStringLiteral("mkdir sub && ln -s ../made.c sub/l.c") << QStringLiteral("-o sub/l.c p.txt")
+                                             << 0 << silent << Files {{QStringLiteral("sub/l.c"), "<link>"}, {QStringLiteral("made.c"), converted}};
+    QTest::newRow("dangling-link-no-folder") << false << QStringLiteral("ln -s nowhere/x.c l.c") << QStringLiteral("-o l.c p.txt") << 1
+                                             << QByteArray("l.c: cannot write: No such file or directory (the link leads to 'nowhere/x.c')")
+                                             << Files {{QStringLiteral("l.c"), "<link>"}};
+    QTest::newRow("owner-kept") << true << QStringLiteral("chown 65534:65534 o.c && chmod 4755 o.c")
+                                << QStringLiteral("-o o.c p.txt && stat -c '%u:%g %a' o.c") << 0 << silent
+                                << Files {{QStringLiteral("<stdout>"), "65534:65534 4755\n"}, {QStringLiteral("o.c"), converted}};
+
+    // Option arguments are not warning options.
+    QTest::newRow("output-named-like-a-warning") << false << none << QStringLiteral("-o -W.c p.txt") << 0 << silent
+                                                 << Files {{QStringLiteral("-W.c"), converted}};
+    QTest::newRow("build-of-an-extension") << false << QStringLiteral("cp p.txt .txt") << QStringLiteral("build .txt") << 1
+                                           << QByteArray(".txt: no program name comes from a file name that is only an extension; give one with -o EXE")
+                                           << Files {{QStringLiteral(".txt"), program}};
 }
 
 void TestHostile::testHostileUse()
@@ -192,101 +246,42 @@ void TestHostile::testHostileUse()
     QFETCH(int, code);
     QFETCH(QByteArray, message);
     QFETCH(Files, files);
-
-    const bool root = ::geteuid() == 0;
-    QUENDORAK_REQUIRE(!needsRoot || root, "needs root (device nodes, or a private mount namespace for a small tmpfs)");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    // QTemporaryDir cannot remove names that are not valid UTF-8.
-    const auto removeAll = qScopeGuard([&] { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}); });
-    for (const char *name : {"p.txt", "a.txt", "b.txt"}) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(program) == program.size());
-    }
-    {
-        QFile f(dir.filePath(QStringLiteral("o.c")));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(keep) == keep.size());
-    }
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("adir")));
-
-    const QString script = (setup.isEmpty() ? QString() : setup + QStringLiteral("\n")) + QStringLiteral("\"$Q\" ") + command;
-    QStringList program {QStringLiteral("bash"), QStringLiteral("-c"), script};
-    if (needsRoot && setup.contains(QLatin1String("mount ")))
-        program.prepend(QStringLiteral("-m")), program.prepend(QStringLiteral("unshare"));
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("Q"), QStringLiteral(QUENDORAK_BIN));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(program.takeFirst(), program);
-    QVERIFY(p.waitForStarted());
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(60000));
-    const QByteArray err = p.readAllStandardError();
-    const QByteArray out = p.readAllStandardOutput();
-    QUENDORAK_REQUIRE(!needsRoot || !err.contains("unshare:"), "no private mount namespace here");
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(p.exitCode() == code, err.constData());
-    if (message.isEmpty())
-        QVERIFY2(err.isEmpty(), err.constData());
-    else
-        QVERIFY2(err.contains(message), err.constData());
-
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (it.key() == QLatin1String("<stdout>")) {
-            QCOMPARE(out, it.value());
-            continue;
-        }
-        // A FIFO's reader may still be writing what it read.
-        QByteArray actual = describe(dir.path(), it.key());
-        for (int i = 0; i < 200 && actual != it.value(); ++i) {
-            QThread::msleep(10);
-            actual = describe(dir.path(), it.key());
-        }
-        QCOMPARE(actual, it.value());
-    }
+    runScript(needsRoot, User::Self, setup, command, code, message, files);
 }
 
-// SIGINT, SIGTERM and SIGHUP while an output is being written remove the
-// temporary file and leave the old output as it was.
-void TestHostile::testSignalRemovesTemporary_data()
+// What root may always do, run as the user nobody (as the test's own user
+// when that is not root): read-only folders, other users' files.
+void TestHostile::testAsAnotherUser_data()
 {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::addColumn<bool>("needsRoot");
+    QTest::addColumn<QString>("setup"); // run as the test's user
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<Files>("files");
+
+    const QString readOnly = QStringLiteral("mkdir ro && cp o.c ro/x.c && chmod %1 ro/x.c && chmod 555 ro");
+    QTest::newRow("read-only-folder") << false << readOnly.arg(666) << QStringLiteral("-o ro/x.c p.txt; s=$?; ls -A ro; exit $s") << 0
+                                      << QByteArray() << Files {{QStringLiteral("<stdout>"), "x.c\n"}, {QStringLiteral("ro/x.c"), converted}};
+    QTest::newRow("read-only-folder-and-file") << false << readOnly.arg(444) << QStringLiteral("-o ro/x.c p.txt") << 1
+                                               << QByteArray("ro/x.c: cannot write: Permission denied") << Files {{QStringLiteral("ro/x.c"), keep}};
+    QTest::newRow("owner-not-kept-drops-set-id") << true << QStringLiteral("chmod 6777 o.c")
+                                                 << QStringLiteral("-o o.c p.txt && stat -c '%u %a' o.c") << 0 << QByteArray()
+                                                 << Files {{QStringLiteral("<stdout>"), "65534 777\n"}, {QStringLiteral("o.c"), converted}};
+    QTest::newRow("sticky-folder-other-owner") << true << QStringLiteral("mkdir -m 1777 st && cp o.c st/r.c && chmod 666 st/r.c")
+                                               << QStringLiteral("-o st/r.c p.txt && stat -c %u st/r.c") << 0 << QByteArray()
+                                               << Files {{QStringLiteral("<stdout>"), "0\n"}, {QStringLiteral("st/r.c"), converted}};
 }
 
-void TestHostile::testSignalRemovesTemporary()
+void TestHostile::testAsAnotherUser()
 {
-    QFETCH(int, signal);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    {
-        QFile big(dir.filePath(QStringLiteral("big.txt"))); // 24 MB of input, 330 MB of C
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        big.write(QByteArray("GDebut\n").repeated(3500000));
-        QFile old(dir.filePath(QStringLiteral("x.c")));
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(keep) == keep.size());
-    }
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(QStringLiteral(QUENDORAK_BIN), {QStringLiteral("-o"), QStringLiteral("x.c"), QStringLiteral("big.txt")});
-    QVERIFY(p.waitForStarted());
-    const QDir folder(dir.path());
-    // Until the temporary file is there (330 MB take far longer to write
-    // than a look), or the program has ended.
-    QStringList temporaries;
-    do
-        temporaries = folder.entryList({QStringLiteral(".x.c.*")}, QDir::Files | QDir::Hidden);
-    while (temporaries.isEmpty() && !p.waitForFinished(1));
-    QVERIFY2(!temporaries.isEmpty(), "the program ended before its temporary file was seen");
-    ::kill(pid_t(p.processId()), signal);
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(folder.entryList({QStringLiteral(".x.c.*")}, QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(describe(dir.path(), QStringLiteral("x.c")), keep);
+    QFETCH(bool, needsRoot);
+    QFETCH(QString, setup);
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    QFETCH(Files, files);
+    runScript(needsRoot, User::Nobody, setup, command, code, message, files);
 }
 
 // Messages come in input order whatever order the conversions end in.

@@ -48,6 +48,12 @@ const char *const pieces[] = {
     "f /* c */ = GOuvrirFichier(\"a\", \"[%fichier]\");", "GFichier f = GOuvrirFichier((\"a\"), \"[%fichier]\");",
     "GLireDansFichier(f, \"[%entier]\", &x);", "fscanf(g, \"%d\", &x);", "GEcrireDansFichier(f, \"x\");",
     "fprintf(g, \"x\");", "GFermeFichier(f);", "fclose(g);", "GAffiche(f);", "f", " = ", "x = f;",
+    // Calls whose handle is not first, or is nested, and C names read while handles are followed.
+    "fgets(b, 9, f);", "fputs(s, g);", "GLireDansFichier((f), x);", "GLireDansFichier(h(f, g), x);", "getc(f)",
+    "fgetc", "fputc", "putc(c, f)", "fread(p, 1, 2, g)", "gf", "pf", "ff",
+    // The guesses: words after the marker, condition words without brackets, names holding pairs.
+    "si", "si (", "sinon", "sinon {", "Si", "sinus", "xsi", "GSi", "GSinon", "Gaffiche", "gAffiche", "gA", "GLire",
+    "GFinSi", "GPour", "aGaGaG", "gGgG", "sisi", ":", "}", "{",
 };
 
 QString generated(std::mt19937 &rng, int count)

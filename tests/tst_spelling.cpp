@@ -1,6 +1,7 @@
 // Near-misspellings of the vocabulary, where the diagnostics are reported
 // and how many are kept, and silence on ordinary C and the examples.
 #include "diagnostics_util.h"
+#include "warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void testDisabled();
     void testExamplesAndOrdinaryCAreSilent_data();
     void testExamplesAndOrdinaryCAreSilent();
+    void testLongLineWarningsAreBounded_data();
+    void testLongLineWarningsAreBounded();
 };
 
 void TestSpelling::testWarns_data()
@@ -35,7 +38,11 @@ void TestSpelling::testWarns_data()
     auto keyword = [](const char *typed, const char *meant) {
         return QStringLiteral("unknown keyword '%1' left as is; did you mean '%2'?").arg(QLatin1String(typed), QLatin1String(meant));
     };
-    const QString m = QStringLiteral("unknown-marker"), k = QStringLiteral("unknown-keyword");
+    auto keywordCase = [](const char *typed, const char *meant) {
+        return QStringLiteral("'%1' is left as is: a keyword is written with its letters in their case, '%2'")
+            .arg(QLatin1String(typed), QLatin1String(meant));
+    };
+    const QString m = QStringLiteral("unknown-marker"), k = QStringLiteral("unknown-keyword"), c = QStringLiteral("keyword-case");
     QTest::newRow("case") << QStringLiteral("[Si]") << m << marker("[Si]", "[si]") << QStringLiteral("[si]");
     QTest::newRow("spaces") << QStringLiteral("[ si ]") << m << marker("[ si ]", "[si]") << QStringLiteral("[si]");
     QTest::newRow("plural-in-string") << QStringLiteral("\"[%entiers]\"") << m << marker("[%entiers]", "[%entier]")
@@ -49,11 +56,11 @@ void TestSpelling::testWarns_data()
                                     << QStringLiteral("[%chaineCar]");
     QTest::newRow("kw-missing-letter") << QStringLiteral("GAfiche(\"x\");") << k << keyword("GAfiche", "GAffiche")
                                        << QStringLiteral("GAffiche(\"x\");");
-    QTest::newRow("kw-upper") << QStringLiteral("GAFFICHE") << k << keyword("GAFFICHE", "GAffiche") << QStringLiteral("GAffiche");
-    QTest::newRow("kw-case") << QStringLiteral("GTantque (x)") << k << keyword("GTantque", "GTantQue") << QStringLiteral("GTantQue (x)");
+    QTest::newRow("kw-upper") << QStringLiteral("GAFFICHE") << c << keywordCase("GAFFICHE", "GAffiche") << QStringLiteral("GAffiche");
+    QTest::newRow("kw-case") << QStringLiteral("GTantque (x)") << c << keywordCase("GTantque", "GTantQue") << QStringLiteral("GTantQue (x)");
     QTest::newRow("kw-two-edits") << QStringLiteral("GEcrireDanFichie") << k << keyword("GEcrireDanFichie", "GEcrireDansFichier")
                                   << QStringLiteral("GEcrireDansFichier");
-    QTest::newRow("kw-fin-case") << QStringLiteral("GFIN") << k << keyword("GFIN", "GFin") << QStringLiteral("GFin");
+    QTest::newRow("kw-fin-case") << QStringLiteral("GFIN") << c << keywordCase("GFIN", "GFin") << QStringLiteral("GFin");
 }
 
 void TestSpelling::testWarns()
@@ -142,6 +149,7 @@ void TestSpelling::testExamplesAndOrdinaryCAreSilent_data()
         QTest::newRow(qPrintable(name)) << examples.filePath(name);
     QTest::newRow("ordinary.c") << QStringLiteral(QUENDORAK_FIXTURES_DIR "/ordinary.c");
     QTest::newRow("consumer.txt") << QStringLiteral(QUENDORAK_FIXTURES_DIR "/consumer.txt");
+    QTest::newRow("console_first.txt") << QStringLiteral(QUENDORAK_FIXTURES_DIR "/console_first.txt");
 }
 
 void TestSpelling::testExamplesAndOrdinaryCAreSilent()
@@ -149,9 +157,41 @@ void TestSpelling::testExamplesAndOrdinaryCAreSilent()
     QFETCH(QString, file);
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<Diagnostic> found = quendorak::diagnose(QString::fromUtf8(f.readAll()));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QList<Diagnostic> found = quendorak::diagnose(text);
     if (!found.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1:%2: %3 [%4]").arg(found[0].line).arg(found[0].column).arg(found[0].message, found[0].code)));
+    // Pseudo-code that is silent builds.
+    if (file.endsWith(QLatin1String(".txt"))) {
+        const QString error = compileError(text);
+        if (!error.isEmpty())
+            QFAIL(qPrintable(error));
+    }
+}
+
+// A warning on a long line shows an excerpt of it, and its message quotes
+// at most a bounded piece of a long name.
+void TestSpelling::testLongLineWarningsAreBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("warnings");
+    const QString filler = QStringLiteral("x = 1; ").repeated(150000);
+    QTest::newRow("near-misses") << QStringLiteral("GAfiche(\"a\"); [Si] x; ").repeated(40000) << 1000;
+    QTest::newRow("middle-of-line") << filler + QStringLiteral("GAfiche(\"a\");") + filler << 1;
+    QTest::newRow("long-glued-name") << QStringLiteral("GEntier") + QString(500000, QLatin1Char('x')) + QStringLiteral(" = 1;") << 1;
+    QTest::newRow("long-name-before-marker") << QString(500000, QLatin1Char('t')) + QStringLiteral("[si] = 1;") << 1;
+}
+
+void TestSpelling::testLongLineWarningsAreBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, warnings);
+    const Warnings w = collectWarnings(text, {QStringLiteral("long.txt"), {}, 1000});
+    QCOMPARE(w.shown.size(), warnings);
+    for (const QString &shown : w.shown) {
+        QVERIFY2(shown.size() < 700, qPrintable(shown.left(300)));
+        QVERIFY(shown.contains(QChar(0x2026)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSpelling)

@@ -111,9 +111,9 @@ void TestStudio::testTypingUpdatesCAndDiagnostics()
     QVERIFY2(d->cPane()->toPlainText().contains(QLatin1String("printfr(\"x\");")), qPrintable(d->cPane()->toPlainText()));
     QVERIFY(d->cPane()->toPlainText().startsWith(QLatin1String("#include <stdio.h>")));
     QCOMPARE(d->diagnostics().size(), 1);
-    QVERIFY(d->diagnosticsList()->item(0)->text().startsWith(QLatin1String("2:1: ")));
+    QVERIFY(d->diagnosticsList()->item(0)->text().startsWith(QLatin1String("2:5: "))); // indented after GDebut
     QCOMPARE(d->editor()->marks().size(), 1);
-    QVERIFY(d->editor()->messageAt(d->editor()->document()->findBlockByNumber(1).position() + 3).contains(QLatin1String("GAffiche")));
+    QVERIFY(d->editor()->messageAt(d->editor()->document()->findBlockByNumber(1).position() + 7).contains(QLatin1String("GAffiche")));
     QVERIFY(m_window->windowTitle().contains(QLatin1String("Untitled")));
     QVERIFY(m_window->isWindowModified());
 }
@@ -174,7 +174,7 @@ void TestStudio::testRefusals()
 {
     DocumentWidget *d = typed(QStringLiteral("GEntier x;"));
     writeFile(path(QStringLiteral("bad.qdk")), "GDebut\n    GAffiche(\"\xFF\");\nGFin\n");
-    QVERIFY(!m_window->openFile(path(QStringLiteral("bad.qdk"))));
+    QVERIFY(!m_window->openFile(path(QStringLiteral("bad.qdk")), QStringLiteral("utf-8")));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.at(0).contains(QLatin1String("bad.qdk: not valid UTF-8 at line 2, column 15")), qPrintable(m_messages.at(0)));
     QCOMPARE(m_window->tabs()->count(), 1);

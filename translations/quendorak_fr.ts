@@ -35,14 +35,6 @@
         <translation>« %1 » devient « %2 » : « %3 » est un marqueur même comme indice ; écrivez « %4 » pour indexer avec une variable</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; in a comment becomes %2, whose lines end up outside the comment; write &apos;%3&apos; without its &apos;G&apos;</source>
-        <translation>« %1 » dans un commentaire devient %2, dont les lignes se retrouvent hors du commentaire ; écrivez « %3 » sans son « G »</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; without its &apos;G&apos;</source>
-        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » sans son « G »</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; to keep the comment as written</source>
         <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » pour garder le commentaire tel quel</translation>
     </message>
@@ -59,36 +51,8 @@
         <translation>« %1 » devient « %2 », qui apporte son propre « ; » : celui-ci est une instruction vide (qui termine un « if » avant son « else ») ; supprimez-le</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;GDebut&apos; brings, so &lt;%3&gt; does not declare it yet; add &apos;%4&apos; at the top</source>
-        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « GDebut », donc &lt;%3&gt; ne le déclare pas encore ; ajoutez « %4 » en tête</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; becomes %2, but the console header that declares it comes only with &apos;GCouleurTexte&apos;, &apos;GEffaceEcran&apos;, &apos;GDeplaceCurseur&apos; or &apos;GAttend&apos;; add &apos;%3&apos; at the top</source>
-        <translation>« %1 » devient %2, mais l&apos;en-tête de console qui le déclare ne vient qu&apos;avec « GCouleurTexte », « GEffaceEcran », « GDeplaceCurseur » ou « GAttend » ; ajoutez « %3 » en tête</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; opens &apos;%2&apos; with &quot;%3&quot;, which empties the file, and &apos;%2&apos; is read before anything is written to it; write &quot;r+&quot; to read what the file holds</source>
         <translation>« %1 » ouvre « %2 » en mode &quot;%3&quot;, qui vide le fichier, et « %2 » est lu avant que rien n&apos;y soit écrit ; écrivez &quot;r+&quot; pour lire ce que contient le fichier</translation>
-    </message>
-    <message>
-        <source>&apos;GDebut&apos; opens the program frame but no &apos;GFin&apos; closes it, so &apos;main&apos; has no closing &apos;}&apos;; add &apos;GFin&apos; at the end of the main program</source>
-        <translation>« GDebut » ouvre le cadre du programme mais aucun « GFin » ne le ferme : « main » n&apos;a pas d&apos;accolade « } » finale ; ajoutez « GFin » à la fin du programme principal</translation>
-    </message>
-    <message>
-        <source>&apos;GFin&apos; closes a program frame that no &apos;GDebut&apos; opens, so its &apos;}&apos; closes nothing; add &apos;GDebut&apos; where the main program starts</source>
-        <translation>« GFin » ferme un cadre de programme qu&apos;aucun « GDebut » n&apos;ouvre : son « } » ne ferme rien ; ajoutez « GDebut » au début du programme principal</translation>
-    </message>
-    <message>
-        <source>a second &apos;GDebut&apos; opens a second &apos;main&apos; inside the first; a program has one &apos;GDebut&apos;</source>
-        <translation>un second « GDebut » ouvre un second « main » dans le premier ; un programme n&apos;a qu&apos;un « GDebut »</translation>
-    </message>
-    <message>
-        <source>a second &apos;GFin&apos; closes the frame again, and its &apos;}&apos; closes nothing; a program has one &apos;GFin&apos;</source>
-        <translation>un second « GFin » referme le cadre, et son « } » ne ferme rien ; un programme n&apos;a qu&apos;un « GFin »</translation>
-    </message>
-    <message>
-        <source>&apos;GFin&apos; comes before &apos;GDebut&apos;, so the frame closes before it opens; put &apos;GFin&apos; after the main program</source>
-        <translation>« GFin » vient avant « GDebut » : le cadre se ferme avant de s&apos;ouvrir ; placez « GFin » après le programme principal</translation>
     </message>
     <message>
         <source>the program frame&apos;s opening (include lines, &apos;int main(...)&apos; and &apos;{&apos;)</source>
@@ -97,6 +61,118 @@
     <message>
         <source>the program frame&apos;s closing (&apos;return 0;&apos; and &apos;}&apos;)</source>
         <translation>la fermeture du cadre du programme (« return 0; » et « } »)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to read what is typed, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour lire ce qui est tapé, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to print, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour afficher, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to give a function&apos;s result, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour donner le résultat d&apos;une fonction, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; a loop that runs at least once starts with &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; une boucle qui s&apos;exécute au moins une fois commence par « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to choose by a value, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour choisir selon une valeur, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; the type of numbers with a decimal point is &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; le type des nombres à virgule est « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; true is the marker &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; vrai s&apos;écrit avec le marqueur « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; false is the marker &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; faux s&apos;écrit avec le marqueur « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to open a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour ouvrir un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to close a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour fermer un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to read from a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour lire dans un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; to write to a file, write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour écrire dans un fichier, écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; the vocabulary has no counting loop: write C&apos;s &apos;%2 (i = 0; i &lt; n; i++)&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; le vocabulaire n&apos;a pas de boucle qui compte : écrivez celle du C, « %2 (i = 0; i &lt; n; i++) »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; in C a block ends with &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; en C, un bloc se termine par « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2, whose lines end up outside the comment; write &apos;%3&apos; without its &apos;%4&apos;</source>
+        <translation>« %1 » dans un commentaire devient %2, dont les lignes se retrouvent hors du commentaire ; écrivez « %3 » sans son « %4 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; without its &apos;%4&apos;</source>
+        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » sans son « %4 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;%3&apos; brings, so &lt;%4&gt; does not declare it yet; add &apos;%5&apos; at the top</source>
+        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « %3 », donc &lt;%4&gt; ne le déclare pas encore ; ajoutez « %5 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 above the include lines that &apos;%3&apos; brings; the console header &apos;%4&apos; comes first, but with the %5 runtime it does not include &lt;%6&gt;; add &apos;%7&apos; at the top</source>
+        <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « %3 » ; l&apos;en-tête de console « %4 » vient en premier, mais avec l&apos;environnement %5 il n&apos;inclut pas &lt;%6&gt; ; ajoutez « %7 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2, but the console header that declares it comes only with one of %3; add &apos;%4&apos; at the top</source>
+        <translation>« %1 » devient %2, mais l&apos;en-tête de console qui le déclare ne vient qu&apos;avec l&apos;un de %3 ; ajoutez « %4 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; opens the program frame but no &apos;%2&apos; closes it, so &apos;main&apos; has no closing &apos;}&apos;; add &apos;%2&apos; at the end of the main program</source>
+        <translation>« %1 » ouvre le cadre du programme mais aucun « %2 » ne le ferme : « main » n&apos;a pas d&apos;accolade « } » finale ; ajoutez « %2 » à la fin du programme principal</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; closes a program frame that no &apos;%2&apos; opens, so its &apos;}&apos; closes nothing; add &apos;%2&apos; where the main program starts</source>
+        <translation>« %1 » ferme un cadre de programme qu&apos;aucun « %2 » n&apos;ouvre : son « } » ne ferme rien ; ajoutez « %2 » au début du programme principal</translation>
+    </message>
+    <message>
+        <source>a second &apos;%1&apos; opens a second &apos;main&apos; inside the first; a program has one &apos;%1&apos;</source>
+        <translation>un second « %1 » ouvre un second « main » dans le premier ; un programme n&apos;a qu&apos;un « %1 »</translation>
+    </message>
+    <message>
+        <source>a second &apos;%1&apos; closes the frame again, and its &apos;}&apos; closes nothing; a program has one &apos;%1&apos;</source>
+        <translation>un second « %1 » referme le cadre, et son « } » ne ferme rien ; un programme n&apos;a qu&apos;un « %1 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; comes before &apos;%2&apos;, so the frame closes before it opens; put &apos;%1&apos; after the main program</source>
+        <translation>« %1 » vient avant « %2 » : le cadre se ferme avant de s&apos;ouvrir ; placez « %1 » après le programme principal</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no keyword and is left as is; &apos;%2&apos; is a marker, written in square brackets without &apos;%3&apos;: write &apos;%2&apos;</source>
+        <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; « %2 » est un marqueur, qui s&apos;écrit entre crochets et sans « %3 » : écrivez « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is left as is: a keyword is written with its letters in their case, &apos;%2&apos;</source>
+        <translation>« %1 » reste tel quel : un mot-clé s&apos;écrit avec ses majuscules et minuscules, « %2 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; without its square brackets stays &apos;%1&apos;, which C reads as a name; write the marker &apos;%2&apos;, which becomes &apos;%3&apos;</source>
+        <translation>« %1 » sans ses crochets reste « %1 », que le C lit comme un nom ; écrivez le marqueur « %2 », qui devient « %3 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <translation>« %1 »</translation>
     </message>
 </context>
 <context>
@@ -118,10 +194,6 @@
         <translation>Une correction existe : Édition &gt; Appliquer la correction</translation>
     </message>
     <message>
-        <source>unknown encoding &apos;%1&apos;</source>
-        <translation>encodage inconnu « %1 »</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
@@ -130,8 +202,66 @@
         <translation>impossible d&apos;écrire %1 : %2</translation>
     </message>
     <message>
-        <source>the text holds characters that %1 cannot hold; save it as UTF-8 (File &gt; Save with Encoding &gt; utf-8)</source>
-        <translation>le texte contient des caractères que %1 ne peut pas représenter ; enregistrez-le en UTF-8 (Fichier &gt; Enregistrer avec l&apos;encodage &gt; utf-8)</translation>
+        <source>the file could not be written</source>
+        <translation>le fichier n&apos;a pas pu être écrit</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is a folder, a device or a pipe, not a file</source>
+        <translation>impossible d&apos;écrire %1 : c&apos;est un dossier, un périphérique ou un tube, pas un fichier</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Respecter la &amp;casse</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Remplacer par</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Précédent</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Remplacer</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>Remplacer &amp;tout</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Rechercher :</translation>
+    </message>
+    <message>
+        <source>Replace:</source>
+        <translation>Remplacer :</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced</source>
+        <translation>
+            <numerusform>%n remplacé</numerusform>
+            <numerusform>%n remplacés</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -293,10 +423,6 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <translation>Quendorak Studio : écrivez du pseudo-code, voyez son C, lancez-le.</translation>
     </message>
     <message>
-        <source>Encoding of the files named (default utf-8).</source>
-        <translation>Encodage des fichiers nommés (utf-8 par défaut).</translation>
-    </message>
-    <message>
         <source>Pseudo-code files to open.</source>
         <translation>Fichiers de pseudo-code à ouvrir.</translation>
     </message>
@@ -418,6 +544,236 @@ Write pseudo-code, see its C, run it.</source>
         <source>Save with En&amp;coding</source>
         <translation>Enregistrer avec l&apos;en&amp;codage</translation>
     </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Rechercher...</translation>
+    </message>
+    <message>
+        <source>Find and &amp;Replace...</source>
+        <translation>Rechercher et &amp;remplacer...</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>Rechercher le &amp;suivant</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>Rechercher le pré&amp;cédent</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line...</source>
+        <translation>&amp;Aller à la ligne...</translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation>Aller à la ligne</translation>
+    </message>
+    <message>
+        <source>Line (1 to %1):</source>
+        <translation>Ligne (1 à %1) :</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>impossible d&apos;écrire %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk by another program since it was opened. Replace it with this version?</source>
+        <translation>%1 a été modifié sur le disque par un autre programme depuis son ouverture. Le remplacer par cette version ?</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk; saving will ask before replacing it</source>
+        <translation>%1 a été modifié sur le disque ; l&apos;enregistrement demandera avant de le remplacer</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk by another program. Reload it?</source>
+        <translation>%1 a été modifié sur le disque par un autre programme. Le recharger ?</translation>
+    </message>
+    <message>
+        <source>Export &amp;PDF...</source>
+        <translation>Exporter en &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Exporter en PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimer...</translation>
+    </message>
+    <message>
+        <source>Read Again As</source>
+        <translation>Relire comme</translation>
+    </message>
+    <message>
+        <source>Convert on Save To</source>
+        <translation>Convertir à l&apos;enregistrement en</translation>
+    </message>
+    <message>
+        <source>Reading %1 again as %2 gives up the changes that are not saved. Go on?</source>
+        <translation>Relire %1 comme %2 abandonne les modifications non enregistrées. Continuer ?</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Encoding of the files named (default: found from their bytes).</source>
+        <translation>Encodage des fichiers nommés (par défaut : déduit de leurs octets).</translation>
+    </message>
+    <message>
+        <source>Hello world in the program&apos;s frame</source>
+        <translation>Bonjour tout le monde dans le cadre du programme</translation>
+    </message>
+    <message>
+        <source>Input and output with every format marker</source>
+        <translation>Entrées et sorties avec chaque marqueur de format</translation>
+    </message>
+    <message>
+        <source>Loops, conditions, logical markers and functions</source>
+        <translation>Boucles, conditions, marqueurs logiques et fonctions</translation>
+    </message>
+    <message>
+        <source>Writing, reading and removing a file</source>
+        <translation>Écrire, lire et supprimer un fichier</translation>
+    </message>
+    <message>
+        <source>Colours, cursor, clear screen, waiting and pause</source>
+        <translation>Couleurs, curseur, effacement de l&apos;écran, attente et pause</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>En cours...</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>install mingw-w64 (gcc) or Visual Studio&apos;s C tools (cl)</source>
+        <translation>installez mingw-w64 (gcc) ou les outils C de Visual Studio (cl)</translation>
+    </message>
+    <message>
+        <source>install gcc (on Debian or Ubuntu: sudo apt-get install gcc)</source>
+        <translation>installez gcc (sous Debian ou Ubuntu : sudo apt-get install gcc)</translation>
+    </message>
+    <message>
+        <source>No C compiler found: %1, or choose one in Settings &gt; Compiler.</source>
+        <translation>Aucun compilateur C trouvé : %1, ou choisissez-en un dans Réglages &gt; Compilateur.</translation>
+    </message>
+    <message>
+        <source>The C compiler chosen in Settings &gt; Compiler (%1) was not found or cannot run: choose another there, or %2.</source>
+        <translation>Le compilateur C choisi dans Réglages &gt; Compilateur (%1) est introuvable ou ne peut pas s&apos;exécuter : choisissez-en un autre, ou %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Réglages</translation>
+    </message>
+    <message>
+        <source>&amp;Compiler...</source>
+        <translation>&amp;Compilateur...</translation>
+    </message>
+    <message>
+        <source>Compiler</source>
+        <translation>Compilateur</translation>
+    </message>
+    <message>
+        <source>The C compiler Run uses (a name on PATH such as gcc, or a full path);
+empty for the first of cc, gcc and clang found:</source>
+        <translation>Le compilateur C qu&apos;Exécuter utilise (un nom du PATH comme gcc, ou un chemin complet) ;
+vide pour le premier trouvé de cc, gcc et clang :</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding of Files That Are Not UTF-8</source>
+        <translation>&amp;Encodage des fichiers qui ne sont pas en UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Console</source>
+        <translation>&amp;Console</translation>
+    </message>
+    <message>
+        <source>&amp;C</source>
+        <translation>&amp;C</translation>
+    </message>
+    <message>
+        <source>&amp;Diagnostics</source>
+        <translation>&amp;Diagnostics</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>Barre d&apos;é&amp;tat</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>&amp;Réduire</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Size</source>
+        <translation>Taille &amp;normale</translation>
+    </message>
+    <message>
+        <source>T&amp;heme</source>
+        <translation>T&amp;hème</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;Système</translation>
+    </message>
+    <message>
+        <source>&amp;Light</source>
+        <translation>&amp;Clair</translation>
+    </message>
+    <message>
+        <source>&amp;Dark</source>
+        <translation>&amp;Sombre</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Layout</source>
+        <translation>&amp;Rétablir la disposition</translation>
+    </message>
+    <message>
+        <source>The file&apos;s encoding: read it again in another one, or convert it on the next save</source>
+        <translation>L&apos;encodage du fichier : le relire dans un autre, ou le convertir au prochain enregistrement</translation>
+    </message>
+    <message>
+        <source>The file&apos;s line breaks, kept line by line when it is saved</source>
+        <translation>Les fins de ligne du fichier, gardées ligne par ligne à l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Line %1, Column %2</source>
+        <translation>Ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
+        <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
@@ -432,6 +788,41 @@ Write pseudo-code, see its C, run it.</source>
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder: choose a file in it</source>
+        <translation>%1 est un dossier : choisissez un fichier dedans</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a device or a pipe): the studio opens only files</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire (un périphérique ou un tube) : le studio n&apos;ouvre que des fichiers</translation>
+    </message>
+    <message>
+        <source>%1 is too large to open: not enough memory</source>
+        <translation>%1 est trop grand pour être ouvert : pas assez de mémoire</translation>
+    </message>
+    <message>
+        <source>unknown encoding &apos;%1&apos;</source>
+        <translation>encodage inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>%1; open it with File &gt; Open with Encoding</source>
+        <translation>%1 ; ouvrez-le avec Fichier &gt; Ouvrir avec l&apos;encodage</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>mixtes</translation>
+    </message>
+    <message>
+        <source>the text holds characters that %1 cannot hold; save it as UTF-8 (File &gt; Save with Encoding &gt; utf-8)</source>
+        <translation>le texte contient des caractères que %1 ne peut pas représenter ; enregistrez-le en UTF-8 (Fichier &gt; Enregistrer avec l&apos;encodage &gt; utf-8)</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1472,30 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
     </message>
     <message>
+        <source>larger than %1, the most this build can hold</source>
+        <translation>plus de %1, le maximum que cette version peut contenir</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write standard output: it is closed</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard : elle est fermée</translation>
+    </message>
+    <message>
+        <source>Refuse an input of more than SIZE bytes; K, M and G mean KiB, MiB and GiB (default: 2G).</source>
+        <translation>Refuse une entrée de plus de SIZE octets ; K, M et G valent Kio, Mio et Gio (par défaut : 2G).</translation>
+    </message>
+    <message>
+        <source>--max-input-size needs a size such as 500M or 4G, not &apos;%1&apos;</source>
+        <translation>--max-input-size demande une taille comme 500M ou 4G, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>%1 (the link leads to &apos;%2&apos;)</source>
+        <translation>%1 (le lien mène à « %2 »)</translation>
+    </message>
+    <message>
         <source>cannot write the standard output</source>
         <translation>impossible d&apos;écrire sur la sortie standard</translation>
     </message>
@@ -1123,6 +1538,14 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: cannot start %1: %2</source>
         <translation>quendorak : impossible de lancer %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: no program name comes from a file name that is only an extension; give one with -o EXE</source>
+        <translation>%1 : un nom de fichier qui n&apos;est qu&apos;une extension ne donne pas de nom de programme ; donnez-en un avec -o EXE</translation>
+    </message>
+    <message>
+        <source>%1; --max-input-size SIZE sets another</source>
+        <translation>%1 ; --max-input-size SIZE en fixe une autre</translation>
     </message>
     <message>
         <source>--%1 needs a number of at least %2, not &apos;%3&apos;</source>
@@ -1313,6 +1736,100 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>Results of the class</source>
         <translation>Résultats de la classe</translation>
+    </message>
+    <message>
+        <source>larger than %1, the input size limit</source>
+        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+        <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
+        <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
+    </message>
+    <message>
+        <source>Runs FILE one pseudo-code line at a time, its input from this command&apos;s, and prints the trace table: each line run, the variables after it, what it printed.</source>
+        <translation>Exécute FILE une ligne de pseudo-code à la fois, avec l&apos;entrée de cette commande, et affiche le tableau de suivi : chaque ligne exécutée, les variables après elle, ce qu&apos;elle a affiché.</translation>
+    </message>
+    <message>
+        <source>text (default), csv, json or html.</source>
+        <translation>text (par défaut), csv, json ou html.</translation>
+    </message>
+    <message>
+        <source>Stop after N steps (default 10000).</source>
+        <translation>S&apos;arrête après N pas (10000 par défaut).</translation>
+    </message>
+    <message>
+        <source>trace needs a FILE</source>
+        <translation>trace attend un FILE</translation>
+    </message>
+    <message>
+        <source>--format is text, csv, json or html, not &apos;%1&apos;</source>
+        <translation>--format vaut text, csv, json ou html, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 makes Windows programs, which do not run here</source>
+        <translation>quendorak : %1 produit des programmes Windows, qui ne tournent pas ici</translation>
+    </message>
+    <message>
+        <source>Trace of %1</source>
+        <translation>Tableau de suivi de %1</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write the standard output</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard</translation>
+    </message>
+    <message>
+        <source>gdb is not installed: sudo apt-get install gdb</source>
+        <translation>gdb n&apos;est pas installé : sudo apt-get install gdb</translation>
+    </message>
+    <message>
+        <source>cannot start gdb: %1</source>
+        <translation>impossible de lancer gdb : %1</translation>
+    </message>
+    <message>
+        <source>gdb refused &apos;%1&apos;: %2</source>
+        <translation>gdb a refusé « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>fermé</translation>
+    </message>
+    <message>
+        <source>gdb ended</source>
+        <translation>gdb s&apos;est arrêté</translation>
+    </message>
+    <message>
+        <source>no stop within %1 ms</source>
+        <translation>aucun arrêt en %1 ms</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>ouvert</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation type="unfinished">%1 : le programme s&apos;est arrêté sur le signal %2 (%3) {1:%2:?} {3 ?} {4)?}</translation>
+    </message>
+    <message>
+        <source>more than %1 steps (--max-steps): the trace stops here</source>
+        <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
+    </message>
+    <message>
+        <source>the program ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le programme a tourné plus de %1 s (--timeout) et a été arrêté</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,120 @@
+// The scan's checks on the program frame: its opening and closing, the
+// calls above it, the include lines and the console header.
+#include "scanner.h"
+#include "vocabulary.h"
+
+namespace quendorak {
+
+bool Scanner::included(std::size_t frameHeader) const
+{
+    return m_included[frameHeader] || (m_consoleFileIncluded && everyRuntimeBrings(frameHeaders.name[frameHeader]));
+}
+
+void Scanner::keywordUse(const Rule &r, qsizetype at, qsizetype end)
+{
+    if (r.role == Role::FrameOpening) {
+        if (m_openings == 0)
+            m_firstOpening = at;
+        else if (m_openings == 1)
+            m_secondOpening = at;
+        ++m_openings;
+    } else if (r.role == Role::FrameClosing) {
+        if (m_closings == 0)
+            m_firstClosing = at;
+        else if (m_closings == 1)
+            m_secondClosing = at;
+        ++m_closings;
+    }
+    if (m_openings == 0 && !r.header.empty()) {
+        for (std::size_t h = 0; h < frameHeaders.count; ++h) {
+            if (r.header == frameHeaders.name[h] && !m_beforeFrameSeen[h] && !included(h)) {
+                m_beforeFrameSeen[h] = true;
+                m_beforeFrame[h] = {at, end - at, Check::CallBeforeFrame, &r};
+            }
+        }
+    }
+    if (r.role == Role::Pause && !m_pauseSeen && !m_consoleIncluded) {
+        m_pauseSeen = true;
+        m_pause = {at, end - at, Check::PauseWithoutConsole, &r};
+    }
+    semicolonAfter(r, end);
+}
+
+void Scanner::directive(qsizetype hash)
+{
+    qsizetype i = hash + 1;
+    auto skipBlanks = [&] {
+        while (i < m_text.size() && (m_text[i] == QLatin1Char(' ') || m_text[i] == QLatin1Char('\t')))
+            ++i;
+    };
+    skipBlanks();
+    if (!spelt(m_text.mid(i, 7), "include"))
+        return;
+    i += 7;
+    skipBlanks();
+    if (i >= m_text.size())
+        return;
+    const QChar open = m_text[i];
+    const QChar close = open == QLatin1Char('<') ? QLatin1Char('>') : open == QLatin1Char('"') ? open : QChar();
+    if (close.isNull())
+        return;
+    const qsizetype from = i + 1;
+    qsizetype to = from;
+    while (to < m_text.size() && m_text[to] != close && m_text[to] != QLatin1Char('\n') && to - from < 256)
+        ++to;
+    const QStringView name = m_text.mid(from, to - from).trimmed();
+    for (std::size_t h = 0; h < frameHeaders.count; ++h)
+        m_included[h] = m_included[h] || spelt(name, frameHeaders.name[h]);
+    static constexpr std::string_view consoleStem = consoleFile.substr(0, consoleFile.find('.') + 1);
+    m_consoleIncluded = m_consoleIncluded || spelt(name.left(qsizetype(consoleStem.size())), consoleStem);
+    m_consoleFileIncluded = m_consoleFileIncluded || spelt(name, consoleFile);
+}
+
+void Scanner::finish()
+{
+    auto frame = [&](qsizetype at, FrameFault fault) {
+        const bool opening = fault == FrameFault::Unclosed || fault == FrameFault::SecondOpening;
+        const Rule &r = opening ? ruleWith<Role::FrameOpening>() : ruleWith<Role::FrameClosing>();
+        emitLate({at, qsizetype(patternLength(r)), Check::FrameStructure, &r, qsizetype(fault)});
+    };
+    if (m_openings > 0 && m_closings == 0)
+        frame(m_firstOpening, FrameFault::Unclosed);
+    if (m_closings > 0 && m_openings == 0)
+        frame(m_firstClosing, FrameFault::Unopened);
+    if (m_openings > 1)
+        frame(m_secondOpening, FrameFault::SecondOpening);
+    if (m_closings > 1)
+        frame(m_secondClosing, FrameFault::SecondClosing);
+    if (m_openings > 0 && m_closings > 0 && m_firstClosing < m_firstOpening)
+        frame(m_firstClosing, FrameFault::ClosedFirst);
+
+    bool probedYet = false, probed = false;
+    // Whether the conversion puts the console header above everything.
+    auto consoleFirst = [&] {
+        if (!probedYet)
+            for (std::string_view word : probeWords)
+                probed = probed || m_text.contains(latin1(word), Qt::CaseInsensitive);
+        probedYet = true;
+        return probed;
+    };
+
+    if (m_openings > 0)
+        for (std::size_t h = 0; h < frameHeaders.count; ++h) {
+            if (!m_beforeFrameSeen[h])
+                continue;
+            // Under the console header, what every runtime's console file
+            // includes is declared; the rest is said per runtime.
+            Finding f = m_beforeFrame[h];
+            if (consoleFirst()) {
+                if (everyRuntimeBrings(frameHeaders.name[h]))
+                    continue;
+                f.extra = 1;
+            }
+            emitLate(f);
+        }
+
+    if (m_pauseSeen && !consoleFirst())
+        emitLate(m_pause);
+}
+
+} // namespace quendorak

@@ -1,0 +1,106 @@
+// What the scan worked out for each distinct word it compared with the
+// vocabulary, so that a word met again costs one hash lookup: a text of
+// near-misses repeats the same few words, and even a class's worth of typos
+// is a few thousand. The words are kept as places in the text itself.
+#pragma once
+
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace quendorak {
+
+class WordMemo
+{
+public:
+    // One cache line: a short word is kept in the slot itself, so that a
+    // lookup reads nothing else.
+    static constexpr qsizetype kept = 20;
+    struct Slot {
+        qsizetype at = -1;        // the first occurrence in the text; -1: empty
+        std::uint32_t hash = 0;
+        std::int32_t value = 0;   // what the caller stored
+        std::uint16_t length = 0;
+        std::uint8_t family = 0;
+        std::uint8_t state = 0;   // the caller's: 0 nothing worked out yet
+        char16_t word[kept];
+    };
+
+    explicit WordMemo(QStringView text) : m_text(text) {}
+
+    // The slot of text[at, at + length) in `family` (keywords, markers): an
+    // existing one, a new one with state 0, or nullptr once the table is
+    // full (the caller then works the word out each time).
+    Slot *find(qsizetype at, qsizetype length, std::uint8_t family)
+    {
+        if (length > 0xffff)
+            return nullptr;
+        const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16()) + at;
+        std::uint32_t h = 2166136261u ^ family;
+        for (qsizetype i = 0; i < length; ++i)
+            h = (h ^ s[i]) * 16777619u;
+        if (m_slots.empty())
+            m_slots.resize(64); // grown as words come: a short text needs few
+        std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.at < 0) {
+                if (2 * (m_used + 1) > m_slots.size()) {
+                    if (m_slots.size() >= largest)
+                        return nullptr;
+                    grow();
+                    mask = m_slots.size() - 1;
+                    i = (h & mask) - 1; // probe the larger table from the start
+                    continue;
+                }
+                ++m_used;
+                slot.at = at;
+                slot.hash = h;
+                slot.value = 0;
+                slot.length = std::uint16_t(length);
+                slot.family = family;
+                slot.state = 0;
+                for (qsizetype k = 0; k < length && k < kept; ++k)
+                    slot.word[k] = s[k];
+                return &slot;
+            }
+            if (slot.hash == h && slot.length == length && slot.family == family && same(s, slot, length))
+                return &slot;
+        }
+    }
+
+private:
+    static constexpr std::size_t largest = std::size_t(1) << 20;
+
+    // Compared here rather than through memcmp: the words are short.
+    bool same(const char16_t *s, const Slot &slot, qsizetype length) const
+    {
+        const char16_t *k = length <= kept ? slot.word : reinterpret_cast<const char16_t *>(m_text.utf16()) + slot.at;
+        for (qsizetype i = 0; i < length; ++i)
+            if (s[i] != k[i])
+                return false;
+        return true;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot &s : old) {
+            if (s.at < 0)
+                continue;
+            std::size_t i = s.hash & mask;
+            while (m_slots[i].at >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = s;
+        }
+    }
+
+    QStringView m_text;
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
+} // namespace quendorak
