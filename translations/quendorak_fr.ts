@@ -1738,8 +1738,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>Résultats de la classe</translation>
     </message>
     <message>
-        <source>larger than %1, the input size limit</source>
-        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -1821,7 +1819,7 @@ confiné, et compare sa sortie à celle attendue.</translation>
     </message>
     <message>
         <source>%1:%2: the program stopped on signal %3 (%4)</source>
-        <translation type="unfinished">%1 : le programme s&apos;est arrêté sur le signal %2 (%3) {1:%2:?} {3 ?} {4)?}</translation>
+        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
     </message>
     <message>
         <source>more than %1 steps (--max-steps): the trace stops here</source>
@@ -1830,6 +1828,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>the program ran longer than %1 s (--timeout) and was stopped</source>
         <translation>le programme a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>larger than %1, the input size limit</source>
+        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
     </message>
 </context>
 </TS>
