@@ -24,8 +24,8 @@ QStringList elementsOf(const QString &value)
     bool quoted = false;
     QString current;
     for (qsizetype i = 1; i + 1 < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == QLatin1Char('"') && (i == 0 || value[i - 1] != QLatin1Char('\\')))
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('"') && (i == 0 || value.at(i - 1) != QLatin1Char('\\')))
             quoted = !quoted;
         if (!quoted && (c == QLatin1Char('{')))
             ++depth;
@@ -50,16 +50,16 @@ QString unescapeC(QStringView literal)
     QByteArray bytes;
     const QByteArray utf8 = literal.toUtf8();
     for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
+        const char c = utf8.at(i);
         if (c != '\\' || i + 1 >= utf8.size()) {
             bytes += c;
             continue;
         }
-        const char e = utf8[++i];
+        const char e = utf8.at(++i);
         if (e >= '0' && e <= '7') {
             int v = e - '0';
-            for (int k = 0; k < 2 && i + 1 < utf8.size() && utf8[i + 1] >= '0' && utf8[i + 1] <= '7'; ++k)
-                v = v * 8 + (utf8[++i] - '0');
+            for (int k = 0; k < 2 && i + 1 < utf8.size() && utf8.at(i + 1) >= '0' && utf8.at(i + 1) <= '7'; ++k)
+                v = v * 8 + (utf8.at(++i) - '0');
             bytes += char(v);
             continue;
         }

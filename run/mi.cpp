@@ -125,13 +125,13 @@ Record parse(const QString &line)
         return r;
     }
     qsizetype at = 0;
-    while (at < text.size() && text[at].isDigit())
+    while (at < text.size() && text.at(at).isDigit())
         ++at;
     if (at > 0)
         r.token = text.left(at).toInt();
     if (at >= text.size())
         return r;
-    const QChar kind = text[at];
+    const QChar kind = text.at(at);
     Reader reader(QStringView(text).mid(at + 1));
     switch (kind.unicode()) {
     case '^': r.type = Record::Result; break;
