@@ -5,14 +5,15 @@
 #include "text.h"
 
 #include "report.h"
+#include "tasks.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QThread>
-#include <QThreadPool>
 
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
@@ -170,12 +171,13 @@ int runTestCommand(const QStringList &arguments)
         report.cases << c.name;
     report.pupils.resize(r.pupils.size());
     Progress progress(int(r.pupils.size() * list.cases.size()));
-    QThreadPool pool;
-    pool.setMaxThreadCount(r.jobs > 0 ? r.jobs : QThread::idealThreadCount());
-    for (qsizetype i = 0; i < r.pupils.size(); ++i) {
-        pool.start([&, i] { report.pupils[i] = ck::gradePupil(r.pupils.at(i), list.cases, r.options, [&] { progress.step(); }); });
-    }
-    pool.waitForDone();
+    // Each thread takes the next pupil; fewer threads when they cannot be had.
+    std::atomic<qsizetype> next{0};
+    const int threads = std::min<int>(r.jobs > 0 ? r.jobs : QThread::idealThreadCount(), int(r.pupils.size()));
+    runOnThreads(threads, [&] {
+        for (qsizetype i = next++; i < r.pupils.size(); i = next++)
+            report.pupils[i] = ck::gradePupil(r.pupils.at(i), list.cases, r.options, [&] { progress.step(); });
+    });
 
     bool allPassed = true;
     const bool one = r.pupils.size() == 1 && r.report.isEmpty();

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <vector>
 
 namespace quendorak::run {
@@ -44,7 +45,12 @@ ContainedResult runContained(const ContainedRun &)
 
 namespace {
 
-constexpr uid_t nobody = 65534;
+// When grading as root each run has a user of its own, unused by the
+// system, so that the process limit counts that run's processes alone.
+constexpr uid_t firstRunUser = 1000000;
+std::atomic<unsigned> runUsers{0};
+// Runs in progress, for the process limit of a user that runs them all.
+std::atomic<int> running{0};
 constexpr qint64 errorsKept = 64 * 1024;
 
 // How many processes `uid` has now: the process limit counts them all.
@@ -96,7 +102,7 @@ void limit(int resource, rlim_t value)
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void startChild(char *const *argv, int input, int output, int errors, int status, const char *folder,
-                             const Limits &limits, rlim_t processes, bool dropToNobody)
+                             const Limits &limits, rlim_t processes, uid_t user)
 {
     setsid();
     dup2(input, 0);
@@ -109,7 +115,7 @@ void limit(int resource, rlim_t value)
     limit(RLIMIT_FSIZE, rlim_t(limits.fileSize));
     limit(RLIMIT_NPROC, processes);
     limit(RLIMIT_CORE, 0);
-    if (dropToNobody && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+    if (user != 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
         goto failed;
     signal(SIGPIPE, SIG_DFL);
     execv(argv[0], argv);
@@ -138,8 +144,9 @@ bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
 ContainedResult runContained(const ContainedRun &run)
 {
     ContainedResult result;
-    const bool dropToNobody = geteuid() == 0;
-    if (dropToNobody && chown(QFile::encodeName(run.folder).constData(), nobody, nobody) != 0) {
+    const bool asRoot = geteuid() == 0;
+    const uid_t user = asRoot ? firstRunUser + runUsers++ % 60000 : getuid();
+    if (asRoot && chown(QFile::encodeName(run.folder).constData(), user, user) != 0) {
         result.detail = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
@@ -159,11 +166,16 @@ ContainedResult runContained(const ContainedRun &run)
         result.detail = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
-    const rlim_t processes = rlim_t(processesOf(dropToNobody ? nobody : getuid()) + run.limits.processes + 1);
+    struct Running {
+        Running() { ++running; }
+        ~Running() { --running; }
+    } counted;
+    const rlim_t processes = asRoot ? rlim_t(run.limits.processes + 1)
+                                    : rlim_t(processesOf(user) + (run.limits.processes + 1) * running);
     const QByteArray folder = QFile::encodeName(run.folder);
     const pid_t pid = fork();
     if (pid == 0)
-        startChild(argv.data(), input, out[1], err[1], status[1], folder.constData(), run.limits, processes, dropToNobody);
+        startChild(argv.data(), input, out[1], err[1], status[1], folder.constData(), run.limits, processes, asRoot ? user : 0);
     close(input);
     close(out[1]);
     close(err[1]);
@@ -235,6 +247,12 @@ ContainedResult runContained(const ContainedRun &run)
     } else {
         result.kind = ContainedResult::Exited;
         result.code = WEXITSTATUS(wstatus);
+        // bwrap's own failure (it could not set the sandbox up) is not the program's.
+        if (!run.bubblewrap.isEmpty() && result.code != 0 && result.errors.startsWith("bwrap: ")) {
+            result.kind = ContainedResult::NotStarted;
+            result.detail = QString::fromLocal8Bit(result.errors).trimmed();
+            return result;
+        }
         // bwrap reports a program killed by a signal as 128 and the signal.
         if (!run.bubblewrap.isEmpty() && result.code > 128 && result.code < 128 + NSIG) {
             result.kind = ContainedResult::Crashed;

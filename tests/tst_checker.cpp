@@ -41,7 +41,8 @@ class TestChecker : public QObject {
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
     // Processes still running a graded program: built as "program", run as
-    // nobody when grading as root, else from this test's own temporary folder.
+    // a user of its own (from 1000000) when grading as root, else from this
+    // test's own temporary folder.
     static int programsLeft(const QString &folder)
     {
         int count = 0;
@@ -53,8 +54,9 @@ class TestChecker : public QObject {
             const QString text = status.open(QIODevice::ReadOnly) ? QString::fromLatin1(status.readAll()) : QString();
             if (text.contains(QLatin1String("State:\tZ")))
                 continue;
-            const bool nobody = text.contains(QLatin1String("\nUid:\t65534\t"));
-            if (nobody || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).startsWith(folder))
+            const qsizetype uid = text.indexOf(QLatin1String("\nUid:\t"));
+            const bool ownUser = uid >= 0 && text.mid(uid + 6).section(QLatin1Char('\t'), 0, 0).toLongLong() >= 1000000;
+            if (ownUser || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).startsWith(folder))
                 ++count;
         }
         return count;
@@ -198,7 +200,7 @@ void TestChecker::gradesAClass()
                           QStringLiteral("--report"), pupils.filePath(QStringLiteral("report.csv"))};
     for (const QString &name : QDir(pupils.path()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         arguments << pupils.filePath(name);
-    // The graded programs run as nobody when the test runs as root: they
+    // The graded programs run as another user when the test runs as root: they
     // must reach their folders in it.
     QTemporaryDir temporary;
     QFile::setPermissions(temporary.path(), QFile::permissions(temporary.path()) | QFile::ExeOther | QFile::ReadOther);
