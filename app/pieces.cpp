@@ -152,7 +152,7 @@ QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, con
         return crlf ? codec.encodeCrlf(piece, mark) : codec.encode(piece, mark);
     };
     const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
-    const QString header = count >= 2 && codec.decodesInPieces() ? headerLine() : QString();
+    const QString header = count >= 2 && codec.decodesInPieces(bom) ? headerLine() : QString();
     if (header.isEmpty())
         return encoded(convertInPieces(text, threads, smallestPiece), bom);
     auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header, [&](QString r, qsizetype skip) {
@@ -174,7 +174,7 @@ QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, con
 Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int threads, qsizetype smallestPiece)
 {
     const qsizetype count = pieceCount(bytes.size(), threads, smallestPiece);
-    if (count < 2 || !codec.decodesInPieces())
+    if (count < 2 || !codec.decodesInPieces(bytes.left(4)))
         return codec.decode(bytes);
     const std::vector<qsizetype> starts = cuts(bytes, count, '\n');
     std::vector<std::future<Codec::Decoded>> work;

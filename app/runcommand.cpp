@@ -4,10 +4,14 @@
 #include "codec.h"
 #include "input.h"
 #include "options.h"
+#include "output.h"
 #include "paths.h"
 #include "warnings.h"
 
+#include "child.h"
 #include "compiler.h"
+#include "compilermessages.h"
+#include "crashline.h"
 #include "linemap.h"
 #include "program.h"
 
@@ -16,8 +20,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <memory>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -51,15 +61,16 @@ Request parseRequest(const QStringList &arguments)
                                       Text::tr("Encoding of FILE (default utf-8)."), QStringLiteral("NAME"), QStringLiteral("utf-8"));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, Text::tr("No warnings."));
     const QCommandLineOption strict(QStringLiteral("strict"), Text::tr("A file with warnings is not compiled, exit 1."));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), Text::tr("Stop the program after SECONDS (default: none)."),
+    const QCommandLineOption timeout(QStringLiteral("timeout"),
+                                     r.run ? Text::tr("Stop the compiler, and then the program, each after SECONDS (default: none).")
+                                           : Text::tr("Stop the compiler after SECONDS (default: none)."),
                                      QStringLiteral("SECONDS"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("Write the program to EXE (default: FILE's name without its extension, here)."),
                                     QStringLiteral("EXE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Displays this help."));
-    parser.addOptions({cc, encoding, quiet, strict});
+    parser.addOptions({cc, encoding, quiet, strict, timeout});
     if (r.run) {
-        parser.addOption(timeout);
         parser.addPositionalArgument(QStringLiteral("FILE"), Text::tr("The pseudo-code program."), QStringLiteral("FILE [-- ARGS...]"));
         // What follows FILE is the program's.
         parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -94,7 +105,7 @@ Request parseRequest(const QStringList &arguments)
     r.encoding = parser.value(encoding);
     r.quiet = parser.isSet(quiet);
     r.strict = parser.isSet(strict);
-    if (r.run && parser.isSet(timeout)) {
+    if (parser.isSet(timeout)) {
         bool ok = false;
         r.timeout = parser.value(timeout).toInt(&ok);
         if (!ok || r.timeout < 1)
@@ -146,17 +157,72 @@ bool warn(const Request &r, const QString &name, const QString &text)
     return true;
 }
 
-// Copies the built program to `destination` whole, executable.
+// Writes the built program to `destination` as the conversion writes its
+// output: a regular file replaced whole, a device, a FIFO or a descriptor
+// written in place. A file written anew gets the program's permissions.
 bool install(const QString &built, const QString &destination, const QString &name)
 {
     QFile in(built);
-    QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size()
-        || !out.setPermissions(in.permissions()) || !out.commit()) {
-        printError(Text::tr("%1: cannot write %2: %3").arg(name, paths::display(destination), out.errorString()));
+    if (!in.open(QIODevice::ReadOnly)) {
+        printError(Text::tr("%1: cannot read the built program: %2").arg(name, in.errorString()));
         return false;
     }
+    const QByteArray bytes = in.readAll();
+    const paths::Identity before = paths::identityOf(destination);
+    const QString error = writeOutput(destination, bytes);
+    if (!error.isEmpty()) {
+        if (!quendorak::run::Interruptions::received()) // else an interrupted wait for a FIFO's reader
+            printError(Text::tr("%1: %2").arg(paths::display(destination), error));
+        return false;
+    }
+    const paths::Identity after = paths::identityOf(destination);
+#ifndef Q_OS_WIN
+    struct stat st;
+    if (after.valid && !(after == before)
+        && (::stat(QFile::encodeName(built).constData(), &st) != 0 || ::chmod(paths::toBytes(destination).constData(), st.st_mode & 07777) != 0)) {
+        printError(Text::tr("%1: cannot make it executable: %2").arg(paths::display(destination), paths::lastError()));
+        return false;
+    }
+#endif
     return true;
+}
+
+// A temporary folder to build in. For run, one that programs may be
+// started from: when the temporary folder does not allow it (mounted
+// noexec), the next that does, with a note.
+std::unique_ptr<QTemporaryDir> buildFolder(bool run)
+{
+    const QString pattern = QStringLiteral("quendorak-XXXXXX");
+    auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(pattern));
+    if (!folder->isValid()) {
+        printError(Text::tr("quendorak: cannot create a build folder: %1").arg(folder->errorString()));
+        return nullptr;
+    }
+    if (!run || quendorak::run::allowsPrograms(folder->path()))
+        return folder;
+    const QString temp = qEnvironmentVariableIsSet("TMPDIR") ? QStringLiteral("TMPDIR=%1").arg(QDir::tempPath()) : QDir::tempPath();
+    const QStringList others {QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+                              QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+    for (const QString &other : others) {
+        if (other.isEmpty() || QDir(other).canonicalPath() == QDir(QDir::tempPath()).canonicalPath())
+            continue;
+        auto fallback = std::make_unique<QTemporaryDir>(QDir(other).filePath(pattern));
+        if (fallback->isValid() && quendorak::run::allowsPrograms(fallback->path())) {
+            printError(Text::tr("quendorak: programs cannot run from %1 (mounted noexec?); building in %2 instead").arg(temp, other));
+            return fallback;
+        }
+    }
+    printError(Text::tr("quendorak: programs cannot run from %1 (mounted noexec?), nor from %2; set TMPDIR to a folder where they can")
+                   .arg(temp, others.join(QLatin1String(", "))));
+    return nullptr;
+}
+
+// After a signal that asked this process to end: the build folder removed,
+// then the end the signal would have brought.
+[[noreturn]] void endAfter(int signal, std::unique_ptr<QTemporaryDir> &folder)
+{
+    folder.reset();
+    quendorak::run::Interruptions::endAs(signal);
 }
 
 } // namespace
@@ -205,26 +271,45 @@ int runSubcommand(const QStringList &arguments)
         return Failure;
     }
 
-    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("quendorak-XXXXXX")));
-    if (!folder.isValid()) {
-        printError(Text::tr("quendorak: cannot create a build folder: %1").arg(folder.errorString()));
+    const quendorak::run::Interruptions interruptions;
+    std::unique_ptr<QTemporaryDir> folder = buildFolder(r.run);
+    if (!folder)
         return Failure;
-    }
-    const QString built = folder.filePath(quendorak::run::executableName(QStringLiteral("program"), compiler.target));
+    const QString built = folder->filePath(quendorak::run::executableName(QStringLiteral("program"), compiler.target));
     const quendorak::run::MappedSource source = quendorak::run::mappedSource(text, name, true);
     const quendorak::run::BuildResult build =
-        quendorak::run::compile(compiler, source.c, folder.path(), built, QProcess::ForwardedChannels);
-    if (!build.messages.isEmpty())
-        printError(build.messages.trimmed());
+        quendorak::run::compile(compiler, source.c, folder->path(), built, QProcess::MergedChannels, r.timeout);
+    if (const int signal = quendorak::run::Interruptions::received())
+        endAfter(signal, folder);
+    const QString said = quendorak::run::readCompilerOutput(build, source).text;
+    if (!said.trimmed().isEmpty())
+        printError(said.trimmed());
     if (!build.ok) {
         printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;
     }
-    if (!r.run)
-        return install(built, executable, name) ? Success : Failure;
+    if (!r.run) {
+        if (const int signal = quendorak::run::Interruptions::received())
+            endAfter(signal, folder); // before a write that may wait (for a FIFO's reader)
+        const bool installed = install(built, executable, name);
+        if (const int signal = quendorak::run::Interruptions::received())
+            endAfter(signal, folder);
+        return installed ? Success : Failure;
+    }
 
-    const quendorak::run::Outcome outcome = quendorak::run::runProgram(built, r.programArguments, r.timeout);
-    const QString end = quendorak::run::describeEnd(outcome, name, r.timeout);
+    const QString crashReport = folder->filePath(QStringLiteral("crash-report"));
+    quendorak::run::Outcome outcome = quendorak::run::runProgram(built, r.programArguments, r.timeout, crashReport);
+    if (outcome.kind == quendorak::run::Outcome::Crashed)
+        outcome.line = quendorak::run::crashLine(crashReport, built, name);
+    if (outcome.kind == quendorak::run::Outcome::Interrupted)
+        endAfter(outcome.code, folder);
+    if (outcome.kind == quendorak::run::Outcome::ReaderLeft)
+        endAfter(outcome.code, folder); // as quietly as any command whose reader left
+    if (const int signal = quendorak::run::Interruptions::received())
+        endAfter(signal, folder);
+    QString end = quendorak::run::describeEnd(outcome, name, r.timeout);
+    if (outcome.kind == quendorak::run::Outcome::NotStarted && outcome.startError == EACCES)
+        end += Text::tr("; if %1 is mounted noexec, set TMPDIR to another folder").arg(QFileInfo(folder->path()).absolutePath());
     if (!end.isEmpty()) {
         printError(end);
         return Failure;

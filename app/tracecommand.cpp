@@ -8,6 +8,7 @@
 #include "warnings.h"
 
 #include "compiler.h"
+#include "compilermessages.h"
 #include "linemap.h"
 #include "debugger.h"
 #include "trace.h"
@@ -143,11 +144,12 @@ int runTraceCommand(const QStringList &arguments)
     }
     const QString sourceName = QFileInfo(r.file).fileName();
     const QString built = folder.filePath(QStringLiteral("program"));
-    const quendorak::run::BuildResult build = quendorak::run::compile(
-        choice.compiler, quendorak::run::mappedSource(decoded.text, sourceName, true).c, folder.path(), built,
-        QProcess::ForwardedChannels);
-    if (!build.messages.isEmpty())
-        printError(build.messages.trimmed());
+    const quendorak::run::MappedSource source = quendorak::run::mappedSource(decoded.text, sourceName, true);
+    const quendorak::run::BuildResult build =
+        quendorak::run::compile(choice.compiler, source.c, folder.path(), built, QProcess::MergedChannels);
+    const QString said = quendorak::run::readCompilerOutput(build, source).text;
+    if (!said.trimmed().isEmpty())
+        printError(said.trimmed());
     if (!build.ok) {
         printError(Text::tr("%1: %2").arg(name, build.error));
         return Failure;

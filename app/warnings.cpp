@@ -1,31 +1,12 @@
 #include "warnings.h"
 #include "text.h"
 
+#include "terminalcolumns.h"
+
 #include <QCoreApplication>
 
-namespace {
-
-// Characters (not UTF-16 code units) in `s`.
-qsizetype characters(QStringView s)
-{
-    qsizetype n = 0;
-    for (QChar c : s)
-        n += c.isLowSurrogate() ? 0 : 1;
-    return n;
-}
-
-// Blanks that line up with `s` in a terminal: its tabs kept, every other
-// character one space.
-QString blanksUnder(QStringView s)
-{
-    QString out;
-    for (QChar c : s)
-        if (!c.isLowSurrogate())
-            out += c == QLatin1Char('\t') ? c : QLatin1Char(' ');
-    return out;
-}
-
-} // namespace
+using quendorak::run::blanksUnder;
+using quendorak::run::characters;
 
 namespace {
 

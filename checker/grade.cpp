@@ -4,6 +4,7 @@
 
 #include "codec.h"
 #include "compiler.h"
+#include "compilermessages.h"
 #include "linemap.h"
 #include "program.h"
 
@@ -66,7 +67,9 @@ CaseResult runCase(const QString &executable, const Case &c, const GradeOptions 
     case run::ContainedResult::Exited:
         break;
     }
-    const Difference d = compareOutputs(QString::fromUtf8(expected.readAll()), QString::fromUtf8(ran.output), options.comparison);
+    r.expected = QString::fromUtf8(expected.readAll());
+    r.output = QString::fromUtf8(ran.output);
+    const Difference d = compareOutputs(r.expected, r.output, options.comparison);
     if (d.same) {
         r.verdict = Verdict::Pass;
         return r;
@@ -142,7 +145,7 @@ PupilResult gradePupil(const QString &path, const QVector<Case> &cases, const Gr
     const auto failAll = [&](const QString &why) {
         result.compileError = why;
         for (const Case &c : cases) {
-            result.results << CaseResult{c.name, Verdict::CompileError, why};
+            result.results << CaseResult{c.name, Verdict::CompileError, why, QString(), QString()};
             if (progress)
                 progress();
         }
@@ -172,10 +175,12 @@ PupilResult gradePupil(const QString &path, const QVector<Case> &cases, const Gr
         return failAll(CheckerText::tr("cannot create a build folder: %1").arg(folder.errorString()));
     const QString executable = folder.filePath(QStringLiteral("program"));
     const QString name = QFileInfo(result.file).fileName();
-    const run::BuildResult build = run::compile(choice.compiler, run::mappedSource(decoded.text, name, true).c,
-                                                folder.path(), executable, QProcess::SeparateChannels);
-    if (!build.ok)
-        return failAll(firstError(build.messages).isEmpty() ? build.error : firstError(build.messages));
+    const run::MappedSource source = run::mappedSource(decoded.text, name, true);
+    const run::BuildResult build = run::compile(choice.compiler, source.c, folder.path(), executable, QProcess::SeparateChannels);
+    if (!build.ok) {
+        const QString said = firstError(run::readCompilerOutput(build, source).text);
+        return failAll(said.isEmpty() ? build.error : said);
+    }
     // A program run as another user (when grading as root) must reach it.
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     for (const Case &c : cases) {

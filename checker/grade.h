@@ -22,6 +22,7 @@ struct CaseResult {
     QString name;
     Verdict verdict = Verdict::Fail;
     QString detail; // what differs, or how it ended
+    QString expected, output; // both outputs, for a side-by-side view
 };
 
 struct PupilResult {

@@ -49,8 +49,11 @@ struct Finding {
     qsizetype at = 0, length = 0; // in the text, UTF-16 code units
     Check check = Check::UnknownKeyword;
     const Rule *rule = nullptr;   // the keyword or marker involved, if any
-    qsizetype extra = 0;          // check-specific: a second span's end, a fault
-    qsizetype extraAt = 0;        // check-specific: a second span's start
+    // Check-specific: a frame-structure finding's FrameFault, a guessed
+    // keyword's index in the guesses, 1 for a header missing only under some
+    // runtimes' console header.
+    qsizetype detail = 0;
+    qsizetype handleAt = 0, handleEnd = 0; // an emptied file: its handle's name in the text
 };
 
 } // namespace quendorak

@@ -3,6 +3,8 @@
 #include "scanner.h"
 #include "vocabulary.h"
 
+#include "probe.h"
+
 namespace quendorak {
 
 bool Scanner::included(std::size_t frameHeader) const
@@ -92,8 +94,7 @@ void Scanner::finish()
     // Whether the conversion puts the console header above everything.
     auto consoleFirst = [&] {
         if (!probedYet)
-            for (std::string_view word : probeWords)
-                probed = probed || m_text.contains(latin1(word), Qt::CaseInsensitive);
+            probed = needsConsoleHeader(m_text);
         probedYet = true;
         return probed;
     };
@@ -108,7 +109,7 @@ void Scanner::finish()
             if (consoleFirst()) {
                 if (everyRuntimeBrings(frameHeaders.name[h]))
                     continue;
-                f.extra = 1;
+                f.detail = 1;
             }
             emitLate(f);
         }

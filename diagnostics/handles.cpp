@@ -8,7 +8,7 @@ namespace quendorak {
 
 namespace {
 
-bool named(QStringView a, const CallName &n)
+bool isCallName(QStringView a, const CallName &n)
 {
     if (!n.marked)
         return spelt(a, n.word);
@@ -20,7 +20,7 @@ template<std::size_t N>
 const CallName *namedAny(QStringView a, const CallName (&names)[N])
 {
     for (const CallName &n : names)
-        if (named(a, n))
+        if (isCallName(a, n))
             return &n;
     return nullptr;
 }
@@ -52,22 +52,22 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
     // Nothing watched, nothing being opened and no "NAME =" pending: only an
     // assignment can start anything, and parentheses are counted.
     if (m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && t.kind != TokenKind::Punct) {
-        m_pendingCall = 0;
+        m_pendingCall = CallKind::None;
         return std::nullopt;
     }
     const QStringView s = m_text.mid(t.begin, t.end - t.begin);
     const bool punct = t.kind == TokenKind::Punct;
     const QChar p = punct ? s[0] : QChar();
 
-    const int call = m_pendingCall;
+    const CallKind call = m_pendingCall;
     const bool firstOnly = m_pendingFirstOnly;
-    m_pendingCall = 0;
+    m_pendingCall = CallKind::None;
     const bool assign = m_assignPending;
     m_assignPending = false;
 
     if (punct && p == QLatin1Char('(')) {
         ++m_depth;
-        if (call != 0)
+        if (call != CallKind::None)
             m_calls.push_back({call, m_depth, firstOnly});
         if (!m_opening.isEmpty() && m_openingDepth < 0)
             m_openingDepth = m_depth;
@@ -120,27 +120,25 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
         return std::nullopt;
     const CallName *n = nullptr;
     if ((n = namedAny(s, readers)))
-        m_pendingCall = 1;
+        m_pendingCall = CallKind::Reads;
     else if ((n = namedAny(s, writers)))
-        m_pendingCall = -1;
+        m_pendingCall = CallKind::Writes;
     else if ((n = namedAny(s, closers)))
-        m_pendingCall = 2; // closed, a handle is no longer followed
+        m_pendingCall = CallKind::Closes; // a handle is no longer followed
     m_pendingFirstOnly = n && n->handleFirst;
-    if (m_pendingCall != 0 || m_calls.empty())
+    if (m_pendingCall != CallKind::None || m_calls.empty())
         return std::nullopt;
     const auto w = m_watches.find(s);
     if (w == m_watches.end())
         return std::nullopt;
     std::optional<Finding> found;
-    if (m_calls.back().kind == 1) {
+    if (m_calls.back().kind == CallKind::Reads) {
         found = w->second;
-        found->extraAt = t.begin;
-        found->extra = t.end;
+        found->handleAt = t.begin;
+        found->handleEnd = t.end;
     }
     m_watches.erase(w);
     return found;
-    return std::nullopt;
 }
-
 
 } // namespace quendorak

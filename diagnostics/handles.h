@@ -118,7 +118,7 @@ private:
     std::optional<Finding> step(const Token &t)
     {
         std::optional<Finding> found = follow(t);
-        m_calm = m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == 0;
+        m_calm = m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == CallKind::None;
         m_idle = m_calm && m_watches.empty();
         return found;
     }
@@ -139,10 +139,12 @@ private:
     int m_openingDepth = -1;
     Finding m_openingMode;
     bool m_openingHasMode = false;
-    int m_pendingCall = 0;        // 1 a reading call name, -1 a writing one, 2 a closing one
+    // What a call name just read does with the handle in its parentheses.
+    enum class CallKind { None, Reads, Writes, Closes };
+    CallKind m_pendingCall = CallKind::None; // the name just read, before its "("
     bool m_pendingFirstOnly = false;
     struct Call {
-        int kind;       // as m_pendingCall
+        CallKind kind;
         int depth;      // of its parentheses
         bool firstOnly; // done at its first comma
     };

@@ -24,7 +24,7 @@ public:
 
 private:
     QString spanText() const { return excerpt(m_text.mid(m_f.at, m_f.length)); }
-    QString pattern() const { return patternText(*m_rule); }
+    QString pattern() const { return patternString(*m_rule); }
     QString lineBreak() const;
     Described unknown() const;
     Described keywordSuffix() const;
@@ -57,7 +57,7 @@ Described Texts::unknown() const
     const bool keyword = m_f.check == Check::UnknownKeyword;
     const QStringView typed = m_text.mid(m_f.at + 1, m_f.length - (keyword ? 1 : 2));
     const Rule *meant = keyword ? closestKeyword(typedForm(typed), true) : closestMarker(typedForm(typed), true);
-    const QString suggestion = patternText(*meant);
+    const QString suggestion = patternString(*meant);
     const QString message = keyword
         ? tr("unknown keyword '%1' left as is; did you mean '%2'?").arg(spanText(), suggestion)
         : tr("unknown marker '%1' left as is; did you mean '%2'?").arg(spanText(), suggestion);
@@ -140,9 +140,9 @@ Described Texts::callBeforeFrame() const
 {
     const QString header = latin1(m_rule->header);
     const QString include = QLatin1String("#include <") + header + QLatin1Char('>');
-    const QString opening = patternText(ruleWith<Role::FrameOpening>());
+    const QString opening = patternString(ruleWith<Role::FrameOpening>());
     const Edit fix{0, 0, include + lineBreak()};
-    if (m_f.extra == 0)
+    if (m_f.detail == 0)
         return {tr("'%1' becomes %2 above the include lines that '%3' brings, so <%4> does not declare it yet; "
                    "add '%5' at the top")
                     .arg(pattern(), replacementShown(*m_rule), opening, header, include),
@@ -164,7 +164,7 @@ Described Texts::pauseWithoutConsole() const
     const QString include = latin1(consoleHeader.substr(0, consoleHeader.size() - 1));
     QStringList words;
     for (std::size_t p = 0; p < probeWords.size(); ++p)
-        words << tr("'%1'").arg(patternText(rules[probeRuleIndex(p)]));
+        words << tr("'%1'").arg(patternString(rules[probeRuleIndex(p)]));
     return {tr("'%1' becomes %2, but the console header that declares it comes only with one of %3; "
                "add '%4' at the top")
                 .arg(pattern(), replacementShown(*m_rule), words.join(QLatin1String(", ")), include),
@@ -173,7 +173,7 @@ Described Texts::pauseWithoutConsole() const
 
 Described Texts::fileEmptied() const
 {
-    const QString handle = excerpt(m_text.mid(m_f.extraAt, m_f.extra - m_f.extraAt));
+    const QString handle = excerpt(m_text.mid(m_f.handleAt, m_f.handleEnd - m_f.handleAt));
     return {tr("'%1' opens '%2' with \"%3\", which empties the file, and '%2' is read before anything is "
                "written to it; write \"r+\" to read what the file holds")
                 .arg(pattern(), handle, latin1(m_rule->replacement)),
@@ -182,9 +182,9 @@ Described Texts::fileEmptied() const
 
 Described Texts::frameStructure() const
 {
-    const QString opening = patternText(ruleWith<Role::FrameOpening>());
-    const QString closing = patternText(ruleWith<Role::FrameClosing>());
-    switch (FrameFault(m_f.extra)) {
+    const QString opening = patternString(ruleWith<Role::FrameOpening>());
+    const QString closing = patternString(ruleWith<Role::FrameClosing>());
+    switch (FrameFault(m_f.detail)) {
     case FrameFault::Unclosed: {
         const bool endsLine = !m_text.isEmpty() && (m_text.back() == QLatin1Char('\n') || m_text.back() == QLatin1Char('\r'));
         return {tr("'%1' opens the program frame but no '%2' closes it, so 'main' has no closing '}'; "
@@ -234,7 +234,7 @@ Described Texts::markerWithoutBrackets() const
 
 Described Texts::guessedKeyword() const
 {
-    const Guess &g = guesses[std::size_t(m_f.extra)];
+    const Guess &g = guesses[std::size_t(m_f.detail)];
     const QString instead = m_rule ? pattern() : latin1(g.c);
     return {QCoreApplication::translate("Diagnostics", g.why).arg(spanText(), instead), Edit{m_f.at, m_f.length, instead}};
 }

@@ -50,7 +50,7 @@ struct Runtime {
 };
 
 inline constexpr std::array<Runtime, 2> runtimes = {{
-    {"Windows", "windows", {{"conio.h", "stdio.h", "windows.h"}, 3}},
+    {"Windows", "windows", {{"conio.h", "stdarg.h", "stdio.h", "windows.h"}, 4}},
     {"POSIX", "posix", {{"stdio.h", "stdlib.h", "string.h", "ctype.h", "windows.h"}, 5}},
 }};
 

@@ -225,7 +225,7 @@ const Rule *closestMarker(std::string_view typed, bool best)
     return closest(typed, RuleKind::Marker, best);
 }
 
-QString patternText(const Rule &rule)
+QString patternString(const Rule &rule)
 {
     return vocabulary::pattern(rule);
 }

@@ -23,8 +23,9 @@ const Rule *markerAt(QStringView text, qsizetype at);
 const Rule *closestKeyword(std::string_view typed, bool best);
 const Rule *closestMarker(std::string_view typed, bool best);
 
-// A rule's pattern as written in pseudo-code ("GAffiche", "[si]").
-QString patternText(const Rule &rule);
+// A rule's pattern as written in pseudo-code ("GAffiche", "[si]"), as a QString
+// (patternText() gives it by index, as UTF-16 code units).
+QString patternString(const Rule &rule);
 // What a rule's replacement is called in a message: "'printf'", or a
 // description for the multi-line frame texts.
 QString replacementShown(const Rule &rule);

@@ -79,7 +79,7 @@ void Scanner::identifier(const Token &t)
         }
     }
     const bool found = f.rule || f.check == Check::GuessedKeyword;
-    const int index = !found ? 0 : f.check == Check::GuessedKeyword ? int(f.extra) : f.rule->step - 1;
+    const int index = !found ? 0 : f.check == Check::GuessedKeyword ? int(f.detail) : f.rule->step - 1;
     if (slot) {
         slot->value = found ? (int(f.check) << 8) | index : -1;
         slot->state = complete ? 2 : 1;
@@ -94,7 +94,7 @@ void Scanner::identifier(const Token &t)
 void Scanner::emitWord(Finding f, int index)
 {
     if (f.check == Check::GuessedKeyword) {
-        f.extra = index;
+        f.detail = index;
         f.rule = suggestedRule(guesses[std::size_t(index)]);
     } else {
         f.rule = &rules[std::size_t(index)];
@@ -192,7 +192,7 @@ void Scanner::semicolonAfter(const Rule &r, qsizetype end)
     while (k < m_text.size() && (m_text[k] == QLatin1Char(' ') || m_text[k] == QLatin1Char('\t')))
         ++k;
     if (k < m_text.size() && m_text[k] == QLatin1Char(';'))
-        emit({k, 1, Check::DoubleSemicolon, &r, end, end - qsizetype(patternLength(r))});
+        emit({k, 1, Check::DoubleSemicolon, &r});
 }
 
 void Scanner::bracket(const Token &t)

@@ -120,6 +120,25 @@ QString writePng(const QVector<Chart> &charts, const QString &path, double scale
     return QString();
 }
 
+void paintPages(QPagedPaintDevice &device, const QVector<Chart> &charts)
+{
+    QPainter painter(&device);
+    for (int i = 0; i < charts.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        const Chart &c = charts.at(i);
+        const QRectF page = painter.viewport();
+        // Scaled to fit the page, never above the size it is drawn at on screen.
+        const double screen = device.logicalDpiX() / 96.0;
+        const double scale = std::min({screen, page.width() / c.bounds.width(), page.height() / c.bounds.height()});
+        painter.save();
+        painter.translate((page.width() - c.bounds.width() * scale) / 2, 0);
+        painter.scale(scale, scale);
+        paint(painter, c);
+        painter.restore();
+    }
+}
+
 QString writePdf(const QVector<Chart> &charts, const QString &path)
 {
     QSaveFile file(path);
@@ -131,21 +150,7 @@ QString writePdf(const QVector<Chart> &charts, const QString &path)
         pdf.setCreator(QStringLiteral("Quendorak"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-        QPainter painter(&pdf);
-        for (int i = 0; i < charts.size(); ++i) {
-            if (i > 0)
-                pdf.newPage();
-            const Chart &c = charts.at(i);
-            const QRectF page = painter.viewport();
-            // Scaled to fit the page, never above the size it is drawn at on screen.
-            const double screen = pdf.resolution() / 96.0;
-            const double scale = std::min({screen, page.width() / c.bounds.width(), page.height() / c.bounds.height()});
-            painter.save();
-            painter.translate((page.width() - c.bounds.width() * scale) / 2, 0);
-            painter.scale(scale, scale);
-            paint(painter, c);
-            painter.restore();
-        }
+        paintPages(pdf, charts);
     }
     if (!file.commit())
         return file.errorString();

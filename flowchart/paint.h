@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace quendorak::flowchart {
@@ -21,5 +22,7 @@ void paint(QPainter &painter, const Chart &chart, const Colours &colours = {}, i
 // an empty string on success, else why not.
 QString writePng(const QVector<Chart> &charts, const QString &path, double scale = 2);
 QString writePdf(const QVector<Chart> &charts, const QString &path);
+// One chart a page of `device` (a PDF, a printer), fitted to the page.
+void paintPages(QPagedPaintDevice &device, const QVector<Chart> &charts);
 
 } // namespace quendorak::flowchart

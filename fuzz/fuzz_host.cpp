@@ -53,8 +53,8 @@ static void checkSkipping(QStringView text)
         std::abort();
     for (std::size_t i = 0; i < a.findings.size(); ++i) {
         const quendorak::Finding &x = a.findings[i], &y = b.findings[i];
-        if (std::tie(x.at, x.length, x.check, x.rule, x.extra, x.extraAt)
-            != std::tie(y.at, y.length, y.check, y.rule, y.extra, y.extraAt))
+        if (std::tie(x.at, x.length, x.check, x.rule, x.detail, x.handleAt, x.handleEnd)
+            != std::tie(y.at, y.length, y.check, y.rule, y.detail, y.handleAt, y.handleEnd))
             std::abort();
     }
 }

@@ -1,55 +1,37 @@
-// Completion after "G" (the keywords) and after "[" (the markers), each with
-// the C it becomes.
+// Completion items as the protocol carries them. A marker's edit starts
+// after its "[", so its filter text is the edit's own text (clients filter
+// on the word before the cursor); a keyword's needs none.
 #include "answers.h"
-#include "vocabulary.h"
+
+#include "languagefeatures.h"
 
 namespace lsp {
 
 namespace {
 
 constexpr int keywordKind = 14, constantKind = 21;
-
-bool isWordChar(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('%');
-}
+constexpr int triggeredByCharacter = 2; // CompletionTriggerKind.TriggerCharacter
 
 } // namespace
 
-QJsonObject completion(const Document &document, Position at)
+QJsonObject completion(const Document &document, Position at, const QJsonObject &context)
 {
-    const QStringView text(document.text());
-    const qsizetype cursor = document.offsetOf(at);
-    qsizetype start = cursor;
-    while (start > 0 && isWordChar(text[start - 1]) && cursor - start < 40)
-        --start;
-    // The typed part starts at a "[" before the letters, or at a "G" among them.
-    quendorak::RuleKind kind;
-    if (start > 0 && text[start - 1] == QLatin1Char('[')) {
-        --start;
-        kind = quendorak::RuleKind::Marker;
-    } else {
-        const qsizetype marker = cursor > start ? text.lastIndexOf(QLatin1Char(quendorak::keywordMarker), cursor - 1) : -1;
-        if (marker < start)
-            return {{QStringLiteral("isIncomplete"), false}, {QStringLiteral("items"), QJsonArray()}};
-        start = marker;
-        kind = quendorak::RuleKind::Keyword;
-    }
-    const QJsonObject range = rangeJson(document.positionOf(start), document.positionOf(cursor));
+    const bool typed = context.value(QLatin1String("triggerKind")).toInt() == triggeredByCharacter;
+    const quendorak::features::Completion found = quendorak::features::completionAt(document.text(), document.offsetOf(at), typed);
+    const QJsonObject range = rangeJson(document.positionOf(found.start), document.positionOf(found.end));
     QJsonArray items;
-    for (const quendorak::Rule &rule : quendorak::rules) {
-        if (rule.kind != kind)
-            continue;
-        const QString pattern = quendorak::vocabulary::pattern(rule);
-        items.append(QJsonObject {
-            {QStringLiteral("label"), pattern},
-            {QStringLiteral("kind"), kind == quendorak::RuleKind::Keyword ? keywordKind : constantKind},
-            {QStringLiteral("detail"), quendorak::vocabulary::replacement(rule)},
-            {QStringLiteral("documentation"), quendorak::vocabulary::use(rule)},
-            {QStringLiteral("filterText"), pattern},
-            {QStringLiteral("sortText"), QStringLiteral("%1").arg(rule.step, 2, 10, QLatin1Char('0'))},
-            {QStringLiteral("textEdit"), QJsonObject {{QStringLiteral("range"), range}, {QStringLiteral("newText"), pattern}}},
-        });
+    for (const quendorak::features::CompletionItem &c : found.items) {
+        QJsonObject item {
+            {QStringLiteral("label"), c.label},
+            {QStringLiteral("kind"), c.keyword ? keywordKind : constantKind},
+            {QStringLiteral("detail"), c.c},
+            {QStringLiteral("documentation"), c.use},
+            {QStringLiteral("sortText"), QStringLiteral("%1").arg(c.step, 2, 10, QLatin1Char('0'))},
+            {QStringLiteral("textEdit"), QJsonObject {{QStringLiteral("range"), range}, {QStringLiteral("newText"), c.text}}},
+        };
+        if (c.text != c.label)
+            item.insert(QStringLiteral("filterText"), c.text);
+        items.append(item);
     }
     return {{QStringLiteral("isIncomplete"), false}, {QStringLiteral("items"), items}};
 }

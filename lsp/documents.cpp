@@ -1,8 +1,30 @@
 #include "documents.h"
 
+#include "editbuffer.h"
+
 #include <algorithm>
 
 namespace lsp {
+
+namespace {
+
+std::vector<qsizetype> lineStartsOf(QStringView text)
+{
+    std::vector<qsizetype> starts(1, 0);
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        if (c == u'\r' && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+            ++i;
+        starts.push_back(i + 1);
+    }
+    return starts;
+}
+
+} // namespace
 
 Document::Document(QString text, qint64 version) : m_text(std::move(text)), m_version(version)
 {
@@ -16,55 +38,75 @@ void Document::setText(QString text, qint64 version)
     indexLines();
 }
 
-void Document::replace(qsizetype from, qsizetype to, const QString &text, qint64 version)
+void Document::replace(qsizetype from, qsizetype to, const QString &text)
 {
     m_text.replace(from, to - from, text);
-    m_version = version;
     indexLines();
+}
+
+void Document::apply(const std::vector<Change> &changes, qint64 version)
+{
+    // A few changes are applied where they are; more go through a buffer
+    // with a gap, so that each costs only the way from the one before.
+    constexpr std::size_t few = 4;
+    if (changes.size() <= few) {
+        for (const Change &change : changes) {
+            if (!change.range) {
+                setText(change.text, version);
+                continue;
+            }
+            const qsizetype from = offsetOf(change.range->first), to = offsetOf(change.range->second);
+            replace(std::min(from, to), std::max(from, to), change.text);
+        }
+        m_version = version;
+        return;
+    }
+    // The text is kept until all are applied: memory running out on the
+    // way leaves it as it was.
+    EditBuffer buffer(m_text, *m_lineStarts);
+    for (const Change &change : changes) {
+        if (!change.range) {
+            buffer = EditBuffer(change.text, lineStartsOf(change.text));
+            continue;
+        }
+        const qsizetype from = buffer.offsetOf(change.range->first), to = buffer.offsetOf(change.range->second);
+        buffer.replace(std::min(from, to), std::max(from, to), change.text);
+    }
+    m_text = buffer.text();
+    m_lineStarts = std::make_shared<const std::vector<qsizetype>>(buffer.lineStarts());
+    m_version = version;
+}
+
+Document Document::copyForThread() const
+{
+    Document copy;
+    copy.m_text = QString(m_text.constData(), m_text.size());
+    copy.m_version = m_version;
+    copy.m_lineStarts = m_lineStarts; // never changed, only replaced
+    copy.revision = revision;
+    return copy;
 }
 
 void Document::indexLines()
 {
-    m_lineStarts.assign(1, 0);
-    const QChar *data = m_text.constData();
-    const qsizetype size = m_text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        if (c == u'\r' && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
-            ++i;
-        m_lineStarts.push_back(i + 1);
-    }
-}
-
-qsizetype Document::lineEnd(qsizetype line) const
-{
-    if (line + 1 >= qsizetype(m_lineStarts.size()))
-        return m_text.size();
-    const QStringView text(m_text);
-    qsizetype end = m_lineStarts[std::size_t(line) + 1] - 1; // the LF or the lone CR
-    if (text[end] == QLatin1Char('\n') && end > m_lineStarts[std::size_t(line)] && text[end - 1] == QLatin1Char('\r'))
-        --end;
-    return end;
+    m_lineStarts = std::make_shared<const std::vector<qsizetype>>(lineStartsOf(m_text));
 }
 
 qsizetype Document::offsetOf(Position p) const
 {
-    if (p.line < 0)
-        return 0;
-    if (p.line >= qsizetype(m_lineStarts.size()))
-        return m_text.size();
-    const qsizetype start = m_lineStarts[std::size_t(p.line)];
-    return std::clamp(start + std::max<qsizetype>(p.character, 0), start, lineEnd(p.line));
+    const std::vector<qsizetype> &starts = *m_lineStarts;
+    const char16_t *text = reinterpret_cast<const char16_t *>(m_text.utf16());
+    return offsetIn([text](qsizetype i) { return text[i]; }, m_text.size(), qsizetype(starts.size()),
+                    [&](qsizetype line) { return starts[std::size_t(line)]; }, p);
 }
 
 Position Document::positionOf(qsizetype offset) const
 {
+    const std::vector<qsizetype> &starts = *m_lineStarts;
     offset = std::clamp<qsizetype>(offset, 0, m_text.size());
-    const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
-    const qsizetype line = qsizetype(it - m_lineStarts.begin()) - 1;
-    return {line, offset - m_lineStarts[std::size_t(line)]};
+    const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+    const qsizetype line = qsizetype(it - starts.begin()) - 1;
+    return {line, offset - starts[std::size_t(line)]};
 }
 
 bool readPosition(const QJsonValue &value, Position *p)

@@ -44,13 +44,17 @@ void refreshDiagnostics(Document &document)
     document.diagnostics = quendorak::diagnose(document.text(), {}, publishedDiagnostics, &document.diagnosticsTotal);
 }
 
-QJsonObject publishDiagnosticsParams(const QString &uri, const Document &document)
+QJsonObject publishDiagnosticsParams(const QString &uri, const Document *document)
 {
     QJsonArray list;
-    for (const quendorak::Diagnostic &d : document.diagnostics)
-        list.append(diagnosticJson(d));
-    return {{QStringLiteral("uri"), uri}, {QStringLiteral("version"), double(document.version())},
-            {QStringLiteral("diagnostics"), list}};
+    QJsonObject params {{QStringLiteral("uri"), uri}};
+    if (document) {
+        for (const quendorak::Diagnostic &d : document->diagnostics)
+            list.append(diagnosticJson(d));
+        params.insert(QStringLiteral("version"), double(document->version()));
+    }
+    params.insert(QStringLiteral("diagnostics"), list);
+    return params;
 }
 
 QJsonArray codeActions(const QString &uri, const Document &document, Position from, Position to)

@@ -15,18 +15,26 @@ public:
     // Bodies larger than this are refused: their header is skipped.
     static constexpr qsizetype maximumBody = qsizetype(512) * 1024 * 1024;
 
-    void append(const QByteArray &bytes) { m_buffer.append(bytes); }
+    void append(const char *bytes, qsizetype size);
+    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
     // Puts bytes back in front of what is still to be read.
     void unread(const QByteArray &bytes) { m_buffer.prepend(bytes); }
 
-    // The next whole body, or none until more bytes come. A header block
-    // without a usable Content-Length is dropped, with `*problem` set to
-    // why; the caller logs it and asks again.
+    // The next whole body, or none until more bytes come. Header blocks
+    // without a usable Content-Length are dropped; `*problem` then says
+    // why, once for a run of them, for the caller to log.
     std::optional<QByteArray> next(QString *problem);
 
 private:
+    void skipped(QString *problem, const QString &why);
+    std::optional<QByteArray> body(QString *problem); // once the header is read
+    void appendToBody(const char *bytes, qsizetype size);
+
     QByteArray m_buffer;
-    QByteArray m_pending; // a body already cut out, given at the next call
+    // A body whose header has been read: it fills up to its length.
+    QByteArray m_body;
+    qsizetype m_bodyLength = -1;
+    bool m_skipping = false; // in a run of unusable headers
 };
 
 // "Content-Length: N\r\n\r\n" and the body.

@@ -1,5 +1,8 @@
 #include "compiler.h"
 #include "runtext.h"
+#include "toolchain.h"
+
+#include "child.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +39,7 @@ Compiler describe(const QString &program, const QStringList &arguments)
     return c;
 }
 
-CompilerChoice named(const QStringList &words, const QString &origin)
+CompilerChoice compilerNamedBy(const QStringList &words, const QString &origin)
 {
     CompilerChoice choice;
     if (words.isEmpty() || words.first().isEmpty()) {
@@ -52,15 +55,26 @@ CompilerChoice named(const QStringList &words, const QString &origin)
     return choice;
 }
 
+// Compilers write UTF-8 on the systems where they run with a UTF-8 locale
+// (gcc's JSON always); anything else is read in the local encoding.
+QString decodeMessages(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(bytes);
+#else
+    return QString::fromUtf8(bytes);
+#endif
+}
+
 } // namespace
 
 CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &environment)
 {
     if (!asked.isNull())
-        return named({asked}, QStringLiteral("--cc"));
+        return compilerNamedBy({asked}, QStringLiteral("--cc"));
     const QString cc = environment.value(QStringLiteral("CC"));
     if (!cc.trimmed().isEmpty())
-        return named(QProcess::splitCommand(cc), QStringLiteral("$CC"));
+        return compilerNamedBy(QProcess::splitCommand(cc), QStringLiteral("$CC"));
 #ifdef Q_OS_WIN
     const QStringList candidates = {QStringLiteral("gcc"), QStringLiteral("cl")};
 #else
@@ -88,7 +102,7 @@ QString executableName(const QString &base, Target target)
 }
 
 BuildResult compile(const Compiler &compiler, const QString &c, const QString &folder, const QString &executable,
-                    QProcess::ProcessChannelMode mode)
+                    QProcess::ProcessChannelMode mode, int timeoutSeconds)
 {
     BuildResult result;
     const QDir dir(folder);
@@ -101,6 +115,7 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     if (!result.error.isEmpty())
         return result;
     const QString source = dir.filePath(QStringLiteral("program.c"));
+    result.source = source;
     QFile file(source);
     const QByteArray bytes = c.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -109,38 +124,74 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     }
     file.close();
 
-    QStringList arguments = compiler.arguments;
-    if (compiler.msvc) {
-        arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
-                  << QStringLiteral("/Fe:") + executable << source;
-    } else {
-        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-I") << runtimeDir
-                  << QStringLiteral("-o") << executable << source;
+    Family family = guessFamily(compiler);
+    const auto argumentsFor = [&](Family f) {
+        QStringList arguments = compiler.arguments;
+        if (compiler.msvc) {
+            arguments << QStringLiteral("/nologo") << QStringLiteral("/W3") << QStringLiteral("/I") << runtimeDir
+                      << QStringLiteral("/Fe:") + executable << source << runtimeSources(compiler.target, runtimeDir);
+            return arguments;
+        }
+        arguments << QStringLiteral("-std=c99") << QStringLiteral("-Wall") << QStringLiteral("-g") << messageOptions(f)
+                  << QStringLiteral("-I") << runtimeDir << QStringLiteral("-o") << executable << source;
+        arguments << runtimeSources(compiler.target, runtimeDir);
         if (compiler.target == Target::Posix)
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
+        return arguments;
+    };
+    const QProcessEnvironment environment = compilerEnvironment(QProcessEnvironment::systemEnvironment());
+    ChildRequest request;
+    request.program = compiler.program;
+    request.arguments = argumentsFor(family);
+    request.workingDirectory = folder;
+    request.nullInput = true;
+    request.output = mode == QProcess::ForwardedChannels ? ChildRequest::Output::CaptureStdout : ChildRequest::Output::CaptureMerged;
+    request.timeoutSeconds = timeoutSeconds;
+    request.environment = environment.toStringList();
+    ChildEnd end = runChild(request);
+    if (family == Family::GccJson && refusedJson(end)) {
+        // An older gcc, or clang under another name (its words are never
+        // translated): their text messages.
+        family = end.output.contains("clang") || end.output.contains("invalid value 'json'") ? Family::Clang : Family::Gcc;
+        request.arguments = argumentsFor(family);
+        end = runChild(request);
     }
-    QProcess process;
-    process.setProcessChannelMode(mode == QProcess::ForwardedChannels ? QProcess::ForwardedErrorChannel : mode);
-    process.setWorkingDirectory(folder);
-    process.start(compiler.program, arguments);
-    if (!process.waitForStarted(-1)) {
-        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, process.errorString());
-        return result;
+    result.messages = decodeMessages(end.output);
+    if (family == Family::GccJson && end.kind == ChildEnd::Exited && end.output.contains('[') && !writesEnglish(environment)) {
+        // The same messages in English, for the explanations: the structure
+        // is the same in any language.
+        ChildRequest english = request;
+        english.arguments = QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
+                                                            << QStringLiteral("-fsyntax-only") << messageOptions(family)
+                                                            << QStringLiteral("-I") << runtimeDir << source;
+        english.output = ChildRequest::Output::CaptureMerged;
+        english.environment = englishEnvironment(environment).toStringList();
+        const ChildEnd again = runChild(english);
+        if (again.kind == ChildEnd::Exited)
+            result.english = decodeMessages(again.output);
     }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    QByteArray output = process.readAllStandardOutput();
-    if (process.processChannelMode() != QProcess::MergedChannels)
-        output += process.readAllStandardError();
-    result.messages = QString::fromLocal8Bit(output);
-    if (process.exitStatus() != QProcess::NormalExit) {
+    switch (end.kind) {
+    case ChildEnd::NotStarted:
+        result.error = RunText::tr("cannot start the C compiler %1: %2").arg(compiler.program, end.startMessage);
+        break;
+    case ChildEnd::Interrupted:
+        result.interruptedBy = end.code;
+        result.error = RunText::tr("the build was interrupted");
+        break;
+    case ChildEnd::TimedOut:
+        result.error = RunText::tr("the C compiler ran longer than %1 s (--timeout) and was stopped").arg(timeoutSeconds);
+        break;
+    case ChildEnd::Signalled:
         result.error = RunText::tr("the C compiler %1 crashed").arg(compiler.program);
-    } else if (process.exitCode() != 0) {
-        result.error = RunText::tr("the C compiler failed (exit status %1)").arg(process.exitCode());
-    } else if (!QFileInfo(executable).isFile()) {
-        result.error = RunText::tr("the C compiler made no program");
-    } else {
-        result.ok = true;
+        break;
+    case ChildEnd::Exited:
+        if (end.code != 0)
+            result.error = RunText::tr("the C compiler failed (exit status %1)").arg(end.code);
+        else if (!QFileInfo(executable).isFile())
+            result.error = RunText::tr("the C compiler made no program");
+        else
+            result.ok = true;
+        break;
     }
     return result;
 }

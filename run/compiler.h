@@ -33,13 +33,20 @@ struct BuildResult {
     bool ok = false;
     QString messages; // the compiler's output, unless it went to the terminal
     QString error;    // why it failed, in one sentence
+    // gcc's messages again in English (C locale, syntax only) when the first
+    // ones are in another language: what the explanations recognise.
+    QString english;
+    QString source;   // the C file that was compiled
+    int interruptedBy = 0; // the signal this process received meanwhile (see Interruptions)
 };
 
 // Writes `c` and the runtime into `folder` and compiles them into
-// `executable` with "-std=c99 -Wall" and the runtime on the include path.
-// With `mode` ForwardedChannels the compiler writes to this process's own
-// standard error.
+// `executable` with "-std=c99 -Wall", debug information and the runtime on
+// the include path; gcc 10 or later gives its messages as JSON. With `mode`
+// ForwardedChannels the compiler writes to this process's own standard
+// error. The compiler runs in a process group of its own, stopped whole
+// after `timeoutSeconds` (0: no limit).
 BuildResult compile(const Compiler &compiler, const QString &c, const QString &folder, const QString &executable,
-                    QProcess::ProcessChannelMode mode);
+                    QProcess::ProcessChannelMode mode, int timeoutSeconds = 0);
 
 } // namespace quendorak::run

@@ -1,5 +1,6 @@
 #include "contained.h"
 #include "runtext.h"
+#include "spawn.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,43 +101,32 @@ void limit(int resource, rlim_t value)
     setrlimit(resource, &r);
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void startChild(char *const *argv, int input, int output, int errors, int status, const char *folder,
-                             const Limits &limits, rlim_t processes, uid_t user)
+// In the child, between fork and exec: only async-signal-safe calls. False,
+// with errno set, when the program cannot start so.
+bool setUpChild(int input, int output, int errors, const char *folder, const Limits &limits, rlim_t processes, uid_t user)
 {
     setsid();
     dup2(input, 0);
     dup2(output, 1);
     dup2(errors, 2);
     if (chdir(folder) != 0)
-        goto failed;
+        return false;
     limit(RLIMIT_AS, rlim_t(limits.memory));
     limit(RLIMIT_CPU, rlim_t(limits.seconds + 1));
     limit(RLIMIT_FSIZE, rlim_t(limits.fileSize));
     limit(RLIMIT_NPROC, processes);
     limit(RLIMIT_CORE, 0);
     if (user != 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
-        goto failed;
+        return false;
     signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv);
-failed:
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(status, &error, sizeof error);
-    _exit(127);
+    return true;
 }
 
+// Whether the pipe may have more: it read something, or nothing yet.
 bool readSome(int fd, QByteArray &into, qint64 keep, qint64 *total)
 {
-    char buffer[16384];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0)
-        return n < 0 && (errno == EINTR || errno == EAGAIN);
-    if (total)
-        *total += n;
-    const qint64 room = keep - into.size();
-    if (room > 0)
-        into.append(buffer, int(std::min<qint64>(room, n)));
-    return true;
+    const ssize_t n = spawn::readSome(fd, into, keep, total);
+    return n > 0 || (n < 0 && errno == EAGAIN);
 }
 
 } // namespace
@@ -154,15 +144,13 @@ ContainedResult runContained(const ContainedRun &run)
         ? std::vector<QByteArray>{QFile::encodeName(run.executable)} : sandboxWords(run);
     for (const QString &a : run.arguments)
         words.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    const spawn::Arguments arguments(std::move(words));
 
     const int input = run.inputFile.isEmpty() ? open("/dev/null", O_RDONLY | O_CLOEXEC)
                                               : open(QFile::encodeName(run.inputFile).constData(), O_RDONLY | O_CLOEXEC);
-    int out[2], err[2], status[2];
-    if (input < 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(status, O_CLOEXEC) != 0) {
+    int out[2], err[2];
+    spawn::ExecReport report;
+    if (input < 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || !report.open()) {
         result.detail = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
@@ -173,22 +161,18 @@ ContainedResult runContained(const ContainedRun &run)
     const rlim_t processes = asRoot ? rlim_t(run.limits.processes + 1)
                                     : rlim_t(processesOf(user) + (run.limits.processes + 1) * running);
     const QByteArray folder = QFile::encodeName(run.folder);
-    const pid_t pid = fork();
-    if (pid == 0)
-        startChild(argv.data(), input, out[1], err[1], status[1], folder.constData(), run.limits, processes, asRoot ? user : 0);
+    const spawn::Forked forked = spawn::forkExec(arguments, report, [&] {
+        return setUpChild(input, out[1], err[1], folder.constData(), run.limits, processes, asRoot ? user : 0);
+    }, [](pid_t) {});
+    const pid_t pid = forked.pid;
     close(input);
     close(out[1]);
     close(err[1]);
-    close(status[1]);
-    int startError = 0;
-    const bool failed = pid < 0 || read(status[0], &startError, sizeof startError) == ssize_t(sizeof startError);
-    close(status[0]);
-    if (failed) {
-        if (pid > 0)
-            waitpid(pid, nullptr, 0);
+    const int startError = pid < 0 ? forked.error : report.wait(pid);
+    if (startError) {
         close(out[0]);
         close(err[0]);
-        result.detail = QString::fromLocal8Bit(std::strerror(pid < 0 ? errno : startError));
+        result.detail = QString::fromLocal8Bit(std::strerror(startError));
         return result;
     }
 

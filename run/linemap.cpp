@@ -1,5 +1,6 @@
 #include "linemap.h"
 
+#include "probe.h"
 #include "vocabularytext.h"
 
 #include <quendorak/quendorak.h>
@@ -12,20 +13,20 @@ namespace {
 
 using vocabulary::latin1;
 
-bool hasProbeWord(const QString &line)
-{
-    for (std::string_view word : probeWords)
-        if (line.contains(latin1(word), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-// "#line N "NAME"" with the name as a C string literal.
+// "#line N "NAME"" with the name as a C string literal: backslashes and
+// quotes escaped, and a '?' after a '?' written "\?" so that no trigraph
+// ("??=" is '#' in C99) changes the name. Line breaks cannot be written.
 QString lineDirective(qsizetype line, const QString &name)
 {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    quoted.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    QString quoted;
+    quoted.reserve(name.size() + 8);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"') || (c == QLatin1Char('?') && quoted.endsWith(QLatin1Char('?'))))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
     return QStringLiteral("#line %1 \"%2\"\n").arg(line).arg(quoted);
 }
 
@@ -44,18 +45,24 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
     const QStringList lines = pseudo.split(QLatin1Char('\n'));
     QStringList converted;
     converted.reserve(lines.size());
+    std::vector<ColumnMap> columns;
+    columns.reserve(std::size_t(lines.size()));
     bool anyHeader = false;
     for (QString line : lines) {
-        const bool probed = hasProbeWord(line);
+        const bool probed = needsConsoleHeader(line);
         anyHeader = anyHeader || probed;
+        columns.emplace_back(line);
         myQuendorakClass::conversion(line);
         if (probed)
             line.remove(0, header.size());
+        if (columns.back().converted() != line)
+            columns.back() = ColumnMap(QString()); // columns stay the compiler's
         converted << line;
     }
     const QString join = (anyHeader ? header : QString()) + converted.join(QLatin1Char('\n'));
 
     MappedSource result;
+    result.sourceName = sourceName;
     const QString top = withRuntime && !whole.contains(header) ? header : QString();
     if (join != whole) {
         result.c = top + whole;
@@ -86,6 +93,8 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
         }
     }
     result.mapped = true;
+    result.pseudoLines = lines;
+    result.columns = std::move(columns);
     return result;
 }
 

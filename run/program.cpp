@@ -1,71 +1,90 @@
 #include "program.h"
 #include "runtext.h"
+#include "crashline.h"
+
+#include "child.h"
 
 #include <QCoreApplication>
-#include <QProcess>
+#include <QDir>
+#include <QFile>
 
 #include <csignal>
-#include <cstring>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace quendorak::run {
 
 namespace {
 
 #ifndef Q_OS_WIN
-extern "C" void ignoreWhileRunning(int) {}
-
-// Interrupt and quit reach the whole foreground group, the program too; this
-// process waits for it to end and cleans up instead of dying first. A caught
-// signal is reset to its default in the program at exec.
-class TerminalSignals
+// Whether standard output or error is a pipe or socket whose reader is gone.
+bool readerGone()
 {
-public:
-    TerminalSignals()
-    {
-        struct sigaction action {};
-        action.sa_handler = ignoreWhileRunning;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_interrupt);
-        sigaction(SIGQUIT, &action, &m_quit);
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+            continue;
+        struct pollfd p {fd, POLLOUT, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)))
+            return true;
     }
-    ~TerminalSignals()
-    {
-        sigaction(SIGINT, &m_interrupt, nullptr);
-        sigaction(SIGQUIT, &m_quit, nullptr);
-    }
-    TerminalSignals(const TerminalSignals &) = delete;
-    TerminalSignals &operator=(const TerminalSignals &) = delete;
-
-private:
-    struct sigaction m_interrupt {}, m_quit {};
-};
+    return false;
+}
 #endif
 
 } // namespace
 
-Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds)
+Outcome runProgram(const QString &executable, const QStringList &arguments, int timeoutSeconds, const QString &crashReport)
 {
+    ChildRequest request;
+    request.program = executable;
+    request.arguments = arguments;
+    request.terminal = true;
+    request.timeoutSeconds = timeoutSeconds;
+    if (!crashReport.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(crashReportVariable(), crashReport);
+        request.environment = environment.toStringList();
+    }
+    const ChildEnd end = runChild(request);
     Outcome outcome;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    outcome.code = end.code;
+    switch (end.kind) {
+    case ChildEnd::Exited: outcome.kind = Outcome::Exited; break;
+    case ChildEnd::Signalled: outcome.kind = Outcome::Crashed; break;
+    case ChildEnd::TimedOut: outcome.kind = Outcome::TimedOut; break;
+    case ChildEnd::Interrupted: outcome.kind = Outcome::Interrupted; break;
+    case ChildEnd::NotStarted:
+        outcome.detail = end.startMessage;
+        outcome.startError = end.startError;
+        break;
+    }
 #ifndef Q_OS_WIN
-    const TerminalSignals terminalSignals;
+    if (outcome.kind == Outcome::Crashed && outcome.code == SIGPIPE && readerGone())
+        outcome.kind = Outcome::ReaderLeft;
 #endif
-    process.start(executable, arguments);
-    if (!process.waitForStarted(-1)) {
-        outcome.detail = process.errorString();
-        return outcome;
-    }
-    if (!process.waitForFinished(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1)) {
-        process.kill();
-        process.waitForFinished(-1);
-        outcome.kind = Outcome::TimedOut;
-        return outcome;
-    }
-    outcome.kind = process.exitStatus() == QProcess::NormalExit ? Outcome::Exited : Outcome::Crashed;
-    outcome.code = process.exitCode();
     return outcome;
+}
+
+bool allowsPrograms(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return true;
+#else
+    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".probe")));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    if (fd < 0)
+        return true; // nothing to learn here: the build itself will say what fails
+    ::close(fd);
+    const bool allowed = ::access(probe.constData(), X_OK) == 0;
+    ::unlink(probe.constData());
+    return allowed;
+#endif
 }
 
 QString signalName(int signal)
@@ -92,11 +111,15 @@ QString describeEnd(const Outcome &outcome, const QString &source, int timeoutSe
 {
     switch (outcome.kind) {
     case Outcome::Exited:
+    case Outcome::Interrupted:
+    case Outcome::ReaderLeft:
         return QString();
     case Outcome::Crashed:
 #ifdef Q_OS_WIN
         return RunText::tr("%1: the program stopped with exception 0x%2").arg(source).arg(uint(outcome.code), 8, 16, QLatin1Char('0'));
 #else
+        if (outcome.line > 0)
+            return RunText::tr("%1:%2: the program stopped on signal %3 (%4)").arg(source).arg(outcome.line).arg(outcome.code).arg(signalName(outcome.code));
         return RunText::tr("%1: the program stopped on signal %2 (%3)").arg(source).arg(outcome.code).arg(signalName(outcome.code));
 #endif
     case Outcome::TimedOut:

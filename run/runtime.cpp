@@ -14,8 +14,8 @@ namespace quendorak::run {
 std::vector<std::pair<const char *, const char *>> runtimeFiles(Target target)
 {
     if (target == Target::Windows)
-        return {{"conio.c", runtime_windows_conio_c}};
-    return {{"conio.c", runtime_posix_conio_c}, {"windows.h", runtime_posix_windows_h}};
+        return {{"conio.c", runtime_windows_conio_c}, {"crash.c", runtime_windows_crash_c}};
+    return {{"conio.c", runtime_posix_conio_c}, {"windows.h", runtime_posix_windows_h}, {"crash.c", runtime_posix_crash_c}};
 }
 
 QString writeRuntime(Target target, const QString &folder)
@@ -27,6 +27,11 @@ QString writeRuntime(Target target, const QString &folder)
             return RunText::tr("cannot write the console runtime: %1").arg(out.errorString());
     }
     return QString();
+}
+
+QStringList runtimeSources(Target, const QString &folder)
+{
+    return {QDir(folder).filePath(QStringLiteral("crash.c"))};
 }
 
 } // namespace quendorak::run

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@ enum class Target { Posix, Windows };
 // Writes the runtime's files for `target` into `folder` (which must exist);
 // an empty string on success, else why not.
 QString writeRuntime(Target target, const QString &folder);
+
+// The runtime's files that are compiled beside the program (the crash
+// guard), in `folder` once written.
+QStringList runtimeSources(Target target, const QString &folder);
 
 // The runtime's files for `target`: each file's name and its text.
 std::vector<std::pair<const char *, const char *>> runtimeFiles(Target target);

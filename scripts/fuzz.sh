@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs them side by side, each for SECONDS
-# (default 60), seeded from the examples and the test fixtures. Fails on any
+# (default 60), seeded from the examples and the test fixtures (the language
+# server's from the sessions of its tests, fuzz/corpus-lsp). Fails on any
 # crash or mismatch. Findings are kept in build-fuzz/corpus-*, each target's
 # output in build-fuzz/fuzz-NAME.log.
 set -euo pipefail
@@ -11,7 +12,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
 
 # One libFuzzer target per reader of untrusted input: fuzz/fuzz_NAME.
-targets=(conversion host codecs)
+targets=(conversion host codecs lsp)
 
 seeds=(examples/*.txt tests/fixtures/*.txt)
 for target in "${targets[@]}"; do mkdir -p "build-fuzz/corpus-$target"; done
@@ -25,9 +26,13 @@ for f in "${seeds[@]}"; do
     iconv -f utf-8 -t utf-32 "$f" > "build-fuzz/corpus-codecs/$base.utf32"
 done
 
+mkdir -p build-fuzz/corpus-lsp
+cp fuzz/corpus-lsp/* build-fuzz/corpus-lsp/
+
 # Every pattern, replacement and their fragments, in each target's encoding.
 ./build-fuzz/fuzz/quendorak-fuzz-dictionary utf16le > build-fuzz/conversion.dict
 ./build-fuzz/fuzz/quendorak-fuzz-dictionary utf8 > build-fuzz/host.dict
+cp build-fuzz/host.dict build-fuzz/lsp.dict
 
 # All targets at once, each for the whole time; then each one's result.
 echo "fuzzing ${targets[*]} for ${seconds}s"

@@ -55,7 +55,7 @@ constexpr std::array<CharSet, rules.size()> patternChars = [] {
 // overtakes the search; a longer one first notes every match, then moves
 // the pieces from the back.
 template<typename Char>
-bool applyRule(FindExact<Char> find, std::basic_string<Char> &text, std::size_t rule,
+bool applyRule(FindExact find, std::basic_string<Char> &text, std::size_t rule,
                       std::vector<std::size_t> &hits)
 {
     constexpr std::size_t none = std::basic_string_view<Char>::npos;
@@ -104,7 +104,7 @@ bool applyRule(FindExact<Char> find, std::basic_string<Char> &text, std::size_t 
 // `in` itself when no rule matches, else the scratch buffer `work`, which
 // takes a copy of the piece at the first rule that matches.
 template<typename Char>
-std::basic_string_view<Char> applyAllRules(FindExact<Char> find, std::basic_string_view<Char> in,
+std::basic_string_view<Char> applyAllRules(FindExact find, std::basic_string_view<Char> in,
                                            std::basic_string<Char> &work, std::vector<std::size_t> &hits)
 {
     CharSet present = charsOf(in);
@@ -131,7 +131,7 @@ std::u16string_view Rewriter::rewrite(std::u16string_view in)
     return applyAllRules<char16_t>(m_find, in, m_work, m_hits);
 }
 
-Rewriter::Rewriter() : m_find(exactSearch<char16_t>())
+Rewriter::Rewriter() : m_find(exactSearch())
 {
 }
 

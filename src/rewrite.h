@@ -29,7 +29,7 @@ public:
     std::u16string_view rewrite(std::u16string_view in);
 
 private:
-    FindExact<char16_t> m_find;
+    FindExact m_find;
     std::u16string m_work;
     std::vector<std::size_t> m_hits;
 };

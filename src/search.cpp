@@ -16,8 +16,7 @@ namespace {
 
 constexpr std::size_t npos = std::size_t(-1);
 
-template<typename Char>
-inline bool equalAt(const Char *s, const Char *p, std::size_t m)
+inline bool equalAt(const char16_t *s, const char16_t *p, std::size_t m)
 {
     for (std::size_t j = 0; j < m; ++j)
         if (s[j] != p[j])
@@ -40,8 +39,7 @@ inline unsigned lowestBit(std::uint64_t mask)
 }
 
 // The plain loop, for short texts, tails and CPUs without vectors.
-template<typename Char>
-std::size_t findPlain(const Char *s, std::size_t from, std::size_t end, const Char *p, std::size_t m)
+std::size_t findPlain(const char16_t *s, std::size_t from, std::size_t end, const char16_t *p, std::size_t m)
 {
     for (std::size_t i = from; i < end; ++i)
         if (s[i] == p[0] && s[i + m - 1] == p[m - 1] && equalAt(s + i, p, m))
@@ -49,8 +47,7 @@ std::size_t findPlain(const Char *s, std::size_t from, std::size_t end, const Ch
     return npos;
 }
 
-template<typename Char>
-std::size_t findExactPlain(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from)
+std::size_t findExactPlain(std::u16string_view text, std::u16string_view pattern, std::size_t from)
 {
     const std::size_t n = text.size(), m = pattern.size();
     if (from > n || n - from < m)
@@ -74,41 +71,31 @@ inline std::size_t firstCandidate(std::uint64_t mask, std::size_t base, Matches 
     return npos;
 }
 
-template<typename Char>
-inline std::size_t firstMatch(std::uint64_t mask, std::size_t base, const Char *s, const Char *p, std::size_t m)
+inline std::size_t firstMatch(std::uint64_t mask, std::size_t base, const char16_t *s, const char16_t *p, std::size_t m)
 {
-    return firstCandidate<sizeof(Char)>(mask, base, [&](std::size_t at) { return equalAt(s + at, p, m); });
+    return firstCandidate<sizeof(char16_t)>(mask, base, [&](std::size_t at) { return equalAt(s + at, p, m); });
 }
 
 #ifdef QUENDORAK_SSE2
-template<typename Char>
-inline __m128i splat128(Char c)
+inline __m128i splat128(char16_t c)
 {
-    if constexpr (sizeof(Char) == 1)
-        return _mm_set1_epi8(char(c));
-    else
-        return _mm_set1_epi16(short(c));
+    return _mm_set1_epi16(short(c));
 }
 
-template<typename Char>
 inline __m128i equal128(__m128i a, __m128i b)
 {
-    if constexpr (sizeof(Char) == 1)
-        return _mm_cmpeq_epi8(a, b);
-    else
-        return _mm_cmpeq_epi16(a, b);
+    return _mm_cmpeq_epi16(a, b);
 }
 
 // Two vectors of candidate starts from `s` whose first and last characters
 // both equal the pattern's; a bit per byte.
-template<typename Char>
-inline std::uint64_t candidates128(const Char *s, std::size_t lastOffset, __m128i first, __m128i last)
+inline std::uint64_t candidates128(const char16_t *s, std::size_t lastOffset, __m128i first, __m128i last)
 {
-    auto load = [](const Char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-    constexpr std::size_t step = 16 / sizeof(Char);
-    const __m128i lo = _mm_and_si128(equal128<Char>(load(s), first), equal128<Char>(load(s + lastOffset), last));
-    const __m128i hi = _mm_and_si128(equal128<Char>(load(s + step), first),
-                                     equal128<Char>(load(s + step + lastOffset), last));
+    auto load = [](const char16_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    constexpr std::size_t step = 16 / sizeof(char16_t);
+    const __m128i lo = _mm_and_si128(equal128(load(s), first), equal128(load(s + lastOffset), last));
+    const __m128i hi = _mm_and_si128(equal128(load(s + step), first),
+                                     equal128(load(s + step + lastOffset), last));
     if (_mm_movemask_epi8(_mm_or_si128(lo, hi)) == 0)
         return 0;
     return std::uint64_t(unsigned(_mm_movemask_epi8(lo))) | (std::uint64_t(unsigned(_mm_movemask_epi8(hi))) << 16);
@@ -117,23 +104,18 @@ inline std::uint64_t candidates128(const Char *s, std::size_t lastOffset, __m128
 
 #ifdef QUENDORAK_AVX2
 // The code units at `at` that equal `c`: all ones where equal.
-template<typename Char>
-__attribute__((target("avx2"))) inline __m256i equal256(const Char *at, __m256i c)
+__attribute__((target("avx2"))) inline __m256i equal256(const char16_t *at, __m256i c)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
-    if constexpr (sizeof(Char) == 1)
-        return _mm256_cmpeq_epi8(v, c);
-    else
-        return _mm256_cmpeq_epi16(v, c);
+    return _mm256_cmpeq_epi16(v, c);
 }
 
 // Two vectors of candidate starts from `s`; a bit per byte. The masks are
 // combined as vectors and leave them only when some start passed.
-template<typename Char>
-__attribute__((target("avx2"))) inline std::uint64_t candidates256(const Char *s, std::size_t lastOffset,
+__attribute__((target("avx2"))) inline std::uint64_t candidates256(const char16_t *s, std::size_t lastOffset,
                                                                    __m256i first, __m256i last)
 {
-    constexpr std::size_t step = 32 / sizeof(Char);
+    constexpr std::size_t step = 32 / sizeof(char16_t);
     const __m256i lo = _mm256_and_si256(equal256(s, first), equal256(s + lastOffset, last));
     const __m256i hi = _mm256_and_si256(equal256(s + step, first), equal256(s + step + lastOffset, last));
     const __m256i any = _mm256_or_si256(lo, hi);
@@ -144,34 +126,27 @@ __attribute__((target("avx2"))) inline std::uint64_t candidates256(const Char *s
 
 // 64 bytes of candidate starts per round; the last round overlaps the one
 // before it instead of falling back to the plain loop.
-template<typename Char>
-__attribute__((target("avx2"))) std::size_t findExactAvx2(std::basic_string_view<Char> text,
-                                                          std::basic_string_view<Char> pattern, std::size_t from)
+__attribute__((target("avx2"))) std::size_t findExactAvx2(std::u16string_view text, std::u16string_view pattern,
+                                                          std::size_t from)
 {
-    constexpr std::size_t round = 64 / sizeof(Char);
+    constexpr std::size_t round = 64 / sizeof(char16_t);
     const std::size_t n = text.size(), m = pattern.size();
     if (from > n || n - from < m)
         return npos;
-    const Char *s = text.data();
-    const Char *p = pattern.data();
+    const char16_t *s = text.data();
+    const char16_t *p = pattern.data();
     const std::size_t end = n - m + 1; // one past the last possible start
     if (end - from < round)
         return findPlain(s, from, end, p, m);
-    __m256i first, last;
-    if constexpr (sizeof(Char) == 1) {
-        first = _mm256_set1_epi8(char(p[0]));
-        last = _mm256_set1_epi8(char(p[m - 1]));
-    } else {
-        first = _mm256_set1_epi16(short(p[0]));
-        last = _mm256_set1_epi16(short(p[m - 1]));
-    }
+    const __m256i first = _mm256_set1_epi16(short(p[0]));
+    const __m256i last = _mm256_set1_epi16(short(p[m - 1]));
     for (std::size_t i = from;; i += round) {
         std::uint64_t mask;
         if (i + round <= end) {
             mask = candidates256(s + i, m - 1, first, last);
         } else if (i < end) {
             const std::size_t j = end - round; // starts before i are ruled out
-            mask = candidates256(s + j, m - 1, first, last) & (~std::uint64_t(0) << ((i - j) * sizeof(Char)));
+            mask = candidates256(s + j, m - 1, first, last) & (~std::uint64_t(0) << ((i - j) * sizeof(char16_t)));
             i = j;
         } else {
             return npos;
@@ -188,20 +163,19 @@ __attribute__((target("avx2"))) std::size_t findExactAvx2(std::basic_string_view
 namespace {
 
 // The SSE2 form, where the platform has it (else the plain loop).
-template<typename Char>
-std::size_t findExactSse2(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern, std::size_t from)
+std::size_t findExactSse2(std::u16string_view text, std::u16string_view pattern, std::size_t from)
 {
     const std::size_t n = text.size(), m = pattern.size();
     if (from > n || n - from < m)
         return npos;
-    const Char *s = text.data();
-    const Char *p = pattern.data();
+    const char16_t *s = text.data();
+    const char16_t *p = pattern.data();
     const std::size_t end = n - m + 1;
     std::size_t i = from;
 #ifdef QUENDORAK_SSE2
     // 32 bytes of candidate starts per round, filtered on the pattern's
     // first and last characters; only survivors are compared in full.
-    constexpr std::size_t round = 32 / sizeof(Char);
+    constexpr std::size_t round = 32 / sizeof(char16_t);
     const __m128i first = splat128(p[0]);
     const __m128i last = splat128(p[m - 1]);
     for (; i + round <= end; i += round) {
@@ -228,19 +202,15 @@ Vectors bestVectors()
 #endif
 }
 
-template<typename Char>
-FindExact<Char> exactSearch(Vectors vectors)
+FindExact exactSearch(Vectors vectors)
 {
 #ifdef QUENDORAK_AVX2
     if (vectors == Vectors::Avx2)
-        return &findExactAvx2<Char>;
+        return &findExactAvx2;
 #endif
     if (vectors == Vectors::None)
-        return &findExactPlain<Char>;
-    return &findExactSse2<Char>;
+        return &findExactPlain;
+    return &findExactSse2;
 }
-
-template FindExact<char> exactSearch<char>(Vectors);
-template FindExact<char16_t> exactSearch<char16_t>(Vectors);
 
 } // namespace quendorak

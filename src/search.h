@@ -11,16 +11,11 @@ namespace quendorak {
 enum class Vectors { None, Sse2, Avx2 };
 Vectors bestVectors();
 
-// A search for the first exact occurrence of `pattern` in `text` at or
-// after `from`, returning its position or npos. `pattern` is never empty.
-// `Char` is char16_t for UTF-16 text, or char for text whose code units all
-// fit in a byte (Latin-1).
-template<typename Char>
-using FindExact = std::size_t (*)(std::basic_string_view<Char> text, std::basic_string_view<Char> pattern,
-                                  std::size_t from);
+// A search for the first exact occurrence of `pattern` in UTF-16 `text` at
+// or after `from`, returning its position or npos. `pattern` is never empty.
+using FindExact = std::size_t (*)(std::u16string_view text, std::u16string_view pattern, std::size_t from);
 
 // That search in the form for `vectors`.
-template<typename Char>
-FindExact<Char> exactSearch(Vectors vectors = bestVectors());
+FindExact exactSearch(Vectors vectors = bestVectors());
 
 } // namespace quendorak

@@ -2,9 +2,12 @@
 
 #include "vocabularytext.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QToolTip>
@@ -44,6 +47,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override { m_editor->paintLineNumbers(event); }
+    void mousePressEvent(QMouseEvent *event) override { m_editor->toggleBreakpointAt(event->pos().y()); }
 
 private:
     CodeEditor *m_editor;
@@ -112,12 +116,60 @@ void CodeEditor::paintLineNumbers(QPaintEvent *event)
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     while (block.isValid() && top <= event->rect().bottom()) {
         const int height = qRound(blockBoundingRect(block).height());
-        if (block.isVisible() && top + height >= event->rect().top())
-            painter.drawText(0, top, m_lineNumbers->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+        if (block.isVisible() && top + height >= event->rect().top()) {
+            const int line = block.blockNumber() + 1;
+            if (m_breakpoints.contains(line)) {
+                // A red dot on the left of the number.
+                const int size = qMin(height, fontMetrics().height()) - 4;
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(0xd0, 0x30, 0x30));
+                painter.drawEllipse(2, top + 2, size, size);
+                painter.restore();
+            }
+            painter.drawText(0, top, m_lineNumbers->width() - 4, fontMetrics().height(), Qt::AlignRight, QString::number(line));
+        }
         block = block.next();
         top += height;
     }
+}
+
+QList<int> CodeEditor::breakpoints() const
+{
+    return m_breakpoints;
+}
+
+void CodeEditor::toggleBreakpoint(int line)
+{
+    if (line < 1 || line > blockCount())
+        return;
+    if (!m_breakpoints.removeOne(line))
+        m_breakpoints.append(line);
+    std::sort(m_breakpoints.begin(), m_breakpoints.end());
+    m_lineNumbers->update();
+    Q_EMIT breakpointsChanged();
+}
+
+void CodeEditor::toggleBreakpointAt(int y)
+{
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    while (block.isValid()) {
+        const int height = qRound(blockBoundingRect(block).height());
+        if (y >= top && y < top + height) {
+            toggleBreakpoint(block.blockNumber() + 1);
+            return;
+        }
+        top += height;
+        block = block.next();
+    }
+}
+
+void CodeEditor::setExecutionLine(int line)
+{
+    m_executionLine = line;
+    applyMarks();
 }
 
 void CodeEditor::setMarks(const QList<Mark> &marks)
@@ -137,6 +189,13 @@ void CodeEditor::applyMarks()
     current.cursor = textCursor();
     current.cursor.clearSelection();
     selections.append(current);
+    if (m_executionLine > 0 && m_executionLine <= blockCount()) {
+        QTextEdit::ExtraSelection stopped;
+        stopped.format.setBackground(QColor(0xff, 0xd5, 0x4f, 150));
+        stopped.format.setProperty(QTextFormat::FullWidthSelection, true);
+        stopped.cursor = QTextCursor(document()->findBlockByNumber(m_executionLine - 1));
+        selections.append(stopped);
+    }
     const qsizetype at = textCursor().position();
     const qsizetype match = matchingBracket(at);
     if (match >= 0) {
@@ -191,7 +250,10 @@ bool CodeEditor::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QPoint inViewport = viewport()->mapFromGlobal(help->globalPos());
-        const QString message = messageAt(cursorForPosition(inViewport).position());
+        const qsizetype position = cursorForPosition(inViewport).position();
+        QString message = messageAt(position);
+        if (message.isEmpty())
+            message = helpAt(position);
         if (message.isEmpty())
             QToolTip::hideText();
         else
@@ -270,8 +332,37 @@ bool CodeEditor::indentKey(QKeyEvent *event)
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (m_completer && m_completer->popup()->isVisible()) {
+        // The popup's own keys; Enter after a word typed whole is a new line.
+        const bool whole = m_completer->completionPrefix() == m_completer->currentCompletion();
+        switch (event->key()) {
+        case Qt::Key_Enter: case Qt::Key_Return:
+            if (!whole) {
+                event->ignore();
+                return;
+            }
+            m_completer->popup()->hide();
+            break;
+        case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+    }
+    if (m_help && event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
+        complete(false);
+        return;
+    }
     if (!indentKey(event))
         QPlainTextEdit::keyPressEvent(event);
+    if (!m_help)
+        return;
+    const QString typed = event->text();
+    if (typed == QString(QLatin1Char(quendorak::keywordMarker)) || typed == QLatin1String("["))
+        complete(true);
+    else if (m_completer && m_completer->popup()->isVisible())
+        complete(false);
 }
 
 void CodeEditor::wheelEvent(QWheelEvent *event)

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QPlainTextEdit>
 
+class QCompleter;
+class QStandardItemModel;
+
 class CodeEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -35,8 +38,25 @@ public:
     int lineNumberAreaWidth() const;
     void paintLineNumbers(QPaintEvent *event);
 
+    // Breakpoints, toggled by a click in the line numbers' margin (1-based lines).
+    QList<int> breakpoints() const;
+    void toggleBreakpoint(int line);
+    void toggleBreakpointAt(int y);
+    // With `enabled` (the pseudo-code pane), hover help on keywords and
+    // markers, and completion after the keyword marker and "[" (or Ctrl+Space).
+    void setLanguageHelp(bool enabled) { m_help = enabled; }
+    // The help shown on hover at a document position, or empty.
+    QString helpAt(qsizetype position) const;
+    // Offers the completion at the cursor; `typed`: the trigger was just typed.
+    void complete(bool typed);
+    QCompleter *completer() const { return m_completer; }
+    // The line a debugged program stopped at, shown in its own colour; 0 for none.
+    void setExecutionLine(int line);
+    int executionLine() const { return m_executionLine; }
+
 Q_SIGNALS:
     void zoomRequested(int steps);
+    void breakpointsChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,7 +69,14 @@ private:
     void updateLineNumberArea(const QRect &rect, int dy);
     void applyMarks();
     bool indentKey(QKeyEvent *event);
+    void insertCompletion(const QModelIndex &index);
 
     QWidget *m_lineNumbers;
     QList<Mark> m_marks;
+    QList<int> m_breakpoints;
+    bool m_help = false;
+    QCompleter *m_completer = nullptr;
+    QStandardItemModel *m_items = nullptr;
+    qsizetype m_completionStart = 0, m_completionEnd = 0; // in the document
+    int m_executionLine = 0;
 };

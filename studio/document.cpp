@@ -38,6 +38,7 @@ DocumentWidget::DocumentWidget(QWidget *parent)
     m_timer.setInterval(150);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_analysis.request(m_raw.pieces()); });
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &DocumentWidget::mirror);
+    m_editor->setLanguageHelp(true);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &DocumentWidget::followInC);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &DocumentWidget::textChanged);
     connect(&m_analysis, &Analysis::ready, this, &DocumentWidget::showResult);
@@ -172,13 +173,13 @@ void DocumentWidget::rebuildList()
     m_list->clear();
     QList<CodeEditor::Mark> marks;
     for (const quendorak::run::CompilerMessage &m : m_compilerMessages) {
-        auto *item = new QListWidgetItem(tr("%1:%2: %3: %4").arg(m.line).arg(m.column).arg(m.severity, m.text), m_list);
+        auto *item = new QListWidgetItem(tr("%1:%2: %3").arg(m.line).arg(m.column).arg(quendorak::run::describe(m)), m_list);
         item->setData(LineRole, m.line);
         item->setData(ColumnRole, qMax<qsizetype>(m.column, 1));
         if (m.severity == QLatin1String("error"))
             item->setForeground(QColor(0xda, 0x44, 0x53));
         if (m.severity != QLatin1String("note"))
-            marks.append({positionOf(m.line, qMax<qsizetype>(m.column, 1)), 1, m.text, m.severity == QLatin1String("error")});
+            marks.append({positionOf(m.line, qMax<qsizetype>(m.column, 1)), 1, quendorak::run::describe(m), m.severity == QLatin1String("error")});
     }
     for (int i = 0; i < m_diagnostics.size(); ++i) {
         const quendorak::Diagnostic &d = m_diagnostics.at(i);

@@ -2,6 +2,7 @@
 
 #include "compiler.h"
 #include "findbar.h"
+#include "flowchartview.h"
 #include "menuentry.h"
 #include "vocabularydialog.h"
 
@@ -69,6 +70,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_tabs(new QTabWi
         updateTitle();
         updateStatus();
         m_findBar->setEditor(currentDocument() ? currentDocument()->editor() : nullptr);
+        updateFlowchart();
     });
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MainWindow::closeTab);
     connect(m_console, &Console::typed, &m_runner, &Runner::write);
@@ -130,6 +132,8 @@ void MainWindow::createMenus()
     m_busy->setStyleSheet(QStringLiteral("font-weight: bold"));
     m_busyAction = m_toolBar->addWidget(m_busy);
     m_busyAction->setVisible(false);
+    createPanels(runMenu);
+    createDebugMenu();
 
     createSettingsMenu();
 
@@ -181,8 +185,14 @@ void MainWindow::addDocumentTab(DocumentWidget *document, const QString &title)
             updateStatus();
     });
     connect(document->editor(), &QPlainTextEdit::cursorPositionChanged, this, [this, document] {
-        if (document == currentDocument())
+        if (document == currentDocument()) {
             updateStatus();
+            m_flowchart->setLine(document->editor()->textCursor().blockNumber() + 1);
+        }
+    });
+    connect(document->editor(), &QPlainTextEdit::textChanged, this, [this, document] {
+        if (document == currentDocument())
+            updateFlowchart();
     });
     for (CodeEditor *editor : {document->editor(), document->cPane()})
         connect(editor, &CodeEditor::zoomRequested, this, [this](int steps) { setFontSize(m_fontSize + steps); });

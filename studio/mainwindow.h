@@ -7,6 +7,7 @@
 #pragma once
 
 #include "console.h"
+#include "debugsession.h"
 #include "document.h"
 #include "runner.h"
 
@@ -16,7 +17,10 @@
 
 #include <functional>
 
+class CheckPanel;
+class DebugPanel;
 class FindBar;
+class FlowchartView;
 class QAction;
 class QDockWidget;
 class QFileSystemWatcher;
@@ -42,6 +46,11 @@ public:
     QMenu *recentMenu() const { return m_recentMenu; }
     QMenu *examplesMenu() const { return m_examplesMenu; }
     Runner *runner() { return &m_runner; }
+    FlowchartView *flowchart() const { return m_flowchart; }
+    QDockWidget *flowchartDock() const { return m_flowchartDock; }
+    CheckPanel *checkPanel() const { return m_check; }
+    DebugSession *debugSession() { return &m_debugSession; }
+    DebugPanel *debugPanel() const { return m_debugPanel; }
 
     // Opens a file in a new tab (or shows it if already open); false, after
     // telling the user why, when it cannot be read. With no encoding, the
@@ -57,6 +66,10 @@ public:
     void goToLine(int line);
     void run();
     void stop();
+    // Runs the open program on the cases beside its file (Ctrl+T).
+    void check();
+    // Starts debugging the open program (F9), or continues it.
+    void debug();
     void setFontSize(qreal points);
     qreal fontSize() const { return m_fontSize; }
     void resetLayout();
@@ -86,6 +99,11 @@ private:
     void createSettingsMenu();
     void createStatusBar();
     void createExamplesMenu(QMenu *menu);
+    void createPanels(QMenu *runMenu);
+    void createDebugMenu();
+    QDockWidget *addPane(QWidget *widget, const QString &title, const QString &entry, const QString &name,
+                         Qt::DockWidgetArea area, int place);
+    void updateFlowchart();
     void createEncodingMenu(QMenu *menu);
     void addDocumentTab(DocumentWidget *document, const QString &title);
     void updateTitle();
@@ -117,6 +135,13 @@ private:
     QLabel *m_busy = nullptr, *m_position = nullptr, *m_lineBreaks = nullptr;
     QToolButton *m_encodingButton = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
+    FlowchartView *m_flowchart = nullptr;
+    QDockWidget *m_flowchartDock = nullptr, *m_checkDock = nullptr;
+    CheckPanel *m_check = nullptr;
+    DebugSession m_debugSession;
+    DebugPanel *m_debugPanel = nullptr;
+    QDockWidget *m_debugDock = nullptr;
+    DocumentWidget *m_debugged = nullptr;
     QByteArray m_defaultState;
     qreal m_fontSize = 0;
     bool m_asking = false;

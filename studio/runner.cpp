@@ -39,7 +39,7 @@ Runner::Runner(QObject *parent) : QObject(parent)
 Runner::~Runner()
 {
     if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+        m_process.killGroup();
         m_process.waitForFinished();
     }
     m_build.waitForFinished();
@@ -68,7 +68,7 @@ void Runner::start(const QString &pseudo, const QString &name)
         const quendorak::run::BuildResult result =
             quendorak::run::compile(choice.compiler, source.c, folder, b.executable, QProcess::MergedChannels);
         b.ok = result.ok;
-        b.messages = result.messages;
+        b.report = quendorak::run::readCompilerOutput(result, source);
         b.error = result.error;
         return b;
     }));
@@ -77,9 +77,9 @@ void Runner::start(const QString &pseudo, const QString &name)
 void Runner::built(const Build &build)
 {
     m_building = false;
-    Q_EMIT compilerMessages(quendorak::run::compilerMessages(build.messages, m_name));
-    if (!build.messages.isEmpty())
-        Q_EMIT output(build.messages);
+    Q_EMIT compilerMessages(build.report.messages);
+    if (!build.report.text.isEmpty())
+        Q_EMIT output(build.report.text + QLatin1Char('\n'));
     if (m_stopped || !build.ok) {
         Q_EMIT finished(m_stopped ? tr("%1: stopped").arg(m_name) : tr("%1: %2").arg(m_name, build.error));
         Q_EMIT busyChanged(false);
@@ -92,7 +92,7 @@ void Runner::stop()
 {
     m_stopped = true;
     if (m_process.state() != QProcess::NotRunning)
-        m_process.kill();
+        m_process.killGroup();
 }
 
 void Runner::write(const QString &text)

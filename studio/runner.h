@@ -3,6 +3,7 @@
 // whose output and input are the console pane's.
 #pragma once
 
+#include "child.h"
 #include "compilermessages.h"
 
 #include <QFutureWatcher>
@@ -42,7 +43,8 @@ Q_SIGNALS:
 private:
     struct Build {
         bool ok = false;
-        QString executable, messages, error;
+        QString executable, error;
+        quendorak::run::CompilerReport report;
     };
     void built(const Build &build);
 
@@ -52,5 +54,5 @@ private:
     QFutureWatcher<Build> m_build;
     bool m_building = false;
     bool m_stopped = false;
-    QProcess m_process;
+    quendorak::run::GroupProcess m_process; // Stop ends the program and what it started
 };

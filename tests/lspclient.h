@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,10 +16,22 @@
 class LspClient
 {
 public:
-    LspClient()
+    explicit LspClient(const QStringList &arguments = {QStringLiteral("--stdio")})
     {
-        m_process.start(QStringLiteral(QUENDORAK_LSP_BIN), QStringList {QStringLiteral("--stdio")});
+        m_process.start(QStringLiteral(QUENDORAK_LSP_BIN), arguments);
         m_process.waitForStarted();
+        // With QUENDORAK_LSP_RECORD=DIR, what each test sends is kept in DIR
+        // as a session for the fuzzer (fuzz/corpus-lsp), after a first byte
+        // that it reads as the size of its reads.
+        const QString record = qEnvironmentVariable("QUENDORAK_LSP_RECORD");
+        if (!record.isEmpty()) {
+            QString name = QString::fromLatin1(QTest::currentTestFunction());
+            if (QTest::currentDataTag())
+                name += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag());
+            m_record.setFileName(record + QLatin1Char('/') + name + QStringLiteral(".lsp"));
+            if (m_record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                m_record.write("\x05");
+        }
     }
     ~LspClient()
     {
@@ -30,7 +43,12 @@ public:
 
     QProcess &process() { return m_process; }
 
-    void sendRaw(const QByteArray &bytes) { m_process.write(bytes); }
+    void sendRaw(const QByteArray &bytes)
+    {
+        m_process.write(bytes);
+        if (m_record.isOpen())
+            m_record.write(bytes);
+    }
     void send(const QJsonObject &message)
     {
         QJsonObject m = message;
@@ -86,6 +104,15 @@ public:
                                                               {QStringLiteral("version"), 1}, {QStringLiteral("text"), text}}}});
     }
 
+    // Shuts the server down and returns all it wrote on standard error.
+    QString finish()
+    {
+        request(QStringLiteral("shutdown"), QJsonValue());
+        notify(QStringLiteral("exit"), QJsonObject());
+        m_process.waitForFinished(10000);
+        return QString::fromLocal8Bit(m_process.readAllStandardError());
+    }
+
 private:
     std::optional<QJsonObject> takeMessage()
     {
@@ -103,6 +130,41 @@ private:
     }
 
     QProcess m_process;
+    QFile m_record;
     QByteArray m_buffer;
     int m_lastId = 0;
 };
+
+// What the language server tests share: a document, positions, answers.
+namespace lsptest {
+
+inline const QString uri = QStringLiteral("file:///tmp/prog.txt");
+
+inline QJsonObject at(int line, int character)
+{
+    return {{QStringLiteral("line"), line}, {QStringLiteral("character"), character}};
+}
+
+inline QJsonObject range(int line, int from, int to)
+{
+    return {{QStringLiteral("start"), at(line, from)}, {QStringLiteral("end"), at(line, to)}};
+}
+
+inline QJsonObject documentAt(int line, int character)
+{
+    return {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}, {QStringLiteral("position"), at(line, character)}};
+}
+
+inline QJsonArray diagnosticsOf(const QJsonObject &params)
+{
+    return params.value(QLatin1String("diagnostics")).toArray();
+}
+
+inline int errorCode(const QJsonObject &response)
+{
+    return response.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
+}
+
+inline const QString misspelt = QStringLiteral("GDebut\n    GAfficher(\"bonjour\");\nGFin\n");
+
+} // namespace lsptest

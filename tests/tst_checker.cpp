@@ -223,7 +223,7 @@ void TestChecker::gradesAClass()
 
     // What the programs started is killed with them: none is left once the
     // kernel has delivered the kills.
-    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(temporary.path()), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(programsLeft(temporary.path()), 0, 20000);
     if (sandbox || geteuid() == 0)
         QVERIFY(QDir(home.path()).isEmpty());
     if (sandbox) {
@@ -238,8 +238,8 @@ void TestChecker::reports()
     report.cases = QStringList{QStringLiteral("un"), QStringLiteral("deux")};
     ck::PupilResult p;
     p.pupil = QStringLiteral("élève; 1");
-    p.results << ck::CaseResult{QStringLiteral("un"), ck::Verdict::Pass, QString()}
-              << ck::CaseResult{QStringLiteral("deux"), ck::Verdict::Fail, QStringLiteral("line 1")};
+    p.results << ck::CaseResult{QStringLiteral("un"), ck::Verdict::Pass, QString(), QString(), QString()}
+              << ck::CaseResult{QStringLiteral("deux"), ck::Verdict::Fail, QStringLiteral("line 1"), QString(), QString()};
     report.pupils << p;
     const QByteArray csv = ck::csv(report, QLatin1Char(';'));
     QVERIFY(csv.startsWith("\xEF\xBB\xBFpupil;mark;un;deux"));

@@ -271,7 +271,7 @@ void TestCli::testRefusals()
 void TestCli::testFailedInputLeavesOthers()
 {
     writeFile(path(QStringLiteral("good.txt")), program);
-    writeFile(path(QStringLiteral("bad.txt")), "\xFF\xFE");
+    writeFile(path(QStringLiteral("bad.txt")), "x\xFF\n"); // FF FE alone would be a UTF-16 mark
     const Run r = quendorak({QStringLiteral("-d"), path(QStringLiteral("out")), path(QStringLiteral("bad.txt")),
                              path(QStringLiteral("missing.txt")), path(QStringLiteral("good.txt"))});
     QCOMPARE(r.code, 1);

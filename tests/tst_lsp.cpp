@@ -1,43 +1,15 @@
 // quendorak-lsp through a real pipe, as an editor drives it: the lifecycle,
 // diagnostics that follow the edits, hover, completion, quick fixes, the
-// C preview, semantic tokens, and bad input that it answers and survives.
+// C preview and semantic tokens (tst_lspprotocol: bad input, cancellation,
+// the command line).
 #include "language.h"
 #include "lspclient.h"
 
 #include <QTest>
 
-namespace {
+#include <algorithm>
 
-const QString uri = QStringLiteral("file:///tmp/prog.txt");
-
-QJsonObject at(int line, int character)
-{
-    return {{QStringLiteral("line"), line}, {QStringLiteral("character"), character}};
-}
-
-QJsonObject range(int line, int from, int to)
-{
-    return {{QStringLiteral("start"), at(line, from)}, {QStringLiteral("end"), at(line, to)}};
-}
-
-QJsonObject documentAt(int line, int character)
-{
-    return {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}, {QStringLiteral("position"), at(line, character)}};
-}
-
-QJsonArray diagnosticsOf(const QJsonObject &params)
-{
-    return params.value(QLatin1String("diagnostics")).toArray();
-}
-
-int errorCode(const QJsonObject &response)
-{
-    return response.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
-}
-
-const QString misspelt = QStringLiteral("GDebut\n    GAfficher(\"bonjour\");\nGFin\n");
-
-} // namespace
+using namespace lsptest;
 
 class TestLsp : public QObject
 {
@@ -46,12 +18,11 @@ private Q_SLOTS:
     void initTestCase() { useEnglish(); }
     void testLifecycle();
     void testEditing();
-    void testHoverAndCompletion();
+    void testHover();
+    void testCompletion_data();
+    void testCompletion();
     void testQuickFix();
     void testConvertAndTokens();
-    void testBadInput_data();
-    void testBadInput();
-    void testLargeDocument();
 };
 
 void TestLsp::testLifecycle()
@@ -63,7 +34,9 @@ void TestLsp::testLifecycle()
     QCOMPARE(capabilities.value(QLatin1String("positionEncoding")).toString(), QStringLiteral("utf-16"));
     QCOMPARE(capabilities.value(QLatin1String("textDocumentSync")).toObject().value(QLatin1String("change")).toInt(), 2);
     QVERIFY(capabilities.value(QLatin1String("hoverProvider")).toBool());
-    QVERIFY(capabilities.contains(QLatin1String("semanticTokensProvider")));
+    const QJsonObject tokens = capabilities.value(QLatin1String("semanticTokensProvider")).toObject();
+    QVERIFY(tokens.value(QLatin1String("range")).toBool());
+    QVERIFY(tokens.value(QLatin1String("full")).toObject().value(QLatin1String("delta")).toBool());
     QCOMPARE(errorCode(client.request(QStringLiteral("initialize"), QJsonObject())), -32600);
     client.notify(QStringLiteral("initialized"), QJsonObject());
 
@@ -106,15 +79,17 @@ void TestLsp::testEditing()
     QCOMPARE(diagnosticsOf(published).at(0).toObject().value(QLatin1String("range")).toObject(), range(2, 7, 11));
 
     client.notify(QStringLiteral("textDocument/didClose"), {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}});
-    QCOMPARE(diagnosticsOf(client.diagnosticsFor(uri)).size(), 0);
+    published = client.diagnosticsFor(uri);
+    QCOMPARE(diagnosticsOf(published).size(), 0);
+    QVERIFY(!published.contains(QLatin1String("version"))); // the document has none once closed
     QCOMPARE(errorCode(client.request(QStringLiteral("textDocument/hover"), documentAt(0, 0))), -32602);
 }
 
-void TestLsp::testHoverAndCompletion()
+void TestLsp::testHover()
 {
     LspClient client;
     client.initialize();
-    client.open(uri, QStringLiteral("GDebut\n    GAffiche(\"[%entier]\", 1);\n    GAff\n    [s\nGFin\n"));
+    client.open(uri, QStringLiteral("GDebut\n    GAffiche(\"[%entier]\", 1);\nGFin\n"));
     QJsonObject hover = client.request(QStringLiteral("textDocument/hover"), documentAt(1, 7)).value(QLatin1String("result")).toObject();
     QVERIFY(hover.value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString().contains(QLatin1String("`printf`")));
     QCOMPARE(hover.value(QLatin1String("range")).toObject(), range(1, 4, 12));
@@ -122,24 +97,73 @@ void TestLsp::testHoverAndCompletion()
     QVERIFY(hover.value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString().contains(QLatin1String("`%d`")));
     QVERIFY(client.request(QStringLiteral("textDocument/hover"), documentAt(1, 2)).value(QLatin1String("result")).isNull());
 
-    QJsonArray items = client.request(QStringLiteral("textDocument/completion"), documentAt(2, 8))
-                           .value(QLatin1String("result")).toObject().value(QLatin1String("items")).toArray();
-    bool affiche = false;
-    for (const QJsonValue &item : items) {
-        const QJsonObject o = item.toObject();
-        QVERIFY(o.value(QLatin1String("label")).toString().startsWith(QLatin1Char('G')));
-        if (o.value(QLatin1String("label")).toString() == QLatin1String("GAffiche")) {
-            affiche = true;
-            QCOMPARE(o.value(QLatin1String("detail")).toString(), QStringLiteral("printf"));
-            QCOMPARE(o.value(QLatin1String("textEdit")).toObject().value(QLatin1String("range")).toObject(), range(2, 4, 8));
-        }
-    }
-    QVERIFY(affiche);
-    QCOMPARE(items.size(), 28);
-    items = client.request(QStringLiteral("textDocument/completion"), documentAt(3, 6))
-                .value(QLatin1String("result")).toObject().value(QLatin1String("items")).toArray();
-    QCOMPARE(items.size(), 29);
-    QCOMPARE(items.at(0).toObject().value(QLatin1String("textEdit")).toObject().value(QLatin1String("range")).toObject(), range(3, 4, 6));
+}
+
+// Where each completion is asked for: the line (the cursor at "|"), how it
+// was asked, and the items wanted: how many, and one of them with the
+// line it leaves when applied.
+void TestLsp::testCompletion_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("triggerKind"); // 0: no context; 1: invoked; 2: by a trigger character
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("applied");
+
+    QTest::newRow("keyword") << "    GAff|" << 1 << 28 << "GAffiche" << "    GAffiche";
+    QTest::newRow("keyword-nothing-typed") << "    G|" << 2 << 28 << "GFin" << "    GFin";
+    QTest::newRow("keyword-in-a-word") << "x = yGEnt|;" << 0 << 28 << "GEntier" << "x = yGEntier;";
+    QTest::newRow("marker") << "    [s|" << 0 << 29 << "[si]" << "    [si]";
+    QTest::newRow("marker-nothing-typed") << "    [|" << 2 << 29 << "[sinon]" << "    [sinon]";
+    QTest::newRow("marker-closed-already") << "    [s|] (x)" << 2 << 29 << "[si]" << "    [si] (x)";
+    QTest::newRow("format-marker") << "GAffiche(\"[%ent|\", n);" << 1 << 6 << "[%entier]" << "GAffiche(\"[%entier]\", n);";
+    QTest::newRow("format-marker-closed") << "GAffiche(\"[%|]\", n);" << 2 << 6 << "[%double]" << "GAffiche(\"[%double]\", n);";
+    QTest::newRow("trigger-in-a-string") << "GAffiche(\"G|\");" << 2 << 0 << "" << "";
+    QTest::newRow("trigger-in-a-comment") << "/* la G| */" << 2 << 0 << "" << "";
+    QTest::newRow("trigger-in-a-line-comment") << "// G|" << 2 << 0 << "" << "";
+    QTest::newRow("invoked-in-a-string") << "GAffiche(\"GRev|\");" << 1 << 28 << "GRevenirLigne" << "GAffiche(\"GRevenirLigne\");";
+    QTest::newRow("marker-in-a-string") << "GAffiche(\"[|\");" << 2 << 29 << "[%caractere]" << "GAffiche(\"[%caractere]\");";
+    QTest::newRow("no-trigger-before") << "    x|" << 1 << 0 << "" << "";
+}
+
+void TestLsp::testCompletion()
+{
+    QFETCH(QString, line);
+    QFETCH(int, triggerKind);
+    QFETCH(int, count);
+    QFETCH(QString, label);
+    QFETCH(QString, applied);
+
+    const int cursor = int(line.indexOf(QLatin1Char('|')));
+    const QString text = QString(line).remove(cursor, 1);
+    LspClient client;
+    client.initialize();
+    client.open(uri, QStringLiteral("GDebut\n") + text + QStringLiteral("\nGFin\n"));
+    QJsonObject params = documentAt(1, cursor);
+    if (triggerKind != 0)
+        params.insert(QStringLiteral("context"), QJsonObject {{QStringLiteral("triggerKind"), triggerKind}});
+    const QJsonArray items = client.request(QStringLiteral("textDocument/completion"), params)
+                                 .value(QLatin1String("result")).toObject().value(QLatin1String("items")).toArray();
+    QCOMPARE(items.size(), count);
+    if (label.isEmpty())
+        return;
+    const auto found = std::find_if(items.begin(), items.end(), [&](const QJsonValue &item) { return item.toObject().value(QLatin1String("label")).toString() == label; });
+    QVERIFY(found != items.end());
+    const QJsonObject item = found->toObject();
+    const QJsonObject edit = item.value(QLatin1String("textEdit")).toObject();
+    const QJsonObject range = edit.value(QLatin1String("range")).toObject();
+    const int from = range.value(QLatin1String("start")).toObject().value(QLatin1String("character")).toInt();
+    const int to = range.value(QLatin1String("end")).toObject().value(QLatin1String("character")).toInt();
+    QCOMPARE(range.value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt(), 1);
+    QVERIFY(from <= cursor && cursor <= to);
+    const QString newText = edit.value(QLatin1String("newText")).toString();
+    QCOMPARE(QString(text).replace(from, to - from, newText), applied);
+    // Clients match the letters typed in the edit's range against the
+    // filter text (the label when there is none); a filter text is never
+    // the label again.
+    const QString filter = item.value(QLatin1String("filterText")).toString(label);
+    QVERIFY(!item.contains(QLatin1String("filterText")) || filter != label);
+    QVERIFY2(filter.startsWith(text.mid(from, cursor - from)), qPrintable(filter));
 }
 
 void TestLsp::testQuickFix()
@@ -178,92 +202,67 @@ void TestLsp::testConvertAndTokens()
     LspClient client;
     client.initialize();
     client.open(uri, QStringLiteral("[si] (x) GAffiche(\"[%entier]\", x);\n"));
-    const QJsonObject result = client.request(QStringLiteral("quendorak/convert"), QJsonObject {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}})
-                                   .value(QLatin1String("result")).toObject();
-    QCOMPARE(result.value(QLatin1String("text")).toString(), QStringLiteral("if (x) printf(\"%d\", x);\n"));
-    const QJsonArray data = client.request(QStringLiteral("textDocument/semanticTokens/full"), QJsonObject {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}})
-                                .value(QLatin1String("result")).toObject().value(QLatin1String("data")).toArray();
+    const QJsonObject document {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}}}};
+    const auto ask = [&](const QString &method, QJsonObject params) {
+        for (auto it = document.begin(); it != document.end(); ++it)
+            params.insert(it.key(), it.value());
+        return client.request(method, params).value(QLatin1String("result")).toObject();
+    };
+    const auto edit = [&](int version, int line, int from, int to, const QString &text) {
+        client.notify(QStringLiteral("textDocument/didChange"),
+                      {{QStringLiteral("textDocument"), QJsonObject {{QStringLiteral("uri"), uri}, {QStringLiteral("version"), version}}},
+                       {QStringLiteral("contentChanges"), QJsonArray {QJsonObject {{QStringLiteral("range"), range(line, from, to)}, {QStringLiteral("text"), text}}}}});
+    };
+
+    // The C preview, and "unchanged" for a client that holds the C of this
+    // very text; a client that does not say what it holds gets the C.
+    QJsonObject c = ask(QStringLiteral("quendorak/convert"), {});
+    QCOMPARE(c.value(QLatin1String("text")).toString(), QStringLiteral("if (x) printf(\"%d\", x);\n"));
+    const QString held = c.value(QLatin1String("resultId")).toString();
+    QVERIFY(!held.isEmpty());
+    c = ask(QStringLiteral("quendorak/convert"), {{QStringLiteral("previousResultId"), held}});
+    QCOMPARE(c, (QJsonObject {{QStringLiteral("unchanged"), true}, {QStringLiteral("resultId"), held}}));
+    QVERIFY(ask(QStringLiteral("quendorak/convert"), {}).contains(QLatin1String("text")));
+    // The flowchart: one SVG, each box with its lines; unchanged as the C.
+    const QJsonObject chart = ask(QStringLiteral("quendorak/flowchart"), {});
+    QVERIFY(chart.value(QLatin1String("svg")).toString().startsWith(QLatin1String("<?xml")));
+    QVERIFY(chart.value(QLatin1String("svg")).toString().contains(QLatin1String("data-first-line=\"1\"")));
+    QCOMPARE(ask(QStringLiteral("quendorak/flowchart"), {{QStringLiteral("previousResultId"), chart.value(QLatin1String("resultId"))}})
+                 .value(QLatin1String("unchanged")).toBool(), true);
+
+    const QJsonObject full = ask(QStringLiteral("textDocument/semanticTokens/full"), {});
     // [si] at 0 (a marker), GAffiche at 9 (a keyword), [%entier] at 19.
-    const QJsonArray expected {0, 0, 4, 1, 0, 0, 9, 8, 0, 0, 0, 10, 9, 1, 0};
-    QCOMPARE(data, expected);
-}
+    QCOMPARE(full.value(QLatin1String("data")).toArray(), (QJsonArray {0, 0, 4, 1, 0, 0, 9, 8, 0, 0, 0, 10, 9, 1, 0}));
 
-QByteArray framed(const QByteArray &body)
-{
-    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-void TestLsp::testBadInput_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("errorCode"); // 0: no answer expected
-
-    const QByteArray hover = R"({"jsonrpc":"2.0","id":99,"method":"textDocument/hover","params":{}})";
-    QTest::newRow("malformed-json") << framed("{\"id\": 1,") << -32700;
-    QTest::newRow("not-an-object") << framed("[1,2,3]") << -32600;
-    QTest::newRow("bytes-not-utf8") << framed(QByteArray("\xff\xfe\x00\x01", 4)) << -32700;
-    QTest::newRow("no-content-length") << QByteArray("Content-Type: x\r\n\r\n") << 0;
-    QTest::newRow("content-length-not-a-number") << QByteArray("Content-Length: many\r\n\r\n") << 0;
-    QTest::newRow("content-length-negative") << QByteArray("Content-Length: -5\r\n\r\n") << 0;
-    QTest::newRow("content-length-too-small") << QByteArray("Content-Length: 10\r\n\r\n") + hover << -32700;
-    QTest::newRow("content-length-too-large") << QByteArray("Content-Length: 900\r\n\r\n") + hover << -32602;
-    QTest::newRow("unknown-method") << framed(R"({"jsonrpc":"2.0","id":5,"method":"no/such/thing"})") << -32601;
-    QTest::newRow("unknown-notification") << framed(R"({"jsonrpc":"2.0","method":"no/such/thing"})") << 0;
-    QTest::newRow("request-without-method") << framed(R"({"jsonrpc":"2.0","id":8})") << -32600;
-    QTest::newRow("id-of-wrong-type") << framed(R"({"jsonrpc":"2.0","id":[1],"method":"shutdown"})") << -32600;
-    QTest::newRow("params-not-an-object") << framed(R"({"jsonrpc":"2.0","id":6,"method":"textDocument/hover","params":[1, 2]})") << -32602;
-    QTest::newRow("position-not-numbers")
-        << framed(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///tmp/prog.txt"},"position":{"line":"a"}}})")
-        << -32602;
-    QTest::newRow("document-not-open")
-        << framed(R"({"jsonrpc":"2.0","id":9,"method":"quendorak/convert","params":{"textDocument":{"uri":"file:///nowhere"}}})") << -32602;
-    QTest::newRow("change-out-of-range")
-        << framed(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///tmp/prog.txt","version":2},)"
-                  R"("contentChanges":[{"range":{"start":{"line":90,"character":0},"end":{"line":99,"character":5}},"text":"// fin\n"}]}})")
-        << 0;
-}
-
-void TestLsp::testBadInput()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, errorCode);
-
-    LspClient client;
-    client.initialize();
-    client.open(uri, misspelt);
+    // After an edit: the C again, and the tokens as the edit of the ones
+    // given before.
+    edit(2, 0, 0, 0, QStringLiteral("GEntier x;\n"));
     client.diagnosticsFor(uri);
-    client.sendRaw(bytes);
-    // Whatever came before, the next request gets its answer, after the
-    // error the bad input was given, if any.
-    const QJsonObject next {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 1000},
-                            {QStringLiteral("method"), QStringLiteral("textDocument/hover")}, {QStringLiteral("params"), documentAt(1, 6)}};
-    client.send(next);
-    if (errorCode != 0) {
-        const QJsonObject error = client.waitFor([](const QJsonObject &m) { return m.contains(QLatin1String("error")); });
-        QCOMPARE(::errorCode(error), errorCode);
+    c = ask(QStringLiteral("quendorak/convert"), {{QStringLiteral("previousResultId"), held}});
+    QCOMPARE(c.value(QLatin1String("text")).toString(), QStringLiteral("int x;\nif (x) printf(\"%d\", x);\n"));
+    const QJsonObject delta = ask(QStringLiteral("textDocument/semanticTokens/full/delta"),
+                                  {{QStringLiteral("previousResultId"), full.value(QLatin1String("resultId"))}});
+    QVERIFY(delta.value(QLatin1String("resultId")).toString() != full.value(QLatin1String("resultId")).toString());
+    QJsonArray tokens = full.value(QLatin1String("data")).toArray();
+    for (const QJsonValue &e : delta.value(QLatin1String("edits")).toArray()) {
+        const QJsonObject o = e.toObject();
+        const int start = o.value(QLatin1String("start")).toInt();
+        for (int i = 0; i < o.value(QLatin1String("deleteCount")).toInt(); ++i)
+            tokens.removeAt(start);
+        const QJsonArray inserted = o.value(QLatin1String("data")).toArray();
+        for (int i = 0; i < inserted.size(); ++i)
+            tokens.insert(start + i, inserted.at(i));
     }
-    const QJsonObject hover = client.waitFor([](const QJsonObject &m) { return m.value(QLatin1String("id")).toInt() == 1000; });
-    QVERIFY2(hover.value(QLatin1String("result")).toObject().contains(QLatin1String("contents")), QJsonDocument(hover).toJson().constData());
-    // Positions out of range are moved into the text.
-    const QJsonObject far = client.request(QStringLiteral("textDocument/hover"), documentAt(1000, 1000));
-    QVERIFY(far.contains(QLatin1String("result")));
-    QCOMPARE(client.process().state(), QProcess::Running);
-}
+    const QJsonArray now {0, 0, 7, 0, 0, 1, 0, 4, 1, 0, 0, 9, 8, 0, 0, 0, 10, 9, 1, 0};
+    QCOMPARE(tokens, now);
+    // A delta from a result the server no longer has gives all the tokens.
+    QCOMPARE(ask(QStringLiteral("textDocument/semanticTokens/full/delta"), {{QStringLiteral("previousResultId"), QStringLiteral("old")}})
+                 .value(QLatin1String("data")).toArray(), now);
 
-void TestLsp::testLargeDocument()
-{
-    LspClient client;
-    client.initialize();
-    QString text = QStringLiteral("GDebut\n");
-    const QString line = QStringLiteral("    GAffiche(\"[%entier]\", i); GAfiche(\"x\");\n");
-    while (text.size() < 50 * 1024 * 1024)
-        text += line;
-    text += QStringLiteral("GFin\n");
-    client.open(uri, text);
-    const QJsonObject published = client.diagnosticsFor(uri);
-    QCOMPARE(diagnosticsOf(published).size(), 1000); // the first thousand
-    const QJsonObject hover = client.request(QStringLiteral("textDocument/hover"), documentAt(1, 6));
-    QVERIFY(hover.value(QLatin1String("result")).toObject().contains(QLatin1String("contents")));
+    // A range: the tokens that start in it, the first one from the start.
+    const QJsonObject second {{QStringLiteral("start"), at(1, 5)}, {QStringLiteral("end"), at(1, 30)}};
+    QCOMPARE(ask(QStringLiteral("textDocument/semanticTokens/range"), {{QStringLiteral("range"), second}}).value(QLatin1String("data")).toArray(),
+             (QJsonArray {1, 9, 8, 0, 0, 0, 10, 9, 1, 0}));
 }
 
 QTEST_GUILESS_MAIN(TestLsp)

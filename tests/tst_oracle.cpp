@@ -92,12 +92,14 @@ void TestOracle::testGenerated()
         check(gen.text(maxPieces));
 }
 
-// Patterns just before, across and after the places where the engine may
-// cut the text (after a line feed near multiples of 4096 characters), lines
-// longer than a block, and texts with no line feed at all.
+// Patterns just before, across and after the edges of the 64-unit blocks
+// the engine reads (in texts whose length is near a multiple of 64, the last
+// block, read as the 64 units that end the text, overlaps the one before
+// it), lines far longer than a block, and texts with no line feed at all.
 void TestOracle::testBlockEdges_data()
 {
     QTest::addColumn<int>("base");
+    QTest::newRow("64") << 64;
     QTest::newRow("4096") << 4096;
     QTest::newRow("8192") << 8192;
     QTest::newRow("16384") << 16384;

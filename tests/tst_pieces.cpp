@@ -79,6 +79,10 @@ void TestPieces::testDecodedAsWhole_data()
     QTest::newRow("utf-8, cut sequence at the end") << QStringLiteral("utf-8") << lines + QByteArray("\xc3");
     QTest::newRow("windows-1252, whole") << QStringLiteral("windows-1252") << lines;
     QTest::newRow("utf-16, whole") << QStringLiteral("utf-16") << QByteArray("\xff\xfe") + QByteArray("G\0\n\0", 4).repeated(3000);
+    // As UTF-8, a UTF-16 or UTF-32 mark makes the text that form: cut after
+    // a 0x0A byte, UTF-16BE pieces would each decode, wrongly, as UTF-8.
+    QTest::newRow("utf-8, UTF-16BE mark") << QStringLiteral("utf-8") << QByteArray("\xfe\xff") + QByteArray("\0G\0\n", 4).repeated(3000);
+    QTest::newRow("utf-8, UTF-32LE mark") << QStringLiteral("utf-8") << QByteArray("\xff\xfe\0\0", 4) + QByteArray("G\0\0\0\n\0\0\0", 8).repeated(3000);
 }
 
 void TestPieces::testDecodedAsWhole()
@@ -114,6 +118,7 @@ void TestPieces::testEncodedAsWhole_data()
     QTest::newRow("utf-8, empty lines") << QStringLiteral("utf-8") << QByteArray() << true << QString(3000, QLatin1Char('\n'));
     QTest::newRow("windows-1252, whole") << QStringLiteral("windows-1252") << QByteArray() << true << mixed;
     QTest::newRow("utf-16, whole") << QStringLiteral("utf-16") << QByteArray("\xfe\xff") << true << lines;
+    QTest::newRow("utf-8, UTF-16BE mark") << QStringLiteral("utf-8") << QByteArray("\xfe\xff") << true << lines;
 }
 
 void TestPieces::testEncodedAsWhole()

@@ -106,14 +106,14 @@ void TestRun::testRun_data()
                                         << QByteArray() << 1 << QByteArray() << QByteArray("p.txt:4:5: error:");
     QTest::newRow("compile-error-after-frame-line") << QByteArray("GDebut GEntier a = 1;\nGFin\nGVide f(GVide) { z = 1; }\n")
                                                     << none << none << QByteArray() << 1 << QByteArray()
-                                                    << QByteArray("p.txt:3:16: error:");
+                                                    << QByteArray("p.txt:3:18: error:");
     QTest::newRow("compile-error-reported") << QByteArray("GDebut\n    y = 1;\nGFin\n") << none << none << QByteArray() << 1
                                             << QByteArray() << QByteArray("p.txt: the C compiler failed (exit status 1)");
     QTest::newRow("crash") << QByteArray("GDebut\n    GEntier *p = 0;\n    *p = 1;\n    GAffiche(\"[%entier]\", *p);\nGFin\n")
                            << none << none << QByteArray() << 1 << QByteArray()
-                           << QByteArray("p.txt: the program stopped on signal 11 (segmentation fault)");
+                           << QByteArray("p.txt:3: the program stopped on signal 11 (segmentation fault)");
     QTest::newRow("abort") << QByteArray("GDebut\n    abort();\nGFin\n") << none << none << QByteArray() << 1 << QByteArray()
-                           << QByteArray("p.txt: the program stopped on signal 6 (aborted)");
+                           << QByteArray("p.txt:2: the program stopped on signal 6 (aborted)");
     QTest::newRow("timeout") << QByteArray("GDebut\n    GTantQue (1) {}\nGFin\n")
                              << QStringList {QStringLiteral("--timeout"), QStringLiteral("1")} << none << QByteArray() << 1
                              << QByteArray() << QByteArray("p.txt: the program ran longer than 1 s (--timeout) and was stopped");

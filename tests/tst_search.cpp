@@ -36,24 +36,22 @@ void TestSearch::testFindExact_data()
         QTest::newRow("avx2") << Vectors::Avx2;
 }
 
-template<typename Char>
 static void checkFind(Vectors vectors, unsigned seed)
 {
-    const auto find = quendorak::exactSearch<Char>(vectors);
+    const auto find = quendorak::exactSearch(vectors);
     std::mt19937 rng(seed);
-    const Char alphabet[] = {Char('G'), Char('a'), Char('['), Char(']'), Char('\n'), Char(0xE9),
-                             Char(sizeof(Char) > 1 ? 0x147 : 'x'), Char(sizeof(Char) > 1 ? 0xFF47 : 'y')};
+    const char16_t alphabet[] = {u'G', u'a', u'[', u']', u'\n', char16_t(0xE9), char16_t(0x147), char16_t(0xFF47)};
     auto pick = [&] { return alphabet[rng() % (sizeof alphabet / sizeof *alphabet)]; };
     for (int round = 0; round < 20000; ++round) {
-        std::basic_string<Char> text(rng() % 300, Char());
-        for (Char &c : text)
+        std::u16string text(rng() % 300, char16_t());
+        for (char16_t &c : text)
             c = pick();
-        std::basic_string<Char> pattern(1 + rng() % 6, Char());
-        for (Char &c : pattern)
+        std::u16string pattern(1 + rng() % 6, char16_t());
+        for (char16_t &c : pattern)
             c = pick();
         if (rng() % 2 && text.size() > 40) // a pattern that surely occurs, also near the end
             pattern = text.substr(rng() % (text.size() - 20), 1 + rng() % 20);
-        const std::basic_string_view<Char> t(text), p(pattern);
+        const std::u16string_view t(text), p(pattern);
         for (std::size_t from = rng() % 4; from <= text.size() + 1;) {
             const std::size_t expected = from <= text.size() ? t.find(p, from) : t.npos;
             const std::size_t got = find(t, p, from);
@@ -69,8 +67,7 @@ static void checkFind(Vectors vectors, unsigned seed)
 void TestSearch::testFindExact()
 {
     QFETCH(Vectors, vectors);
-    checkFind<char>(vectors, 11);
-    checkFind<char16_t>(vectors, 12);
+    checkFind(vectors, 12);
 }
 
 void TestSearch::testContainsAnyFolded()

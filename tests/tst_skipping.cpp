@@ -19,7 +19,7 @@ QString describe(const ScanResult &r)
 {
     QString out = QStringLiteral("%1 found:").arg(r.total);
     for (const Finding &f : r.findings)
-        out += QStringLiteral(" %1+%2/%3/%4").arg(f.at).arg(f.length).arg(int(f.check)).arg(f.extraAt);
+        out += QStringLiteral(" %1+%2/%3/%4").arg(f.at).arg(f.length).arg(int(f.check)).arg(f.handleAt);
     return out;
 }
 
@@ -29,8 +29,8 @@ bool same(const ScanResult &a, const ScanResult &b)
         return false;
     for (std::size_t i = 0; i < a.findings.size(); ++i) {
         const Finding &x = a.findings[i], &y = b.findings[i];
-        if (std::tie(x.at, x.length, x.check, x.rule, x.extra, x.extraAt)
-            != std::tie(y.at, y.length, y.check, y.rule, y.extra, y.extraAt))
+        if (std::tie(x.at, x.length, x.check, x.rule, x.detail, x.handleAt, x.handleEnd)
+            != std::tie(y.at, y.length, y.check, y.rule, y.detail, y.handleAt, y.handleEnd))
             return false;
     }
     return true;

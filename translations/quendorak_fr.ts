@@ -2,10 +2,197 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CheckPanel</name>
+    <message>
+        <source>Case</source>
+        <translation>Cas</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>What differs</source>
+        <translation>Ce qui diffère</translation>
+    </message>
+    <message>
+        <source>Expected output</source>
+        <translation>Sortie attendue</translation>
+    </message>
+    <message>
+        <source>The program&apos;s output</source>
+        <translation>La sortie du programme</translation>
+    </message>
+    <message>
+        <source>The cases are still running.</source>
+        <translation>Les cas tournent encore.</translation>
+    </message>
+    <message>
+        <source>Save the program first: its cases are found beside its file.</source>
+        <translation>Enregistrez d&apos;abord le programme : ses cas se trouvent à côté de son fichier.</translation>
+    </message>
+    <message>
+        <source>No cases for this program: put NAME.input and NAME.expected in a folder named after it, or beside it (%1).</source>
+        <translation>Aucun cas pour ce programme : mettez NOM.input et NOM.expected dans un dossier à son nom, ou à côté de lui (%1).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Running %n case(s)...</source>
+        <translation>
+            <numerusform>%n cas en cours...</numerusform>
+            <numerusform>%n cas en cours...</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 cases passed</source>
+        <translation>%1 cas réussis sur %2</translation>
+    </message>
+    <message>
+        <source>Does not compile: %1</source>
+        <translation>Ne compile pas : %1</translation>
+    </message>
+</context>
+<context>
+    <name>CodeEditor</name>
+    <message>
+        <source>%1 becomes %2</source>
+        <translation>%1 devient %2</translation>
+    <name>CompilerMessages</name>
+    <message>
+        <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
+        <translation>Il manque un « ; » à la fin de la ligne %1 : chaque instruction se termine par « ; ».</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared: declare it, with its type, before using it.</source>
+        <translation>« %1 » n&apos;est pas déclaré : déclarez-le, avec son type, avant de l&apos;utiliser.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not declared; the closest declared name is &apos;%2&apos; (line %3): write a name exactly as it was declared, capitals included.</source>
+        <translation>« %1 » n&apos;est pas déclaré ; le nom déclaré le plus proche est « %2 » (ligne %3) : écrivez un nom exactement comme il a été déclaré, majuscules comprises.</translation>
+    </message>
+    <message>
+        <source>%1 is not a keyword: did you mean %2?</source>
+        <translation>%1 n&apos;est pas un mot-clé : vouliez-vous écrire %2 ?</translation>
+    </message>
+    <message>
+        <source>%1 stores what it reads into a variable: give the variable&apos;s address, &amp;%2.</source>
+        <translation>%1 range ce qu&apos;il lit dans une variable : donnez l&apos;adresse de la variable, &amp;%2.</translation>
+    </message>
+    <message>
+        <source>%1 is for a %2, but the value given is a %3: for a %3, write %4.</source>
+        <translation>%1 est pour un %2, mais la valeur donnée est un %3 : pour un %3, écrivez %4.</translation>
+    </message>
+    <message>
+        <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
+        <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Type the program&apos;s input here, then Enter</source>
         <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+</context>
+<context>
+    <name>DebugPanel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Type the program&apos;s input here, then Enter</source>
+        <translation>Tapez ici ce que le programme demande, puis Entrée</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table...</source>
+        <translation>Exporter le tableau de suivi...</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Trace Table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Stopped at line %1 (step %2)</source>
+        <translation>Arrêté à la ligne %1 (pas %2)</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2, line %3: going back over the steps made</source>
+        <translation>Pas %1 sur %2, ligne %3 : retour sur les pas déjà faits</translation>
+    </message>
+    <message>
+        <source>main program</source>
+        <translation>programme principal</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>there is no trace table yet</source>
+        <translation>il n&apos;y a pas encore de tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Trace table</source>
+        <translation>Tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Export the Trace Table</source>
+        <translation>Exporter le tableau de suivi</translation>
+    </message>
+    <message>
+        <source>Web page (*.html);;Spreadsheet (*.csv)</source>
+        <translation>Page web (*.html);;Tableur (*.csv)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DebugSession</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: the program ended with status %2</source>
+        <translation>%1 : le programme s&apos;est terminé avec le code %2</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: stopped</source>
+        <translation>%1 : arrêté</translation>
     </message>
 </context>
 <context>
@@ -182,10 +369,6 @@
         <translation>Sans titre</translation>
     </message>
     <message>
-        <source>%1:%2: %3: %4</source>
-        <translation>%1:%2 : %3 : %4</translation>
-    </message>
-    <message>
         <source>%1:%2: %3 [%4]</source>
         <translation>%1:%2 : %3 [%4]</translation>
     </message>
@@ -208,6 +391,49 @@
     <message>
         <source>cannot write %1: it is a folder, a device or a pipe, not a file</source>
         <translation>impossible d&apos;écrire %1 : c&apos;est un dossier, un périphérique ou un tube, pas un fichier</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2 : %3</translation>
+    </message>
+</context>
+<context>
+    <name>Encoding</name>
+    <message>
+        <source>this looks like %1 without a byte-order mark (NUL bytes between the letters); give --encoding %2</source>
+        <translation>cela ressemble à du %1 sans marque d’ordre des octets (des octets NUL entre les lettres) ; donnez --encoding %2</translation>
+    </message>
+    <message>
+        <source>not valid %1 at %2</source>
+        <translation>pas du %1 valide à la %2</translation>
+    </message>
+    <message>
+        <source>; it looks like %1: try --encoding %2</source>
+        <translation> ; cela ressemble à du %1 : essayez --encoding %2</translation>
+    </message>
+    <message>
+        <source>; try --encoding windows-1252</source>
+        <translation> ; essayez --encoding windows-1252</translation>
+    </message>
+    <message>
+        <source>%1 would not give back the same bytes at %2 (it has several forms for some characters); exact encodings: %3</source>
+        <translation>%1 ne rendrait pas les mêmes octets à la %2 (il a plusieurs formes pour certains caractères) ; encodages exacts : %3</translation>
+    </message>
+    <message>
+        <source>%1 keeps a state between characters, so its bytes cannot be given back as they were read; exact encodings: %2</source>
+        <translation>%1 garde un état d’un caractère à l’autre, ses octets ne peuvent donc pas être rendus tels qu’ils ont été lus ; encodages exacts : %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
+        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
+    </message>
+    <message>
+        <source>the byte-order mark says %1%2, not %3</source>
+        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
     </message>
 </context>
 <context>
@@ -293,6 +519,41 @@
     <message>
         <source>the C parser could not read the program</source>
         <translation>l&apos;analyseur C n&apos;a pas pu lire le programme</translation>
+    </message>
+</context>
+<context>
+    <name>FlowchartView</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter...</translation>
+    </message>
+    <message>
+        <source>Export the Flowchart</source>
+        <translation>Exporter l&apos;algorigramme</translation>
+    </message>
+    <message>
+        <source>SVG (*.svg);;PNG (*.png);;PDF (*.pdf)</source>
+        <translation>SVG (*.svg);;PNG (*.png);;PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Imprimer...</translation>
     </message>
 </context>
 <context>
@@ -394,6 +655,22 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
     <message>
         <source>Displays version information.</source>
         <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>The editor&apos;s process (accepted; the server ends with its input).</source>
+        <translation>Le processus de l&apos;éditeur (accepté ; le serveur s&apos;arrête avec son entrée).</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; ignored</source>
+        <translation>option inconnue « %1 » ignorée</translation>
+    </message>
+    <message>
+        <source>a message held bytes that are not UTF-8: they were read as U+FFFD (said only once)</source>
+        <translation>un message contenait des octets qui ne sont pas de l&apos;UTF-8 : ils ont été lus comme U+FFFD (signalé une seule fois)</translation>
+    </message>
+    <message>
+        <source>the request was cancelled</source>
+        <translation>la requête a été annulée</translation>
     </message>
 </context>
 <context>
@@ -774,6 +1051,62 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
         <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
     </message>
+    <message>
+        <source>Flowchart</source>
+        <translation>Algorigramme</translation>
+    </message>
+    <message>
+        <source>&amp;Flowchart</source>
+        <translation>&amp;Algorigramme</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>C&amp;heck Results</source>
+        <translation>Résultats de la &amp;vérification</translation>
+    </message>
+    <message>
+        <source>&amp;Check with the Cases</source>
+        <translation>&amp;Vérifier avec les cas</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Pas à pas</translation>
+    </message>
+    <message>
+        <source>De&amp;bug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug</source>
+        <translation>&amp;Pas à pas</translation>
+    </message>
+    <message>
+        <source>&amp;Debug / Continue</source>
+        <translation>&amp;Déboguer / Continuer</translation>
+    </message>
+    <message>
+        <source>&amp;Next Line</source>
+        <translation>Ligne &amp;suivante</translation>
+    </message>
+    <message>
+        <source>&amp;Step Into</source>
+        <translation>&amp;Entrer dans la fonction</translation>
+    </message>
+    <message>
+        <source>&amp;Finish the Function</source>
+        <translation>&amp;Finir la fonction</translation>
+    </message>
+    <message>
+        <source>Step &amp;Back</source>
+        <translation>Pas en &amp;arrière</translation>
+    </message>
+    <message>
+        <source>S&amp;top Debugging</source>
+        <translation>&amp;Arrêter le pas à pas</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
@@ -1106,16 +1439,8 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <translation>quendorak : impossible de créer le dossier « %1 » : %2</translation>
     </message>
     <message>
-        <source>not valid %1 at %2</source>
-        <translation>pas du %1 valide à la %2</translation>
-    </message>
-    <message>
         <source>; try --encoding windows-1252</source>
         <translation> ; essayez --encoding windows-1252</translation>
-    </message>
-    <message>
-        <source>line %1, column %2</source>
-        <translation>ligne %1, colonne %2</translation>
     </message>
     <message>
         <source>cannot read standard input: it is closed</source>
@@ -1280,10 +1605,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>Un fichier avec des avertissements n&apos;est pas compilé, code 1.</translation>
     </message>
     <message>
-        <source>Stop the program after SECONDS (default: none).</source>
-        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
-    </message>
-    <message>
         <source>Write the program to EXE (default: FILE&apos;s name without its extension, here).</source>
         <translation>Écrit le programme dans EXE (par défaut : le nom de FILE sans son extension, ici).</translation>
     </message>
@@ -1334,14 +1655,6 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: cannot create a build folder: %1</source>
         <translation>quendorak : impossible de créer un dossier de construction : %1</translation>
-    </message>
-    <message>
-        <source>%1 text without a byte-order mark; give --encoding %2le or %2be</source>
-        <translation>texte %1 sans marque d&apos;ordre des octets ; indiquez --encoding %2le ou %2be</translation>
-    </message>
-    <message>
-        <source>the byte-order mark says %1%2, not %3</source>
-        <translation>la marque d&apos;ordre des octets indique %1%2, pas %3</translation>
     </message>
     <message>
         <source>%1:%2:%3: warning: %4 [%5]</source>
@@ -1470,6 +1783,38 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
         <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
+        <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>Stop the compiler after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the built program: %2</source>
+        <translation>%1 : impossible de lire le programme construit : %2</translation>
+    </message>
+    <message>
+        <source>%1: cannot make it executable: %2</source>
+        <translation>%1 : impossible de le rendre exécutable : %2</translation>
+    </message>
+    <message>
+        <source>quendorak: programs cannot run from %1 (mounted noexec?); building in %2 instead</source>
+        <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?) ; construction dans %2 à la place</translation>
+    </message>
+    <message>
+        <source>quendorak: programs cannot run from %1 (mounted noexec?), nor from %2; set TMPDIR to a folder where they can</source>
+        <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?), ni depuis %2 ; donnez à TMPDIR un dossier où ils le peuvent</translation>
+    </message>
+    <message>
+        <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
+        <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
     </message>
     <message>
         <source>larger than %1, the most this build can hold</source>
@@ -1738,6 +2083,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>Résultats de la classe</translation>
     </message>
     <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
+    </message>
+    <message>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -1818,10 +2167,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>affichage</translation>
     </message>
     <message>
-        <source>%1:%2: the program stopped on signal %3 (%4)</source>
-        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
-    </message>
-    <message>
         <source>more than %1 steps (--max-steps): the trace stops here</source>
         <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
     </message>
@@ -1832,6 +2177,26 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>larger than %1, the input size limit</source>
         <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+    </message>
+    <message>
+        <source>Stop the program after SECONDS (default: none).</source>
+        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>the build was interrupted</source>
+        <translation>la construction a été interrompue</translation>
+    </message>
+    <message>
+        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>attention</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
     </message>
 </context>
 </TS>

@@ -13,8 +13,11 @@ if ! command -v nvim >/dev/null; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-printf 'GDebut\n    GAfficher("bonjour");\nGFin\n' > "$work/prog.txt"
-out="$(HOME="$work" XDG_STATE_HOME="$work" QUENDORAK_LSP="$server" QUENDORAK_FILE="$work/prog.txt" \
-    timeout 60 nvim --headless --clean -u NONE -c "luafile $here/client.lua" 2>&1)"
+printf 'GDebut\n    GAfficher("bonjour");\n    [s\n    GAffiche("[%%ent\nGFin\n' > "$work/prog.txt"
+out="$(HOME="$work" XDG_STATE_HOME="$work" QUENDORAK_LSP="$server" QUENDORAK_FILE="$work/prog.txt" QUENDORAK_COMPLETE="3 4" \
+    timeout 60 nvim --headless --clean -n -u NONE -c "luafile $here/client.lua" 2>&1)"
 echo "$out"
 grep -q "^2:5: .*GAfficher.*\[keyword-suffix\]" <<<"$out"
+# Neovim's completion after "[" and "[%": the marker, closed, once.
+grep -q "^completed:     \[si\]$" <<<"$out"
+grep -q '^completed:     GAffiche("\[%entier\]$' <<<"$out"

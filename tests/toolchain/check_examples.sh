@@ -5,18 +5,16 @@
 #   mingw:  quendorak build with x86_64-w64-mingw32-gcc against the Windows
 #           runtime, all at once while Wine makes its prefix, then run under
 #           one Wine server kept up for them all; compared without the CRs
+# With RUNTIME (the runtime/ folder), each example's C with the runtime on
+# top is also compiled with -Wall -Wextra -Werror: by gcc and clang against
+# posix/ (native), by mingw-w64 against windows/ (mingw); and a correct
+# program's `quendorak build` prints nothing.
 # Exits 77 (skipped) when mingw-w64 or Wine is absent outside CI.
 set -euo pipefail
-mode="$1" quendorak="$2" examples="$3" work="$4"
+mode="$1" quendorak="$2" examples="$3" work="$4" runtime="${5:-}"
 
-skip_or_fail() {
-    if [ "${CI:-}" = true ]; then
-        echo "$1 is required in CI: apt-get install $2" >&2
-        exit 1
-    fi
-    echo "skipped: $1 not found (apt-get install $2)"
-    exit 77
-}
+# shellcheck source=skip.sh
+source "$(dirname "$0")/skip.sh"
 
 wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
 case "$mode" in
@@ -47,7 +45,7 @@ if [ "$mode" = mingw ]; then
     builds=()
     for src in "$examples"/*.txt; do
         name="$(basename "$src" .txt)"
-        "$quendorak" build --strict --cc x86_64-w64-mingw32-gcc -o "$work/$name.exe" "$src" >"$work/$name.build" 2>&1 &
+        "$quendorak" build --strict --cc x86_64-w64-mingw32-gcc -o "$work/$name.exe" "$src" 2>"$work/$name.said" &
         builds+=("$!")
     done
     for pid in "${builds[@]}"; do wait "$pid" || true; done
@@ -58,8 +56,30 @@ if [ "$mode" = mingw ]; then
     fi
 fi
 
+# The frame's main(int argc, char *argv[]) leaves its parameters unused in
+# most programs: that one warning of -Wextra is the conversion's, not the
+# runtime's.
+strict_build() { # COMPILER FOLDER NAME
+    local cc="$1" folder="$2" name="$3"
+    if ! { echo '#include <conio.c>'; cat "$work/$name.c"; } \
+        | "$cc" -std=c99 -Wall -Wextra -Werror -Wno-unused-parameter -g -I "$runtime/$folder" -x c - \
+            -x none "$runtime/$folder/crash.c" -o "$work/$name.strict" $( [ "$folder" = posix ] && echo -lm ); then
+        echo "FAIL $name: warnings with $cc -Wall -Wextra" >&2
+        failed=1
+    fi
+}
+
 for src in "$examples"/*.txt; do
     name="$(basename "$src" .txt)"
+    if [ -n "$runtime" ]; then
+        "$quendorak" -q "$src" -o "$work/$name.c"
+        if [ "$mode" = native ]; then
+            strict_build gcc posix "$name"
+            ! command -v clang >/dev/null || strict_build clang posix "$name"
+        else
+            strict_build x86_64-w64-mingw32-gcc windows "$name"
+        fi
+    fi
     if [ "$mode" = native ]; then
         if ! (cd "$work" && "$quendorak" run --strict "$src" < "$examples/$name.input" > "$name.out"); then
             echo "FAIL $name: quendorak run failed" >&2
@@ -67,11 +87,16 @@ for src in "$examples"/*.txt; do
             continue
         fi
     else
-        cat "$work/$name.build" >&2
         if [ ! -f "$work/$name.exe" ]; then
             echo "FAIL $name: does not build with mingw-w64" >&2
+            cat "$work/$name.said" >&2
             failed=1
             continue
+        fi
+        if [ -s "$work/$name.said" ]; then
+            echo "FAIL $name: quendorak build printed something" >&2
+            cat "$work/$name.said" >&2
+            failed=1
         fi
         (cd "$work" && "$wine" "./$name.exe" < "$examples/$name.input" | tr -d '\r' > "$name.out")
     fi

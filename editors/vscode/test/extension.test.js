@@ -1,6 +1,6 @@
 // The extension's wiring, with stand-ins for VS Code and the language
-// client: the server it starts, the commands it registers, and what Run
-// starts in its terminal.
+// client: the server it starts (again when its path changes), the commands
+// it registers, what Run starts in its terminal, and the C preview.
 'use strict';
 
 const test = require('node:test');
@@ -9,20 +9,22 @@ const Module = require('node:module');
 const path = require('node:path');
 
 function standIns() {
-  const seen = { commands: {}, terminals: [], clients: [], saved: 0, stopped: [], configurationListeners: [],
+  const seen = { commands: {}, terminals: [], clients: [], saved: 0, stopped: [], configurationListeners: [], fired: [], requests: [],
                  settings: { serverPath: '/opt/q/quendorak-lsp', path: '/opt/q/quendorak' } };
   const vscode = {
-    EventEmitter: class { constructor() { this.event = () => {}; } fire() {} },
+    EventEmitter: class { constructor() { this.event = () => {}; } fire(uri) { seen.fired.push(uri); } },
     Uri: {
       from: (parts) => ({ ...parts, toString: () => `${parts.scheme}:${parts.path}` }),
       joinPath: (uri, part) => ({ fsPath: path.join(path.dirname(uri.fsPath), part === '..' ? '' : part) }),
     },
-    ViewColumn: { Beside: -2 },
+    ViewColumn: { Beside: -2, One: 1 },
+    Position: class { constructor(line, character) { this.line = line; this.character = character; } },
+    Range: class { constructor(start, end) { this.start = start; this.end = end; } },
     workspace: {
       getConfiguration: () => ({ get: (key) => seen.settings[key] }),
       onDidChangeConfiguration: (fn) => { seen.configurationListeners.push(fn); return { dispose() {} }; },
-      registerTextDocumentContentProvider: () => ({ dispose() {} }),
-      onDidChangeTextDocument: () => ({ dispose() {} }),
+      registerTextDocumentContentProvider: (scheme, provider) => { seen.provider = provider; return { dispose() {} }; },
+      onDidChangeTextDocument: (handler) => { seen.onChange = handler; return { dispose() {} }; },
       asRelativePath: (uri) => path.basename(uri.fsPath),
     },
     window: {
@@ -34,6 +36,13 @@ function standIns() {
         },
       },
       createTerminal: (options) => { seen.terminals.push(options); return { show() {} }; },
+      createWebviewPanel: (type, title, column, options) => {
+        const panel = { title, options, webview: { html: '', onDidReceiveMessage: (fn) => { panel.receive = fn; } },
+                        onDidDispose: () => {}, reveal: () => {} };
+        seen.panels = (seen.panels || []).concat(panel);
+        return panel;
+      },
+      showTextDocument: (document, options) => { seen.shown = { document, options }; },
       showWarningMessage: () => {},
     },
     commands: { registerCommand: (name, fn) => { seen.commands[name] = fn; return { dispose() {} }; } },
@@ -44,6 +53,7 @@ function standIns() {
       constructor(id, name, server, options) { this.server = server; seen.clients.push({ id, server, options }); }
       start() {}
       async stop() { seen.stopped.push(this.server.command); }
+      async sendRequest(method, params) { seen.requests.push(params); return seen.answer(params); }
     },
   };
   return { seen, vscode, client };
@@ -101,4 +111,47 @@ test('a new quendorak.serverPath restarts the server from it; other settings do 
                          ['/opt/q/quendorak-lsp', '/home/prof/bin/quendorak-lsp', '/home/prof/bin/quendorak-lsp']);
   // Each server is stopped before the next starts: only the last one runs.
   assert.deepStrictEqual(seen.stopped, ['/opt/q/quendorak-lsp', '/home/prof/bin/quendorak-lsp']);
+});
+
+test('the preview is asked for after a pause in typing, and reuses the C the server says is unchanged', async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const standIn = standIns();
+  const { seen } = standIn;
+  activateWith(standIn);
+  const document = { languageId: 'quendorak', uri: { path: '/p/jeu.qdk', toString: () => 'file:///p/jeu.qdk' } };
+  for (let i = 0; i < 5; i++)
+    seen.onChange({ document });
+  t.mock.timers.tick(299);
+  assert.strictEqual(seen.fired.length, 0);
+  t.mock.timers.tick(1);
+  assert.strictEqual(seen.fired.length, 1);
+
+  const uri = seen.fired[0];
+  seen.answer = () => ({ text: 'int x;', resultId: '7' });
+  assert.strictEqual(await seen.provider.provideTextDocumentContent(uri), 'int x;');
+  seen.answer = (params) => (params.previousResultId === '7' ? { unchanged: true, resultId: '7' } : { text: 'wrong', resultId: '7' });
+  assert.strictEqual(await seen.provider.provideTextDocumentContent(uri), 'int x;');
+  assert.strictEqual(seen.requests[1].previousResultId, '7');
+});
+
+test('Show Flowchart puts the server\'s SVG in a page that runs only its own script, and a click goes to the line', async () => {
+  const standIn = standIns();
+  const { seen } = standIn;
+  activateWith(standIn);
+  seen.answer = () => ({ svg: '<svg><g class="node" data-first-line="4"></g></svg>', resultId: '3' });
+  seen.commands['quendorak.showFlowchart']();
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.strictEqual(seen.panels.length, 1);
+  const html = seen.panels[0].webview.html;
+  assert.ok(html.includes('data-first-line="4"'));
+  const nonce = /script-src 'nonce-([^']+)'/.exec(html)[1];
+  assert.ok(html.includes(`<script nonce="${nonce}">`));
+  assert.ok(html.includes("default-src 'none'"));
+  assert.strictEqual(seen.requests[0].textDocument.uri, 'file:///home/eleve/jeu.qdk');
+  seen.panels[0].receive({ line: 4 });
+  assert.strictEqual(seen.shown.options.selection.start.line, 3);
+  // A message that is not a line is ignored.
+  seen.shown = undefined;
+  seen.panels[0].receive({ line: 'x' });
+  assert.strictEqual(seen.shown, undefined);
 });

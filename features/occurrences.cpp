@@ -1,11 +1,11 @@
-#include "vocabulary.h"
+#include "occurrences.h"
 
 #include "vocabularytext.h"
 
-namespace lsp {
+#include <algorithm>
 
-using quendorak::Rule;
-using quendorak::RuleKind;
+namespace quendorak::features {
+
 using quendorak::vocabulary::ruleAt;
 
 namespace {
@@ -31,10 +31,13 @@ std::optional<Occurrence> occurrenceAt(QStringView text, qsizetype offset)
     return found;
 }
 
-std::vector<Occurrence> occurrences(QStringView text)
+std::vector<Occurrence> occurrences(QStringView text, qsizetype from, qsizetype to)
 {
     std::vector<Occurrence> found;
-    for (qsizetype at = 0; at < text.size(); ++at) {
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    if (const std::optional<Occurrence> covering = from > 0 ? occurrenceAt(text, from) : std::nullopt)
+        from = covering->at;
+    for (qsizetype at = from; at < std::min(to, text.size()); ++at) {
         if (const Rule *r = ruleAt(text, at)) {
             const qsizetype length = qsizetype(quendorak::patternLength(*r));
             found.push_back({r, at, length});
@@ -44,4 +47,4 @@ std::vector<Occurrence> occurrences(QStringView text)
     return found;
 }
 
-} // namespace lsp
+} // namespace quendorak::features

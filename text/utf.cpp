@@ -1,7 +1,9 @@
 #include "utf.h"
-#include "runtext.h"
+#include "encodingtext.h"
 
 #include <QCoreApplication>
+
+#include <cstring>
 
 namespace utf {
 namespace {
@@ -27,13 +29,13 @@ public:
         if (m_order == Order::FromMark) {
             if (!markedLittle && !markedBig) {
                 if (!bytes.isEmpty())
-                    result.error = quendorak::run::RunText::tr("%1 text without a byte-order mark; give --encoding %2le or %2be")
+                    result.error = quendorak::text::EncodingText::tr("%1 text without a byte-order mark; give --encoding %2le or %2be")
                                        .arg(name, name.toLower());
                 return result;
             }
             bigEndian = markedBig;
         } else if ((bigEndian && markedLittle) || (!bigEndian && markedBig)) {
-            result.error = quendorak::run::RunText::tr("the byte-order mark says %1%2, not %3").arg(name.left(6), bigEndian ? QStringLiteral("LE") : QStringLiteral("BE"), name);
+            result.error = quendorak::text::EncodingText::tr("the byte-order mark says %1%2, not %3").arg(name.left(6), bigEndian ? QStringLiteral("LE") : QStringLiteral("BE"), name);
             return result;
         }
         if (markedLittle || markedBig)
@@ -50,7 +52,7 @@ public:
                              : quint32(p[i + 3]) << 24 | quint32(p[i + 2]) << 16 | quint32(p[i + 1]) << 8 | p[i];
         };
         auto fail = [&]() {
-            result.error = quendorak::run::RunText::tr("not valid %1 at %2").arg(name, placeAfter(text));
+            result.error = quendorak::text::EncodingText::tr("not valid %1 at %2").arg(name, placeAfter(text));
             result.text.clear();
             return result;
         };
@@ -133,6 +135,44 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<Codec> codecForMark(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return codec(Form::Utf32);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return codec(Form::Utf16);
+    return nullptr;
+}
+
+WideGuess guessWide(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    if (n < 2 || !std::memchr(bytes.constData(), 0, std::size_t(n)))
+        return {};
+    const qsizetype m = qMin<qsizetype>(n, 1 << 16) & ~qsizetype(3);
+    qsizetype zeros[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < m; ++i)
+        zeros[i & 3] += bytes.constData()[i] == '\0';
+    const qsizetype quads = m / 4, pairs = 2 * quads;
+    auto guess = [](const char *name) { return WideGuess {QString::fromLatin1(name), QString::fromLatin1(name).toUpper()}; };
+    if (quads >= 1 && n % 4 == 0) {
+        if (zeros[2] * 10 >= quads * 9 && zeros[3] * 10 >= quads * 9 && zeros[0] * 10 < quads)
+            return guess("utf-32le");
+        if (zeros[0] * 10 >= quads * 9 && zeros[1] * 10 >= quads * 9 && zeros[3] * 10 < quads)
+            return guess("utf-32be");
+    }
+    if (n % 2 != 0)
+        return {};
+    if (quads == 0) // two bytes
+        return bytes[1] == '\0' && bytes[0] != '\0' ? guess("utf-16le") : bytes[0] == '\0' && bytes[1] != '\0' ? guess("utf-16be") : WideGuess();
+    const qsizetype even = zeros[0] + zeros[2], odd = zeros[1] + zeros[3];
+    if (odd * 2 >= pairs && even * 10 < odd)
+        return guess("utf-16le");
+    if (even * 2 >= pairs && odd * 10 < even)
+        return guess("utf-16be");
+    return {};
+}
 
 std::unique_ptr<Codec> codec(Form form)
 {

@@ -1,11 +1,14 @@
 #include "codec.h"
-#include "runtext.h"
+#include "encodingtext.h"
 
 #include "linebreaks.h"
 #include "utf.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <cstring>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 #include <QStringDecoder>
@@ -38,28 +41,74 @@ public:
 
     Decoded decode(const QByteArray &input) const override
     {
+        if (m_utf8) {
+            if (const std::unique_ptr<Codec> wide = utf::codecForMark(input))
+                return wide->decode(input);
+        }
         Decoded result;
+        if (m_stateful) {
+            result.error = m_refusal;
+            return result;
+        }
         QByteArray bytes = input;
         if (m_utf8 && bytes.startsWith(utf8Bom)) {
             result.bom = utf8Bom;
             bytes.remove(0, utf8Bom.size());
         }
-        if (decodeAll(bytes, result.text))
+        const utf::WideGuess guess = m_utf8 ? utf::guessWide(bytes) : utf::WideGuess();
+        if (decodeAll(bytes, result.text)) {
+            if (!guess.name.isEmpty()) {
+                result.text.clear();
+                result.error = quendorak::text::EncodingText::tr("this looks like %1 without a byte-order mark (NUL bytes between the "
+                                                           "letters); give --encoding %2").arg(guess.display, guess.name);
+                return result;
+            }
+            if (!m_exact)
+                checkGivenBack(bytes, result);
             return result;
+        }
         result.text.clear();
-        result.error = quendorak::run::RunText::tr("not valid %1 at %2").arg(displayName(), placeOfError(bytes));
-        if (m_utf8)
-            result.error += quendorak::run::RunText::tr("; try --encoding windows-1252");
+        result.error = quendorak::text::EncodingText::tr("not valid %1 at %2").arg(displayName(), placeOfError(bytes));
+        if (m_utf8 && !guess.name.isEmpty())
+            result.error += quendorak::text::EncodingText::tr("; it looks like %1: try --encoding %2").arg(guess.display, guess.name);
+        else if (m_utf8)
+            result.error += quendorak::text::EncodingText::tr("; try --encoding windows-1252");
         return result;
     }
 
-    QByteArray encode(QStringView text, const QByteArray &bom) const override;
+    QByteArray encode(QStringView text, const QByteArray &bom) const override
+    {
+        if (const std::unique_ptr<Codec> wide = m_utf8 ? utf::codecForMark(bom) : nullptr)
+            return wide->encode(text, bom);
+        return encodePlain(text, bom);
+    }
     QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const override;
-    bool decodesInPieces() const override { return m_utf8; }
+    bool decodesInPieces(const QByteArray &start) const override { return m_utf8 && !utf::codecForMark(start); }
+
+    // Single-byte (every byte one character, and back) or not; keeping a
+    // state between characters or not. Found by trying, since Qt does not say.
+    void probe();
+    bool exact() const { return m_exact && !m_stateful; }
 
 private:
+    QByteArray encodePlain(QStringView text, const QByteArray &bom) const;
     bool decodeAll(const QByteArray &bytes, QString &out) const;
     std::unique_ptr<Stream> stream() const;
+
+    // Refuses a text whose bytes would not come back the same.
+    void checkGivenBack(const QByteArray &bytes, Decoded &result) const
+    {
+        const QByteArray back = encodePlain(result.text, QByteArray());
+        if (back == bytes)
+            return;
+        qsizetype same = 0;
+        while (same < back.size() && same < bytes.size() && back.constData()[same] == bytes.constData()[same])
+            ++same;
+        const QString before = stream()->feed(bytes.constData(), same);
+        result.text.clear();
+        result.error = quendorak::text::EncodingText::tr("%1 would not give back the same bytes at %2 (it has several forms for some "
+                                                   "characters); exact encodings: %3").arg(displayName(), placeAfter(before), exactEncodings());
+    }
 
     // Feeds a decoder a chunk at a time, then goes over the failing chunk
     // again one byte at a time. The place is where the bad sequence starts.
@@ -92,6 +141,8 @@ private:
 
     QByteArray m_name;
     bool m_utf8;
+    bool m_exact = true, m_stateful = false;
+    QString m_refusal; // why a stateful encoding is refused
 };
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -102,7 +153,7 @@ bool QtCodec::valid() const
     return QStringDecoder(m_name.constData()).isValid() && QStringEncoder(m_name.constData()).isValid();
 }
 
-QByteArray QtCodec::encode(QStringView text, const QByteArray &bom) const
+QByteArray QtCodec::encodePlain(QStringView text, const QByteArray &bom) const
 {
     QStringEncoder encoder(m_name.constData(), QStringConverter::Flag::Stateless);
     return bom + QByteArray(encoder.encode(text));
@@ -156,7 +207,7 @@ bool QtCodec::valid() const
     return QTextCodec::codecForName(m_name) != nullptr;
 }
 
-QByteArray QtCodec::encode(QStringView text, const QByteArray &bom) const
+QByteArray QtCodec::encodePlain(QStringView text, const QByteArray &bom) const
 {
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     return bom + QTextCodec::codecForName(m_name)->fromUnicode(text.data(), int(text.size()), &state);
@@ -202,7 +253,55 @@ utf::Form unicodeForm(const QString &name)
 
 #endif
 
+void QtCodec::probe()
+{
+    QByteArray up(256, '\0'), down(256, '\0');
+    for (int b = 0; b < 256; ++b) {
+        up[b] = char(b);
+        down[b] = char(255 - b); // in one order or the other, a lead byte meets a byte that would follow it
+    }
+    QString upText, downText;
+    m_exact = decodeAll(up, upText) && upText.size() == 256 && encodePlain(upText, QByteArray()) == up
+              && decodeAll(down, downText) && downText.size() == 256 && encodePlain(downText, QByteArray()) == down;
+    const QByteArray a = encodePlain(u"a", QByteArray());
+    for (const char16_t c : {u'\u00e9', u'\u3042', u'\u4e2d', u'\ud55c', u'\u0416', u'\u20ac', u'\u03b1'}) {
+        const QString one(QChar{c});
+        const QByteArray alone = encodePlain(one, QByteArray());
+        if (encodePlain(one + one, QByteArray()) != alone + alone
+            || encodePlain(QLatin1Char('a') + one + QLatin1Char('a'), QByteArray()) != a + alone + a) {
+            m_stateful = true;
+            m_refusal = quendorak::text::EncodingText::tr("%1 keeps a state between characters, so its bytes cannot be given back as "
+                                                    "they were read; exact encodings: %2").arg(displayName(), exactEncodings());
+            return;
+        }
+    }
+}
+
+// The usual encodings that always give back what they read.
+QString findExactEncodings()
+{
+    QStringList exact;
+    for (const char *name : {"utf-8", "utf-16", "utf-16le", "utf-16be", "utf-32", "utf-32le", "utf-32be"})
+        exact << QString::fromLatin1(name);
+    for (const char *name : {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254", "windows-1257",
+                             "iso-8859-1", "iso-8859-2", "iso-8859-15", "cp437", "cp850", "cp852", "koi8-r", "macintosh"}) {
+        QtCodec codec(name, false);
+        if (!codec.valid())
+            continue;
+        codec.probe();
+        if (codec.exact())
+            exact << QString::fromLatin1(name);
+    }
+    return exact.join(QLatin1String(", "));
+}
+
 } // namespace
+
+QString Codec::exactEncodings()
+{
+    static const QString names = findExactEncodings(); // the same for the whole run
+    return names;
+}
 
 std::unique_ptr<Codec> Codec::forName(const QString &name)
 {
@@ -212,6 +311,8 @@ std::unique_ptr<Codec> Codec::forName(const QString &name)
     auto codec = std::make_unique<QtCodec>(form == utf::Form::Utf8 ? QByteArray("UTF-8") : name.toLatin1(), form == utf::Form::Utf8);
     if (!codec->valid())
         return nullptr;
+    if (form != utf::Form::Utf8)
+        codec->probe();
     return codec;
 }
 
@@ -228,7 +329,7 @@ QString placeAfter(QStringView before)
     for (QChar c : before.mid(lineStart))
         if (!c.isLowSurrogate())
             ++column; // count characters, not UTF-16 units
-    return quendorak::run::RunText::tr("line %1, column %2").arg(line).arg(column);
+    return quendorak::text::EncodingText::tr("line %1, column %2").arg(line).arg(column);
 }
 
 QByteArray Codec::encodeCrlf(QStringView text, const QByteArray &bom) const
@@ -242,9 +343,11 @@ QByteArray Codec::encodeCrlf(QStringView text, const QByteArray &bom) const
 // output instead of a widened copy of the text.
 QByteArray QtCodec::encodeCrlf(QStringView text, const QByteArray &bom) const
 {
-    if (encode(u"\r\n", QByteArray()) != QByteArray("\r\n"))
+    if (const std::unique_ptr<Codec> wide = m_utf8 ? utf::codecForMark(bom) : nullptr)
+        return wide->encodeCrlf(text, bom);
+    if (encodePlain(u"\r\n", QByteArray()) != QByteArray("\r\n"))
         return Codec::encodeCrlf(text, bom);
-    const QByteArray plain = encode(text, QByteArray());
+    const QByteArray plain = encodePlain(text, QByteArray());
     const char *p = plain.constData();
     const qsizetype n = plain.size();
     qsizetype lone = 0;

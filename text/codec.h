@@ -3,7 +3,14 @@
 //
 // UTF-8 and the legacy encodings go through Qt's converters; UTF-16 and
 // UTF-32 are decoded strictly here, since Qt's decoders replace what is
-// invalid. A byte-order mark is taken off the text and written first again.
+// invalid. A byte-order mark is taken off the text and written first again;
+// as UTF-8, a UTF-16 or UTF-32 mark (bytes UTF-8 never holds) decodes the
+// text in that form, and it is written back in it.
+//
+// Bytes are only ever given back as they were read: an encoding that keeps
+// a state between characters (UTF-7, ISO-2022-JP, ...) is refused, and in
+// one with several byte forms for a character (cp932, ...) a text that
+// would not come back the same is refused, naming the exact encodings.
 #pragma once
 
 #include <QByteArray>
@@ -35,10 +42,19 @@ public:
     // return written as CRLF, without a widened copy of the text where the
     // encoding allows.
     virtual QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const;
-    // Whether bytes cut just after a line feed (0x0A) decode, piece by
-    // piece, to the whole's text: so in UTF-8, where that byte is never part
-    // of another character.
-    virtual bool decodesInPieces() const { return false; }
+    // Whether bytes that begin with `start` (their first bytes, or the mark
+    // decode() found), cut just after a line feed (0x0A), decode piece by
+    // piece to the whole's text, and encode so: so in UTF-8, where that byte
+    // is never part of another character, unless a UTF-16 or UTF-32 mark
+    // makes the text that form.
+    virtual bool decodesInPieces(const QByteArray &start) const
+    {
+        Q_UNUSED(start);
+        return false;
+    }
+
+    // The encodings that always give back the bytes they read, for messages.
+    static QString exactEncodings();
 
 protected:
     explicit Codec(QString displayName) : m_displayName(std::move(displayName)) {}

@@ -1,0 +1,9 @@
+Content-Length: 75
+
+{"id":1,"jsonrpc":"2.0","method":"initialize","params":{"capabilities":{}}}Content-Length: 52
+
+{"jsonrpc":"2.0","method":"initialized","params":{}}Content-Length: 180
+
+{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"languageId":"quendorak","text":"GDebut\n    [s] (x)\nGFin\n","uri":"file:///tmp/prog.txt","version":1}}}Content-Length: 180
+
+{"id":2,"jsonrpc":"2.0","method":"textDocument/completion","params":{"context":{"triggerKind":2},"position":{"character":6,"line":1},"textDocument":{"uri":"file:///tmp/prog.txt"}}}

@@ -1,0 +1,19 @@
+Content-Length: 75
+
+{"id":1,"jsonrpc":"2.0","method":"initialize","params":{"capabilities":{}}}Content-Length: 52
+
+{"jsonrpc":"2.0","method":"initialized","params":{}}Content-Length: 196
+
+{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"languageId":"quendorak","text":"GDebut\n    GAfficher(\"bonjour\");\nGFin\n","uri":"file:///tmp/prog.txt","version":1}}}Content-Length: 242
+
+{"jsonrpc":"2.0","method":"textDocument/didChange","params":{"contentChanges":[{"range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}},"text":"// xxxxxxxxxxÿþ!
+"}],"textDocument":{"uri":"file:///tmp/prog.txt","version":2}}}Content-Length: 242
+
+{"jsonrpc":"2.0","method":"textDocument/didChange","params":{"contentChanges":[{"range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}},"text":"// xxxxxxxxxxÿþ!
+"}],"textDocument":{"uri":"file:///tmp/prog.txt","version":3}}}Content-Length: 110
+
+{"id":2,"jsonrpc":"2.0","method":"quendorak/convert","params":{"textDocument":{"uri":"file:///tmp/prog.txt"}}}Content-Length: 58
+
+{"id":3,"jsonrpc":"2.0","method":"shutdown","params":null}Content-Length: 45
+
+{"jsonrpc":"2.0","method":"exit","params":{}}
