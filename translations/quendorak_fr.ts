@@ -56,6 +56,9 @@
     <message>
         <source>%1 becomes %2</source>
         <translation>%1 devient %2</translation>
+    </message>
+</context>
+<context>
     <name>CompilerMessages</name>
     <message>
         <source>A &apos;;&apos; is missing at the end of line %1: each instruction ends with &apos;;&apos;.</source>
@@ -198,58 +201,6 @@
 <context>
     <name>Diagnostics</name>
     <message>
-        <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
-        <translation>mot-clé inconnu « %1 » laissé tel quel ; vouliez-vous dire « %2 » ?</translation>
-    </message>
-    <message>
-        <source>unknown marker &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
-        <translation>marqueur inconnu « %1 » laissé tel quel ; vouliez-vous dire « %2 » ?</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; becomes %2 followed by &apos;%3&apos;</source>
-        <translation>« %1 » devient %2 suivi de « %3 »</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; becomes &apos;%2&apos;</source>
-        <translation>« %1 » devient « %2 »</translation>
-    </message>
-    <message>
-        <source>%1: a keyword is rewritten even at the start of a longer name; write &apos;%2&apos; on its own</source>
-        <translation>%1 : un mot-clé est remplacé même au début d&apos;un nom plus long ; écrivez « %2 » seul</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; becomes &apos;%2&apos;: &apos;%3&apos; is a marker even as a subscript; write &apos;%4&apos; to index with a variable</source>
-        <translation>« %1 » devient « %2 » : « %3 » est un marqueur même comme indice ; écrivez « %4 » pour indexer avec une variable</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; to keep the comment as written</source>
-        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » pour garder le commentaire tel quel</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; in a string literal becomes %2, which breaks the string; write &apos;%3&apos; to print it as written</source>
-        <translation>« %1 » dans une chaîne devient %2, ce qui casse la chaîne ; écrivez « %3 » pour l&apos;afficher tel quel</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; in a string literal becomes %2; write &apos;%3&apos; to print it as written</source>
-        <translation>« %1 » dans une chaîne devient %2 ; écrivez « %3 » pour l&apos;afficher tel quel</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; becomes &apos;%2&apos;, which brings its own &apos;;&apos;, so this one is an empty statement (one that ends an &apos;if&apos; before its &apos;else&apos;); remove it</source>
-        <translation>« %1 » devient « %2 », qui apporte son propre « ; » : celui-ci est une instruction vide (qui termine un « if » avant son « else ») ; supprimez-le</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; opens &apos;%2&apos; with &quot;%3&quot;, which empties the file, and &apos;%2&apos; is read before anything is written to it; write &quot;r+&quot; to read what the file holds</source>
-        <translation>« %1 » ouvre « %2 » en mode &quot;%3&quot;, qui vide le fichier, et « %2 » est lu avant que rien n&apos;y soit écrit ; écrivez &quot;r+&quot; pour lire ce que contient le fichier</translation>
-    </message>
-    <message>
-        <source>the program frame&apos;s opening (include lines, &apos;int main(...)&apos; and &apos;{&apos;)</source>
-        <translation>l&apos;ouverture du cadre du programme (lignes d&apos;inclusion, « int main(...) » et « { »)</translation>
-    </message>
-    <message>
-        <source>the program frame&apos;s closing (&apos;return 0;&apos; and &apos;}&apos;)</source>
-        <translation>la fermeture du cadre du programme (« return 0; » et « } »)</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; is no keyword and is left as is; to read what is typed, write &apos;%2&apos;</source>
         <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; pour lire ce qui est tapé, écrivez « %2 »</translation>
     </message>
@@ -306,12 +257,52 @@
         <translation>« %1 » n&apos;est pas un mot-clé et reste tel quel ; en C, un bloc se termine par « %2 »</translation>
     </message>
     <message>
+        <source>unknown keyword &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
+        <translation>mot-clé inconnu « %1 » laissé tel quel ; vouliez-vous dire « %2 » ?</translation>
+    </message>
+    <message>
+        <source>unknown marker &apos;%1&apos; left as is; did you mean &apos;%2&apos;?</source>
+        <translation>marqueur inconnu « %1 » laissé tel quel ; vouliez-vous dire « %2 » ?</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes %2 followed by &apos;%3&apos;</source>
+        <translation>« %1 » devient %2 suivi de « %3 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes &apos;%2&apos;</source>
+        <translation>« %1 » devient « %2 »</translation>
+    </message>
+    <message>
+        <source>%1: a keyword is rewritten even at the start of a longer name; write &apos;%2&apos; on its own</source>
+        <translation>%1 : un mot-clé est remplacé même au début d&apos;un nom plus long ; écrivez « %2 » seul</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes &apos;%2&apos;: &apos;%3&apos; is a marker even as a subscript; write &apos;%4&apos; to index with a variable</source>
+        <translation>« %1 » devient « %2 » : « %3 » est un marqueur même comme indice ; écrivez « %4 » pour indexer avec une variable</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; in a comment becomes %2, whose lines end up outside the comment; write &apos;%3&apos; without its &apos;%4&apos;</source>
         <translation>« %1 » dans un commentaire devient %2, dont les lignes se retrouvent hors du commentaire ; écrivez « %3 » sans son « %4 »</translation>
     </message>
     <message>
         <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; without its &apos;%4&apos;</source>
         <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » sans son « %4 »</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a comment becomes %2 there too; write &apos;%3&apos; to keep the comment as written</source>
+        <translation>« %1 » dans un commentaire y devient aussi %2 ; écrivez « %3 » pour garder le commentaire tel quel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a string literal becomes %2, which breaks the string; write &apos;%3&apos; to print it as written</source>
+        <translation>« %1 » dans une chaîne devient %2, ce qui casse la chaîne ; écrivez « %3 » pour l&apos;afficher tel quel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in a string literal becomes %2; write &apos;%3&apos; to print it as written</source>
+        <translation>« %1 » dans une chaîne devient %2 ; écrivez « %3 » pour l&apos;afficher tel quel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; becomes &apos;%2&apos;, which brings its own &apos;;&apos;, so this one is an empty statement (one that ends an &apos;if&apos; before its &apos;else&apos;); remove it</source>
+        <translation>« %1 » devient « %2 », qui apporte son propre « ; » : celui-ci est une instruction vide (qui termine un « if » avant son « else ») ; supprimez-le</translation>
     </message>
     <message>
         <source>&apos;%1&apos; becomes %2 above the include lines that &apos;%3&apos; brings, so &lt;%4&gt; does not declare it yet; add &apos;%5&apos; at the top</source>
@@ -322,8 +313,16 @@
         <translation>« %1 » devient %2 au-dessus des lignes d&apos;inclusion qu&apos;apporte « %3 » ; l&apos;en-tête de console « %4 » vient en premier, mais avec l&apos;environnement %5 il n&apos;inclut pas &lt;%6&gt; ; ajoutez « %7 » en tête</translation>
     </message>
     <message>
+        <source>&apos;%1&apos;</source>
+        <translation>« %1 »</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; becomes %2, but the console header that declares it comes only with one of %3; add &apos;%4&apos; at the top</source>
         <translation>« %1 » devient %2, mais l&apos;en-tête de console qui le déclare ne vient qu&apos;avec l&apos;un de %3 ; ajoutez « %4 » en tête</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; opens &apos;%2&apos; with &quot;%3&quot;, which empties the file, and &apos;%2&apos; is read before anything is written to it; write &quot;r+&quot; to read what the file holds</source>
+        <translation>« %1 » ouvre « %2 » en mode &quot;%3&quot;, qui vide le fichier, et « %2 » est lu avant que rien n&apos;y soit écrit ; écrivez &quot;r+&quot; pour lire ce que contient le fichier</translation>
     </message>
     <message>
         <source>&apos;%1&apos; opens the program frame but no &apos;%2&apos; closes it, so &apos;main&apos; has no closing &apos;}&apos;; add &apos;%2&apos; at the end of the main program</source>
@@ -358,8 +357,12 @@
         <translation>« %1 » sans ses crochets reste « %1 », que le C lit comme un nom ; écrivez le marqueur « %2 », qui devient « %3 »</translation>
     </message>
     <message>
-        <source>&apos;%1&apos;</source>
-        <translation>« %1 »</translation>
+        <source>the program frame&apos;s opening (include lines, &apos;int main(...)&apos; and &apos;{&apos;)</source>
+        <translation>l&apos;ouverture du cadre du programme (lignes d&apos;inclusion, « int main(...) » et « { »)</translation>
+    </message>
+    <message>
+        <source>the program frame&apos;s closing (&apos;return 0;&apos; and &apos;}&apos;)</source>
+        <translation>la fermeture du cadre du programme (« return 0; » et « } »)</translation>
     </message>
 </context>
 <context>
@@ -367,6 +370,10 @@
     <message>
         <source>Untitled</source>
         <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2 : %3</translation>
     </message>
     <message>
         <source>%1:%2: %3 [%4]</source>
@@ -377,24 +384,20 @@
         <translation>Une correction existe : Édition &gt; Appliquer la correction</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
+        <source>the file could not be written</source>
+        <translation>le fichier n&apos;a pas pu être écrit</translation>
     </message>
     <message>
         <source>cannot write %1: %2</source>
         <translation>impossible d&apos;écrire %1 : %2</translation>
     </message>
     <message>
-        <source>the file could not be written</source>
-        <translation>le fichier n&apos;a pas pu être écrit</translation>
-    </message>
-    <message>
         <source>cannot write %1: it is a folder, a device or a pipe, not a file</source>
         <translation>impossible d&apos;écrire %1 : c&apos;est un dossier, un périphérique ou un tube, pas un fichier</translation>
     </message>
     <message>
-        <source>%1:%2: %3</source>
-        <translation>%1:%2 : %3</translation>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
@@ -536,6 +539,10 @@
         <translation>Exporter...</translation>
     </message>
     <message>
+        <source>Print...</source>
+        <translation>Imprimer...</translation>
+    </message>
+    <message>
         <source>Export the Flowchart</source>
         <translation>Exporter l&apos;algorigramme</translation>
     </message>
@@ -551,17 +558,9 @@
         <source>Cannot write %1: %2</source>
         <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
-    <message>
-        <source>Print...</source>
-        <translation>Imprimer...</translation>
-    </message>
 </context>
 <context>
     <name>Lsp</name>
-    <message>
-        <source>`%1` becomes `%2`</source>
-        <translation>`%1` devient `%2`</translation>
-    </message>
     <message>
         <source>Remove &apos;%1&apos;</source>
         <translation>Supprimer « %1 »</translation>
@@ -585,8 +584,28 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <translation>Utilise l&apos;entrée et la sortie standard (le seul transport).</translation>
     </message>
     <message>
+        <source>The editor&apos;s process (accepted; the server ends with its input).</source>
+        <translation>Le processus de l&apos;éditeur (accepté ; le serveur s&apos;arrête avec son entrée).</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Affiche cette aide.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; ignored</source>
+        <translation>option inconnue « %1 » ignorée</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; is not a position</source>
         <translation>« %1 » n&apos;est pas une position</translation>
+    </message>
+    <message>
+        <source>a message held bytes that are not UTF-8: they were read as U+FFFD (said only once)</source>
+        <translation>un message contenait des octets qui ne sont pas de l&apos;UTF-8 : ils ont été lus comme U+FFFD (signalé une seule fois)</translation>
     </message>
     <message>
         <source>not JSON: %1</source>
@@ -605,6 +624,10 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <translation>une requête demande une méthode</translation>
     </message>
     <message>
+        <source>the request was cancelled</source>
+        <translation>la requête a été annulée</translation>
+    </message>
+    <message>
         <source>initialize was already received</source>
         <translation>initialize a déjà été reçu</translation>
     </message>
@@ -617,12 +640,12 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <translation>le serveur est arrêté</translation>
     </message>
     <message>
-        <source>params must be an object</source>
-        <translation>params doit être un objet</translation>
-    </message>
-    <message>
         <source>unknown method &apos;%1&apos;</source>
         <translation>méthode inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>params must be an object</source>
+        <translation>params doit être un objet</translation>
     </message>
     <message>
         <source>out of memory</source>
@@ -649,111 +672,47 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <translation>une modification demande un texte</translation>
     </message>
     <message>
-        <source>Displays this help.</source>
-        <translation>Affiche cette aide.</translation>
-    </message>
-    <message>
-        <source>Displays version information.</source>
-        <translation>Affiche la version.</translation>
-    </message>
-    <message>
-        <source>The editor&apos;s process (accepted; the server ends with its input).</source>
-        <translation>Le processus de l&apos;éditeur (accepté ; le serveur s&apos;arrête avec son entrée).</translation>
-    </message>
-    <message>
-        <source>unknown option &apos;%1&apos; ignored</source>
-        <translation>option inconnue « %1 » ignorée</translation>
-    </message>
-    <message>
-        <source>a message held bytes that are not UTF-8: they were read as U+FFFD (said only once)</source>
-        <translation>un message contenait des octets qui ne sont pas de l&apos;UTF-8 : ils ont été lus comme U+FFFD (signalé une seule fois)</translation>
-    </message>
-    <message>
-        <source>the request was cancelled</source>
-        <translation>la requête a été annulée</translation>
+        <source>`%1` becomes `%2`</source>
+        <translation>`%1` devient `%2`</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>Open (%1)</source>
-        <translation>Ouvrir (%1)</translation>
+        <source>Debug</source>
+        <translation>Pas à pas</translation>
     </message>
     <message>
-        <source>Pseudo-code (%1);;All files (*)</source>
-        <translation>Pseudo-code (%1);;Tous les fichiers (*)</translation>
+        <source>De&amp;bug</source>
+        <translation>&amp;Pas à pas</translation>
     </message>
     <message>
-        <source>Save As</source>
-        <translation>Enregistrer sous</translation>
+        <source>&amp;Debug</source>
+        <translation>&amp;Pas à pas</translation>
     </message>
     <message>
-        <source>Quendorak Studio</source>
-        <translation>Quendorak Studio</translation>
+        <source>&amp;Debug / Continue</source>
+        <translation>&amp;Déboguer / Continuer</translation>
     </message>
     <message>
-        <source>%1 has changes that are not saved. Save them?</source>
-        <translation>%1 a des modifications non enregistrées. Les enregistrer ?</translation>
+        <source>&amp;Next Line</source>
+        <translation>Ligne &amp;suivante</translation>
     </message>
     <message>
-        <source>Quendorak Studio: write pseudo-code, see its C, run it.</source>
-        <translation>Quendorak Studio : écrivez du pseudo-code, voyez son C, lancez-le.</translation>
+        <source>&amp;Step Into</source>
+        <translation>&amp;Entrer dans la fonction</translation>
     </message>
     <message>
-        <source>Pseudo-code files to open.</source>
-        <translation>Fichiers de pseudo-code à ouvrir.</translation>
+        <source>&amp;Finish the Function</source>
+        <translation>&amp;Finir la fonction</translation>
     </message>
     <message>
-        <source>Console</source>
-        <translation>Console</translation>
+        <source>Step &amp;Back</source>
+        <translation>Pas en &amp;arrière</translation>
     </message>
     <message>
-        <source>&amp;File</source>
-        <translation>&amp;Fichier</translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation>&amp;Nouveau</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Ouvrir...</translation>
-    </message>
-    <message>
-        <source>Open with &amp;Encoding</source>
-        <translation>Ouvrir avec l&apos;&amp;encodage</translation>
-    </message>
-    <message>
-        <source>Open &amp;Recent</source>
-        <translation>Ouvrir un fichier &amp;récent</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Enregistrer</translation>
-    </message>
-    <message>
-        <source>Save &amp;As...</source>
-        <translation>Enregistrer &amp;sous...</translation>
-    </message>
-    <message>
-        <source>E&amp;xport C...</source>
-        <translation>E&amp;xporter le C...</translation>
-    </message>
-    <message>
-        <source>Export C</source>
-        <translation>Exporter le C</translation>
-    </message>
-    <message>
-        <source>C files (*.c)</source>
-        <translation>Fichiers C (*.c)</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Fermer</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>&amp;Quitter</translation>
+        <source>S&amp;top Debugging</source>
+        <translation>&amp;Arrêter le pas à pas</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -766,60 +725,6 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
     <message>
         <source>&amp;Redo</source>
         <translation>&amp;Rétablir</translation>
-    </message>
-    <message>
-        <source>Apply &amp;Fix</source>
-        <translation>Appliquer la &amp;correction</translation>
-    </message>
-    <message>
-        <source>No fix here: choose a diagnostic that has one</source>
-        <translation>Pas de correction ici : choisissez un diagnostic qui en a une</translation>
-    </message>
-    <message>
-        <source>&amp;Run</source>
-        <translation>&amp;Exécuter</translation>
-    </message>
-    <message>
-        <source>&amp;Stop</source>
-        <translation>&amp;Arrêter</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
-    </message>
-    <message>
-        <source>&amp;Vocabulary</source>
-        <translation>&amp;Vocabulaire</translation>
-    </message>
-    <message>
-        <source>&amp;Examples</source>
-        <translation>&amp;Exemples</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>À &amp;propos</translation>
-    </message>
-    <message>
-        <source>About Quendorak Studio</source>
-        <translation>À propos de Quendorak Studio</translation>
-    </message>
-    <message>
-        <source>Quendorak Studio %1
-Write pseudo-code, see its C, run it.</source>
-        <translation>Quendorak Studio %1
-Écrivez du pseudo-code, voyez son C, lancez-le.</translation>
-    </message>
-    <message>
-        <source>%1[*] - Quendorak Studio</source>
-        <translation>%1[*] - Quendorak Studio</translation>
-    </message>
-    <message>
-        <source>Building %1...</source>
-        <translation>Construction de %1...</translation>
-    </message>
-    <message>
-        <source>Save with En&amp;coding</source>
-        <translation>Enregistrer avec l&apos;en&amp;codage</translation>
     </message>
     <message>
         <source>&amp;Find...</source>
@@ -850,6 +755,14 @@ Write pseudo-code, see its C, run it.</source>
         <translation>Ligne (1 à %1) :</translation>
     </message>
     <message>
+        <source>Apply &amp;Fix</source>
+        <translation>Appliquer la &amp;correction</translation>
+    </message>
+    <message>
+        <source>No fix here: choose a diagnostic that has one</source>
+        <translation>Pas de correction ici : choisissez un diagnostic qui en a une</translation>
+    </message>
+    <message>
         <source>cannot write %1</source>
         <translation>impossible d&apos;écrire %1</translation>
     </message>
@@ -858,8 +771,24 @@ Write pseudo-code, see its C, run it.</source>
         <translation>Ouvrir</translation>
     </message>
     <message>
+        <source>Open (%1)</source>
+        <translation>Ouvrir (%1)</translation>
+    </message>
+    <message>
+        <source>Pseudo-code (%1);;All files (*)</source>
+        <translation>Pseudo-code (%1);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
         <source>%1 was changed on disk by another program since it was opened. Replace it with this version?</source>
         <translation>%1 a été modifié sur le disque par un autre programme depuis son ouverture. Le remplacer par cette version ?</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 a des modifications non enregistrées. Les enregistrer ?</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
@@ -872,6 +801,50 @@ Write pseudo-code, see its C, run it.</source>
     <message>
         <source>%1 was changed on disk by another program. Reload it?</source>
         <translation>%1 a été modifié sur le disque par un autre programme. Le recharger ?</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Open with &amp;Encoding</source>
+        <translation>Ouvrir avec l&apos;&amp;encodage</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>Ouvrir un fichier &amp;récent</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>Save with En&amp;coding</source>
+        <translation>Enregistrer avec l&apos;en&amp;codage</translation>
+    </message>
+    <message>
+        <source>E&amp;xport C...</source>
+        <translation>E&amp;xporter le C...</translation>
+    </message>
+    <message>
+        <source>Export C</source>
+        <translation>Exporter le C</translation>
+    </message>
+    <message>
+        <source>C files (*.c)</source>
+        <translation>Fichiers C (*.c)</translation>
     </message>
     <message>
         <source>Export &amp;PDF...</source>
@@ -890,6 +863,14 @@ Write pseudo-code, see its C, run it.</source>
         <translation>&amp;Imprimer...</translation>
     </message>
     <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
         <source>Read Again As</source>
         <translation>Relire comme</translation>
     </message>
@@ -906,8 +887,16 @@ Write pseudo-code, see its C, run it.</source>
         <translation>%1 : %2</translation>
     </message>
     <message>
+        <source>Quendorak Studio: write pseudo-code, see its C, run it.</source>
+        <translation>Quendorak Studio : écrivez du pseudo-code, voyez son C, lancez-le.</translation>
+    </message>
+    <message>
         <source>Encoding of the files named (default: found from their bytes).</source>
         <translation>Encodage des fichiers nommés (par défaut : déduit de leurs octets).</translation>
+    </message>
+    <message>
+        <source>Pseudo-code files to open.</source>
+        <translation>Fichiers de pseudo-code à ouvrir.</translation>
     </message>
     <message>
         <source>Hello world in the program&apos;s frame</source>
@@ -930,16 +919,62 @@ Write pseudo-code, see its C, run it.</source>
         <translation>Couleurs, curseur, effacement de l&apos;écran, attente et pause</translation>
     </message>
     <message>
+        <source>Quendorak Studio</source>
+        <translation>Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Console</source>
+        <translation>Console</translation>
+    </message>
+    <message>
         <source>Toolbar</source>
         <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Exécuter</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
     </message>
     <message>
         <source>Running...</source>
         <translation>En cours...</translation>
     </message>
     <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Vocabulary</source>
+        <translation>&amp;Vocabulaire</translation>
+    </message>
+    <message>
+        <source>&amp;Examples</source>
+        <translation>&amp;Exemples</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>About Quendorak Studio</source>
+        <translation>À propos de Quendorak Studio</translation>
+    </message>
+    <message>
+        <source>Quendorak Studio %1
+Write pseudo-code, see its C, run it.</source>
+        <translation>Quendorak Studio %1
+Écrivez du pseudo-code, voyez son C, lancez-le.</translation>
+    </message>
+    <message>
         <source>%1 - %2</source>
         <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>%1[*] - Quendorak Studio</source>
+        <translation>%1[*] - Quendorak Studio</translation>
     </message>
     <message>
         <source>install mingw-w64 (gcc) or Visual Studio&apos;s C tools (cl)</source>
@@ -950,12 +985,40 @@ Write pseudo-code, see its C, run it.</source>
         <translation>installez gcc (sous Debian ou Ubuntu : sudo apt-get install gcc)</translation>
     </message>
     <message>
+        <source>The C compiler chosen in Settings &gt; Compiler (%1) was not found or cannot run: choose another there, or %2.</source>
+        <translation>Le compilateur C choisi dans Réglages &gt; Compilateur (%1) est introuvable ou ne peut pas s&apos;exécuter : choisissez-en un autre, ou %2.</translation>
+    </message>
+    <message>
+        <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
+        <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
+    </message>
+    <message>
         <source>No C compiler found: %1, or choose one in Settings &gt; Compiler.</source>
         <translation>Aucun compilateur C trouvé : %1, ou choisissez-en un dans Réglages &gt; Compilateur.</translation>
     </message>
     <message>
-        <source>The C compiler chosen in Settings &gt; Compiler (%1) was not found or cannot run: choose another there, or %2.</source>
-        <translation>Le compilateur C choisi dans Réglages &gt; Compilateur (%1) est introuvable ou ne peut pas s&apos;exécuter : choisissez-en un autre, ou %2.</translation>
+        <source>Building %1...</source>
+        <translation>Construction de %1...</translation>
+    </message>
+    <message>
+        <source>Flowchart</source>
+        <translation>Algorigramme</translation>
+    </message>
+    <message>
+        <source>&amp;Flowchart</source>
+        <translation>&amp;Algorigramme</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>C&amp;heck Results</source>
+        <translation>Résultats de la &amp;vérification</translation>
+    </message>
+    <message>
+        <source>&amp;Check with the Cases</source>
+        <translation>&amp;Vérifier avec les cas</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
@@ -1046,66 +1109,6 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     <message>
         <source>Line %1, Column %2</source>
         <translation>Ligne %1, colonne %2</translation>
-    </message>
-    <message>
-        <source>%1: choose a compiler in Settings &gt; Compiler, or %2.</source>
-        <translation>%1 : choisissez un compilateur dans Réglages &gt; Compilateur, ou %2.</translation>
-    </message>
-    <message>
-        <source>Flowchart</source>
-        <translation>Algorigramme</translation>
-    </message>
-    <message>
-        <source>&amp;Flowchart</source>
-        <translation>&amp;Algorigramme</translation>
-    </message>
-    <message>
-        <source>Check</source>
-        <translation>Vérification</translation>
-    </message>
-    <message>
-        <source>C&amp;heck Results</source>
-        <translation>Résultats de la &amp;vérification</translation>
-    </message>
-    <message>
-        <source>&amp;Check with the Cases</source>
-        <translation>&amp;Vérifier avec les cas</translation>
-    </message>
-    <message>
-        <source>Debug</source>
-        <translation>Pas à pas</translation>
-    </message>
-    <message>
-        <source>De&amp;bug</source>
-        <translation>&amp;Pas à pas</translation>
-    </message>
-    <message>
-        <source>&amp;Debug</source>
-        <translation>&amp;Pas à pas</translation>
-    </message>
-    <message>
-        <source>&amp;Debug / Continue</source>
-        <translation>&amp;Déboguer / Continuer</translation>
-    </message>
-    <message>
-        <source>&amp;Next Line</source>
-        <translation>Ligne &amp;suivante</translation>
-    </message>
-    <message>
-        <source>&amp;Step Into</source>
-        <translation>&amp;Entrer dans la fonction</translation>
-    </message>
-    <message>
-        <source>&amp;Finish the Function</source>
-        <translation>&amp;Finir la fonction</translation>
-    </message>
-    <message>
-        <source>Step &amp;Back</source>
-        <translation>Pas en &amp;arrière</translation>
-    </message>
-    <message>
-        <source>S&amp;top Debugging</source>
-        <translation>&amp;Arrêter le pas à pas</translation>
     </message>
 </context>
 <context>
@@ -1423,6 +1426,10 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
 <context>
     <name>quendorak</name>
     <message>
+        <source>%1; --max-input-size SIZE sets another</source>
+        <translation>%1 ; --max-input-size SIZE en fixe une autre</translation>
+    </message>
+    <message>
         <source>%1: %2 more warnings not shown</source>
         <translation>%1 : %2 autres avertissements non affichés</translation>
     </message>
@@ -1435,16 +1442,88 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <translation>%1 : mémoire insuffisante</translation>
     </message>
     <message>
+        <source>[%1/%2] converting</source>
+        <translation>[%1/%2] conversion</translation>
+    </message>
+    <message>
         <source>quendorak: cannot create directory &apos;%1&apos;: %2</source>
         <translation>quendorak : impossible de créer le dossier « %1 » : %2</translation>
     </message>
     <message>
-        <source>; try --encoding windows-1252</source>
-        <translation> ; essayez --encoding windows-1252</translation>
+        <source>cannot write the standard output</source>
+        <translation>impossible d&apos;écrire sur la sortie standard</translation>
+    </message>
+    <message>
+        <source>%1: the chart is written as .svg, .png or .pdf</source>
+        <translation>%1 : l&apos;algorigramme s&apos;écrit en .svg, .png ou .pdf</translation>
+    </message>
+    <message>
+        <source>%1: cannot write %2: %3</source>
+        <translation>%1 : impossible d&apos;écrire %2 : %3</translation>
+    </message>
+    <message>
+        <source>Draws the flowcharts of a pseudo-code program.</source>
+        <translation>Dessine les algorigrammes d&apos;un programme en pseudo-code.</translation>
+    </message>
+    <message>
+        <source>Write the charts to FILE (.svg, .png or .pdf); SVG on standard output without it.</source>
+        <translation>Écrire les algorigrammes dans FILE (.svg, .png ou .pdf) ; sans cette option, SVG sur la sortie standard.</translation>
+    </message>
+    <message>
+        <source>Only the chart of function NAME.</source>
+        <translation>Seulement l&apos;algorigramme de la fonction NAME.</translation>
+    </message>
+    <message>
+        <source>Encoding of the file (default utf-8).</source>
+        <translation>Encodage du fichier (utf-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>The pseudo-code file.</source>
+        <translation>Le fichier de pseudo-code.</translation>
+    </message>
+    <message>
+        <source>give one pseudo-code file</source>
+        <translation>donnez un fichier de pseudo-code</translation>
+    </message>
+    <message>
+        <source>unknown encoding &apos;%1&apos;</source>
+        <translation>encodage inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: no function named &apos;%2&apos;</source>
+        <translation>%1 : aucune fonction nommée « %2 »</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 is not installed beside quendorak</source>
+        <translation>quendorak : %1 n&apos;est pas installé à côté de quendorak</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot start %1: %2</source>
+        <translation>quendorak : impossible de lancer %1 : %2</translation>
+    </message>
+    <message>
+        <source>larger than %1, the most this build can hold</source>
+        <translation>plus de %1, le maximum que cette version peut contenir</translation>
+    </message>
+    <message>
+        <source>larger than %1, the input size limit</source>
+        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
     </message>
     <message>
         <source>cannot read standard input: it is closed</source>
         <translation>impossible de lire l&apos;entrée standard : elle est fermée</translation>
+    </message>
+    <message>
+        <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
+        <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
     </message>
     <message>
         <source>cannot read standard input: %1</source>
@@ -1483,12 +1562,12 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <translation>la sortie « %1 » est l&apos;entrée « %2 » ; rien n&apos;est écrit</translation>
     </message>
     <message>
-        <source>unknown encoding &apos;%1&apos;</source>
-        <translation>encodage inconnu « %1 »</translation>
-    </message>
-    <message>
         <source>unknown warning &apos;%1&apos; in &apos;%2&apos;; the warnings are: %3</source>
         <translation>avertissement inconnu « %1 » dans « %2 » ; les avertissements sont : %3</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write standard output: it is closed</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard : elle est fermée</translation>
     </message>
     <message>
         <source>quendorak: cannot write standard output: %1</source>
@@ -1543,6 +1622,10 @@ Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;
         <translation>Fils d&apos;exécution simultanés : entrées converties côte à côte, ou morceaux d&apos;une seule grande entrée (par défaut et au plus : le nombre de cœurs).</translation>
     </message>
     <message>
+        <source>Refuse an input of more than SIZE bytes; K, M and G mean KiB, MiB and GiB (default: 2G).</source>
+        <translation>Refuse une entrée de plus de SIZE octets ; K, M et G valent Kio, Mio et Gio (par défaut : 2G).</translation>
+    </message>
+    <message>
         <source>Displays this help.</source>
         <translation>Affiche cette aide.</translation>
     </message>
@@ -1567,6 +1650,10 @@ Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;
         <translation>--jobs demande un nombre positif, pas « %1 »</translation>
     </message>
     <message>
+        <source>--max-input-size needs a size such as 500M or 4G, not &apos;%1&apos;</source>
+        <translation>--max-input-size demande une taille comme 500M ou 4G, pas « %1 »</translation>
+    </message>
+    <message>
         <source>--output and --output-dir cannot be used together</source>
         <translation>--output et --output-dir ne vont pas ensemble</translation>
     </message>
@@ -1581,6 +1668,10 @@ Code de sortie : 0 tout est converti, 1 une entrée a échoué, 2 erreur d&apos;
     <message>
         <source>cannot write: %1</source>
         <translation>écriture impossible : %1</translation>
+    </message>
+    <message>
+        <source>%1 (the link leads to &apos;%2&apos;)</source>
+        <translation>%1 (le lien mène à « %2 »)</translation>
     </message>
     <message>
         <source>Converts FILE, compiles it with a C compiler and the console runtime, and runs it with ARGS.
@@ -1603,6 +1694,14 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     <message>
         <source>A file with warnings is not compiled, exit 1.</source>
         <translation>Un fichier avec des avertissements n&apos;est pas compilé, code 1.</translation>
+    </message>
+    <message>
+        <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>Stop the compiler after SECONDS (default: none).</source>
+        <translation>Arrête le compilateur après SECONDS secondes (par défaut : jamais).</translation>
     </message>
     <message>
         <source>Write the program to EXE (default: FILE&apos;s name without its extension, here).</source>
@@ -1633,168 +1732,8 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>--timeout demande un nombre positif de secondes, pas « %1 »</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
-    </message>
-    <message>
         <source>%1: %2 with --strict; not compiled</source>
         <translation>%1 : %2 avec --strict ; non compilé</translation>
-    </message>
-    <message>
-        <source>%1: cannot write %2: %3</source>
-        <translation>%1 : impossible d&apos;écrire %2 : %3</translation>
-    </message>
-    <message>
-        <source>quendorak: %1 makes Windows programs, which do not run here; use &apos;quendorak build&apos;</source>
-        <translation>quendorak : %1 produit des programmes Windows, qui ne s&apos;exécutent pas ici ; utilisez « quendorak build »</translation>
-    </message>
-    <message>
-        <source>%1: the program would overwrite its own source; name another with -o</source>
-        <translation>%1 : le programme écraserait sa propre source ; donnez un autre nom avec -o</translation>
-    </message>
-    <message>
-        <source>quendorak: cannot create a build folder: %1</source>
-        <translation>quendorak : impossible de créer un dossier de construction : %1</translation>
-    </message>
-    <message>
-        <source>%1:%2:%3: warning: %4 [%5]</source>
-        <translation>%1:%2:%3: attention : %4 [%5]</translation>
-    </message>
-    <message>
-        <source>1 warning</source>
-        <translation>1 avertissement</translation>
-    </message>
-    <message>
-        <source>%1 warnings</source>
-        <translation>%1 avertissements</translation>
-    </message>
-    <message>
-        <source>%1 names no compiler</source>
-        <translation>%1 ne nomme aucun compilateur</translation>
-    </message>
-    <message>
-        <source>C compiler &apos;%1&apos; (from %2) not found or not executable</source>
-        <translation>compilateur C « %1 » (venant de %2) introuvable ou non exécutable</translation>
-    </message>
-    <message>
-        <source>no C compiler found: install mingw-w64 (gcc) or Visual Studio&apos;s C tools (cl), or name one with --cc</source>
-        <translation>aucun compilateur C trouvé : installez mingw-w64 (gcc) ou les outils C de Visual Studio (cl), ou nommez-en un avec --cc</translation>
-    </message>
-    <message>
-        <source>no C compiler found: install gcc or clang (on Debian or Ubuntu: sudo apt-get install gcc), or name one with --cc</source>
-        <translation>aucun compilateur C trouvé : installez gcc ou clang (sur Debian ou Ubuntu : sudo apt-get install gcc), ou nommez-en un avec --cc</translation>
-    </message>
-    <message>
-        <source>cannot create the build folder %1</source>
-        <translation>impossible de créer le dossier de construction %1</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossible d&apos;écrire %1 : %2</translation>
-    </message>
-    <message>
-        <source>cannot start the C compiler %1: %2</source>
-        <translation>impossible de lancer le compilateur C %1 : %2</translation>
-    </message>
-    <message>
-        <source>the C compiler %1 crashed</source>
-        <translation>le compilateur C %1 s&apos;est planté</translation>
-    </message>
-    <message>
-        <source>the C compiler failed (exit status %1)</source>
-        <translation>le compilateur C a échoué (code de sortie %1)</translation>
-    </message>
-    <message>
-        <source>the C compiler made no program</source>
-        <translation>le compilateur C n&apos;a produit aucun programme</translation>
-    </message>
-    <message>
-        <source>segmentation fault</source>
-        <translation>erreur de segmentation</translation>
-    </message>
-    <message>
-        <source>aborted</source>
-        <translation>abandon</translation>
-    </message>
-    <message>
-        <source>arithmetic error, such as a division by zero</source>
-        <translation>erreur arithmétique, comme une division par zéro</translation>
-    </message>
-    <message>
-        <source>illegal instruction</source>
-        <translation>instruction illégale</translation>
-    </message>
-    <message>
-        <source>bus error</source>
-        <translation>erreur de bus</translation>
-    </message>
-    <message>
-        <source>killed</source>
-        <translation>tué</translation>
-    </message>
-    <message>
-        <source>terminated</source>
-        <translation>terminé</translation>
-    </message>
-    <message>
-        <source>interrupted</source>
-        <translation>interrompu</translation>
-    </message>
-    <message>
-        <source>quit</source>
-        <translation>quitté</translation>
-    </message>
-    <message>
-        <source>broken pipe</source>
-        <translation>tube brisé</translation>
-    </message>
-    <message>
-        <source>hang-up</source>
-        <translation>raccroché</translation>
-    </message>
-    <message>
-        <source>unknown signal</source>
-        <translation>signal inconnu</translation>
-    </message>
-    <message>
-        <source>%1: the program stopped with exception 0x%2</source>
-        <translation>%1 : le programme s&apos;est arrêté sur l&apos;exception 0x%2</translation>
-    </message>
-    <message>
-        <source>%1: the program stopped on signal %2 (%3)</source>
-        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
-    </message>
-    <message>
-        <source>%1: the program ran longer than %2 s (--timeout) and was stopped</source>
-        <translation>%1 : le programme a tourné plus de %2 s (--timeout) et a été arrêté</translation>
-    </message>
-    <message>
-        <source>%1: the program could not be started: %2</source>
-        <translation>%1 : le programme n&apos;a pas pu être lancé : %2</translation>
-    </message>
-    <message>
-        <source>cannot write the console runtime: %1</source>
-        <translation>impossible d&apos;écrire la bibliothèque de console : %1</translation>
-    </message>
-    <message>
-        <source>[%1/%2] converting</source>
-        <translation>[%1/%2] conversion</translation>
-    </message>
-    <message>
-        <source>quendorak: reading the program from standard input; end it with Ctrl-D on a line of its own</source>
-        <translation>quendorak : lecture du programme sur l&apos;entrée standard ; terminez-le par Ctrl-D seul sur une ligne</translation>
-    </message>
-    <message>
-        <source>error</source>
-        <translation>erreur</translation>
-    </message>
-    <message>
-        <source>Stop the compiler, and then the program, each after SECONDS (default: none).</source>
-        <translation>Arrête le compilateur, puis le programme, chacun après SECONDS secondes (par défaut : jamais).</translation>
-    </message>
-    <message>
-        <source>Stop the compiler after SECONDS (default: none).</source>
-        <translation>Arrête le compilateur après SECONDS secondes (par défaut : jamais).</translation>
     </message>
     <message>
         <source>%1: cannot read the built program: %2</source>
@@ -1805,6 +1744,10 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>%1 : impossible de le rendre exécutable : %2</translation>
     </message>
     <message>
+        <source>quendorak: cannot create a build folder: %1</source>
+        <translation>quendorak : impossible de créer un dossier de construction : %1</translation>
+    </message>
+    <message>
         <source>quendorak: programs cannot run from %1 (mounted noexec?); building in %2 instead</source>
         <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?) ; construction dans %2 à la place</translation>
     </message>
@@ -1813,84 +1756,20 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
         <translation>quendorak : les programmes ne peuvent pas s’exécuter depuis %1 (monté noexec ?), ni depuis %2 ; donnez à TMPDIR un dossier où ils le peuvent</translation>
     </message>
     <message>
-        <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
-        <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
-    </message>
-    <message>
-        <source>larger than %1, the most this build can hold</source>
-        <translation>plus de %1, le maximum que cette version peut contenir</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 octets</translation>
-    </message>
-    <message>
-        <source>quendorak: cannot write standard output: it is closed</source>
-        <translation>quendorak : impossible d&apos;écrire sur la sortie standard : elle est fermée</translation>
-    </message>
-    <message>
-        <source>Refuse an input of more than SIZE bytes; K, M and G mean KiB, MiB and GiB (default: 2G).</source>
-        <translation>Refuse une entrée de plus de SIZE octets ; K, M et G valent Kio, Mio et Gio (par défaut : 2G).</translation>
-    </message>
-    <message>
-        <source>--max-input-size needs a size such as 500M or 4G, not &apos;%1&apos;</source>
-        <translation>--max-input-size demande une taille comme 500M ou 4G, pas « %1 »</translation>
-    </message>
-    <message>
-        <source>%1 (the link leads to &apos;%2&apos;)</source>
-        <translation>%1 (le lien mène à « %2 »)</translation>
-    </message>
-    <message>
-        <source>cannot write the standard output</source>
-        <translation>impossible d&apos;écrire sur la sortie standard</translation>
-    </message>
-    <message>
-        <source>%1: the chart is written as .svg, .png or .pdf</source>
-        <translation>%1 : l&apos;algorigramme s&apos;écrit en .svg, .png ou .pdf</translation>
-    </message>
-    <message>
-        <source>Draws the flowcharts of a pseudo-code program.</source>
-        <translation>Dessine les algorigrammes d&apos;un programme en pseudo-code.</translation>
-    </message>
-    <message>
-        <source>Write the charts to FILE (.svg, .png or .pdf); SVG on standard output without it.</source>
-        <translation>Écrire les algorigrammes dans FILE (.svg, .png ou .pdf) ; sans cette option, SVG sur la sortie standard.</translation>
-    </message>
-    <message>
-        <source>Only the chart of function NAME.</source>
-        <translation>Seulement l&apos;algorigramme de la fonction NAME.</translation>
-    </message>
-    <message>
-        <source>Encoding of the file (default utf-8).</source>
-        <translation>Encodage du fichier (utf-8 par défaut).</translation>
-    </message>
-    <message>
-        <source>The pseudo-code file.</source>
-        <translation>Le fichier de pseudo-code.</translation>
-    </message>
-    <message>
-        <source>give one pseudo-code file</source>
-        <translation>donnez un fichier de pseudo-code</translation>
-    </message>
-    <message>
-        <source>%1: no function named &apos;%2&apos;</source>
-        <translation>%1 : aucune fonction nommée « %2 »</translation>
-    </message>
-    <message>
-        <source>quendorak: %1 is not installed beside quendorak</source>
-        <translation>quendorak : %1 n&apos;est pas installé à côté de quendorak</translation>
-    </message>
-    <message>
-        <source>quendorak: cannot start %1: %2</source>
-        <translation>quendorak : impossible de lancer %1 : %2</translation>
+        <source>quendorak: %1 makes Windows programs, which do not run here; use &apos;quendorak build&apos;</source>
+        <translation>quendorak : %1 produit des programmes Windows, qui ne s&apos;exécutent pas ici ; utilisez « quendorak build »</translation>
     </message>
     <message>
         <source>%1: no program name comes from a file name that is only an extension; give one with -o EXE</source>
         <translation>%1 : un nom de fichier qui n&apos;est qu&apos;une extension ne donne pas de nom de programme ; donnez-en un avec -o EXE</translation>
     </message>
     <message>
-        <source>%1; --max-input-size SIZE sets another</source>
-        <translation>%1 ; --max-input-size SIZE en fixe une autre</translation>
+        <source>%1: the program would overwrite its own source; name another with -o</source>
+        <translation>%1 : le programme écraserait sa propre source ; donnez un autre nom avec -o</translation>
+    </message>
+    <message>
+        <source>; if %1 is mounted noexec, set TMPDIR to another folder</source>
+        <translation> ; si %1 est monté noexec, donnez à TMPDIR un autre dossier</translation>
     </message>
     <message>
         <source>--%1 needs a number of at least %2, not &apos;%3&apos;</source>
@@ -1983,8 +1862,248 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>%1 cas réussis sur %2</translation>
     </message>
     <message>
+        <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
+        <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
+    </message>
+    <message>
+        <source>Runs FILE one pseudo-code line at a time, its input from this command&apos;s, and prints the trace table: each line run, the variables after it, what it printed.</source>
+        <translation>Exécute FILE une ligne de pseudo-code à la fois, avec l&apos;entrée de cette commande, et affiche le tableau de suivi : chaque ligne exécutée, les variables après elle, ce qu&apos;elle a affiché.</translation>
+    </message>
+    <message>
+        <source>text (default), csv, json or html.</source>
+        <translation>text (par défaut), csv, json ou html.</translation>
+    </message>
+    <message>
+        <source>Stop after N steps (default 10000).</source>
+        <translation>S&apos;arrête après N pas (10000 par défaut).</translation>
+    </message>
+    <message>
+        <source>Stop the program after SECONDS (default: none).</source>
+        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
+    </message>
+    <message>
+        <source>trace needs a FILE</source>
+        <translation>trace attend un FILE</translation>
+    </message>
+    <message>
+        <source>--format is text, csv, json or html, not &apos;%1&apos;</source>
+        <translation>--format vaut text, csv, json ou html, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>quendorak: %1 makes Windows programs, which do not run here</source>
+        <translation>quendorak : %1 produit des programmes Windows, qui ne tournent pas ici</translation>
+    </message>
+    <message>
+        <source>Trace of %1</source>
+        <translation>Tableau de suivi de %1</translation>
+    </message>
+    <message>
+        <source>quendorak: cannot write the standard output</source>
+        <translation>quendorak : impossible d&apos;écrire sur la sortie standard</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3: warning: %4 [%5]</source>
+        <translation>%1:%2:%3: attention : %4 [%5]</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>1 avertissement</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 avertissements</translation>
+    </message>
+    <message>
+        <source>%1 names no compiler</source>
+        <translation>%1 ne nomme aucun compilateur</translation>
+    </message>
+    <message>
+        <source>C compiler &apos;%1&apos; (from %2) not found or not executable</source>
+        <translation>compilateur C « %1 » (venant de %2) introuvable ou non exécutable</translation>
+    </message>
+    <message>
+        <source>no C compiler found: install mingw-w64 (gcc) or Visual Studio&apos;s C tools (cl), or name one with --cc</source>
+        <translation>aucun compilateur C trouvé : installez mingw-w64 (gcc) ou les outils C de Visual Studio (cl), ou nommez-en un avec --cc</translation>
+    </message>
+    <message>
+        <source>no C compiler found: install gcc or clang (on Debian or Ubuntu: sudo apt-get install gcc), or name one with --cc</source>
+        <translation>aucun compilateur C trouvé : installez gcc ou clang (sur Debian ou Ubuntu : sudo apt-get install gcc), ou nommez-en un avec --cc</translation>
+    </message>
+    <message>
+        <source>cannot create the build folder %1</source>
+        <translation>impossible de créer le dossier de construction %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot start the C compiler %1: %2</source>
+        <translation>impossible de lancer le compilateur C %1 : %2</translation>
+    </message>
+    <message>
+        <source>the build was interrupted</source>
+        <translation>la construction a été interrompue</translation>
+    </message>
+    <message>
+        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>the C compiler %1 crashed</source>
+        <translation>le compilateur C %1 s&apos;est planté</translation>
+    </message>
+    <message>
+        <source>the C compiler failed (exit status %1)</source>
+        <translation>le compilateur C a échoué (code de sortie %1)</translation>
+    </message>
+    <message>
+        <source>the C compiler made no program</source>
+        <translation>le compilateur C n&apos;a produit aucun programme</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>attention</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
+    </message>
+    <message>
         <source>contained runs need a POSIX system</source>
         <translation>les exécutions confinées demandent un système POSIX</translation>
+    </message>
+    <message>
+        <source>gdb is not installed: sudo apt-get install gdb</source>
+        <translation>gdb n&apos;est pas installé : sudo apt-get install gdb</translation>
+    </message>
+    <message>
+        <source>cannot start gdb: %1</source>
+        <translation>impossible de lancer gdb : %1</translation>
+    </message>
+    <message>
+        <source>gdb refused &apos;%1&apos;: %2</source>
+        <translation>gdb a refusé « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>fermé</translation>
+    </message>
+    <message>
+        <source>gdb ended</source>
+        <translation>gdb s&apos;est arrêté</translation>
+    </message>
+    <message>
+        <source>no stop within %1 ms</source>
+        <translation>aucun arrêt en %1 ms</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>ouvert</translation>
+    </message>
+    <message>
+        <source>segmentation fault</source>
+        <translation>erreur de segmentation</translation>
+    </message>
+    <message>
+        <source>aborted</source>
+        <translation>abandon</translation>
+    </message>
+    <message>
+        <source>arithmetic error, such as a division by zero</source>
+        <translation>erreur arithmétique, comme une division par zéro</translation>
+    </message>
+    <message>
+        <source>illegal instruction</source>
+        <translation>instruction illégale</translation>
+    </message>
+    <message>
+        <source>bus error</source>
+        <translation>erreur de bus</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>tué</translation>
+    </message>
+    <message>
+        <source>terminated</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrompu</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>quitté</translation>
+    </message>
+    <message>
+        <source>broken pipe</source>
+        <translation>tube brisé</translation>
+    </message>
+    <message>
+        <source>hang-up</source>
+        <translation>raccroché</translation>
+    </message>
+    <message>
+        <source>unknown signal</source>
+        <translation>signal inconnu</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped with exception 0x%2</source>
+        <translation>%1 : le programme s&apos;est arrêté sur l&apos;exception 0x%2</translation>
+    </message>
+    <message>
+        <source>%1:%2: the program stopped on signal %3 (%4)</source>
+        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
+    </message>
+    <message>
+        <source>%1: the program stopped on signal %2 (%3)</source>
+        <translation>%1 : le programme s&apos;est arrêté sur le signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: the program ran longer than %2 s (--timeout) and was stopped</source>
+        <translation>%1 : le programme a tourné plus de %2 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>%1: the program could not be started: %2</source>
+        <translation>%1 : le programme n&apos;a pas pu être lancé : %2</translation>
+    </message>
+    <message>
+        <source>cannot write the console runtime: %1</source>
+        <translation>impossible d&apos;écrire la bibliothèque de console : %1</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>ligne</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>more than %1 steps (--max-steps): the trace stops here</source>
+        <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
+    </message>
+    <message>
+        <source>the program ran longer than %1 s (--timeout) and was stopped</source>
+        <translation>le programme a tourné plus de %1 s (--timeout) et a été arrêté</translation>
+    </message>
+    <message>
+        <source>; try --encoding windows-1252</source>
+        <translation> ; essayez --encoding windows-1252</translation>
     </message>
     <message>
         <source>%1: no such folder of cases</source>
@@ -2081,122 +2200,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>Results of the class</source>
         <translation>Résultats de la classe</translation>
-    </message>
-    <message>
-        <source>%1:%2: the program stopped on signal %3 (%4)</source>
-        <translation>%1:%2 : le programme s&apos;est arrêté sur le signal %3 (%4)</translation>
-    </message>
-    <message>
-        <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
-        <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
-    </message>
-    <message>
-        <source>Runs FILE one pseudo-code line at a time, its input from this command&apos;s, and prints the trace table: each line run, the variables after it, what it printed.</source>
-        <translation>Exécute FILE une ligne de pseudo-code à la fois, avec l&apos;entrée de cette commande, et affiche le tableau de suivi : chaque ligne exécutée, les variables après elle, ce qu&apos;elle a affiché.</translation>
-    </message>
-    <message>
-        <source>text (default), csv, json or html.</source>
-        <translation>text (par défaut), csv, json ou html.</translation>
-    </message>
-    <message>
-        <source>Stop after N steps (default 10000).</source>
-        <translation>S&apos;arrête après N pas (10000 par défaut).</translation>
-    </message>
-    <message>
-        <source>trace needs a FILE</source>
-        <translation>trace attend un FILE</translation>
-    </message>
-    <message>
-        <source>--format is text, csv, json or html, not &apos;%1&apos;</source>
-        <translation>--format vaut text, csv, json ou html, pas « %1 »</translation>
-    </message>
-    <message>
-        <source>quendorak: %1 makes Windows programs, which do not run here</source>
-        <translation>quendorak : %1 produit des programmes Windows, qui ne tournent pas ici</translation>
-    </message>
-    <message>
-        <source>Trace of %1</source>
-        <translation>Tableau de suivi de %1</translation>
-    </message>
-    <message>
-        <source>quendorak: cannot write the standard output</source>
-        <translation>quendorak : impossible d&apos;écrire sur la sortie standard</translation>
-    </message>
-    <message>
-        <source>gdb is not installed: sudo apt-get install gdb</source>
-        <translation>gdb n&apos;est pas installé : sudo apt-get install gdb</translation>
-    </message>
-    <message>
-        <source>cannot start gdb: %1</source>
-        <translation>impossible de lancer gdb : %1</translation>
-    </message>
-    <message>
-        <source>gdb refused &apos;%1&apos;: %2</source>
-        <translation>gdb a refusé « %1 » : %2</translation>
-    </message>
-    <message>
-        <source>closed</source>
-        <translation>fermé</translation>
-    </message>
-    <message>
-        <source>gdb ended</source>
-        <translation>gdb s&apos;est arrêté</translation>
-    </message>
-    <message>
-        <source>no stop within %1 ms</source>
-        <translation>aucun arrêt en %1 ms</translation>
-    </message>
-    <message>
-        <source>open</source>
-        <translation>ouvert</translation>
-    </message>
-    <message>
-        <source>step</source>
-        <translation>pas</translation>
-    </message>
-    <message>
-        <source>line</source>
-        <translation>ligne</translation>
-    </message>
-    <message>
-        <source>code</source>
-        <translation>code</translation>
-    </message>
-    <message>
-        <source>output</source>
-        <translation>affichage</translation>
-    </message>
-    <message>
-        <source>more than %1 steps (--max-steps): the trace stops here</source>
-        <translation>plus de %1 pas (--max-steps) : le suivi s&apos;arrête ici</translation>
-    </message>
-    <message>
-        <source>the program ran longer than %1 s (--timeout) and was stopped</source>
-        <translation>le programme a tourné plus de %1 s (--timeout) et a été arrêté</translation>
-    </message>
-    <message>
-        <source>larger than %1, the input size limit</source>
-        <translation>plus de %1, la taille maximale d&apos;une entrée</translation>
-    </message>
-    <message>
-        <source>Stop the program after SECONDS (default: none).</source>
-        <translation>Arrête le programme après SECONDS secondes (par défaut : jamais).</translation>
-    </message>
-    <message>
-        <source>the build was interrupted</source>
-        <translation>la construction a été interrompue</translation>
-    </message>
-    <message>
-        <source>the C compiler ran longer than %1 s (--timeout) and was stopped</source>
-        <translation>le compilateur C a tourné plus de %1 s (--timeout) et a été arrêté</translation>
-    </message>
-    <message>
-        <source>warning</source>
-        <translation>attention</translation>
-    </message>
-    <message>
-        <source>note</source>
-        <translation>note</translation>
     </message>
 </context>
 </TS>
