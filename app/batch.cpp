@@ -125,15 +125,22 @@ public:
         }
     }
 
+    // Both read under the lock, so that ThreadSanitizer sees the hand-off
+    // from the pool's threads (the pool's own is inside Qt, out of its view).
     int status()
     {
+        QMutexLocker lock(&m_mutex);
         if (m_progress) {
             std::fputs("\r\033[K", stderr);
             std::fflush(stderr);
         }
         return m_status;
     }
-    qsizetype warnings() const { return m_warnings; }
+    qsizetype warnings()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_warnings;
+    }
 
 private:
     void print(const Outcome &o)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets and runs each for SECONDS (default 60),
-# seeded from the examples and the test fixtures (the language server's from
-# the sessions of its tests, fuzz/corpus-lsp). Fails on any crash or
-# mismatch. Findings are kept in build-fuzz/corpus-*.
+# Builds the libFuzzer targets and runs them side by side, each for SECONDS
+# (default 60), seeded from the examples and the test fixtures (the language
+# server's from the sessions of its tests, fuzz/corpus-lsp). Fails on any
+# crash or mismatch. Findings are kept in build-fuzz/corpus-*, each target's
+# output in build-fuzz/fuzz-NAME.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -10,12 +11,19 @@ seconds="${1:-60}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
 
+# One libFuzzer target per reader of untrusted input: fuzz/fuzz_NAME.
+targets=(conversion host codecs lsp)
+
 seeds=(examples/*.txt tests/fixtures/*.txt)
-mkdir -p build-fuzz/corpus-conversion build-fuzz/corpus-host
+for target in "${targets[@]}"; do mkdir -p "build-fuzz/corpus-$target"; done
 for f in "${seeds[@]}"; do
     base=$(basename "$f")
     cp "$f" "build-fuzz/corpus-host/$base"
     iconv -f utf-8 -t utf-16le "$f" > "build-fuzz/corpus-conversion/$base"
+    # The codecs: the same text in UTF-8 and with each form's byte-order mark.
+    cp "$f" "build-fuzz/corpus-codecs/$base"
+    iconv -f utf-8 -t utf-16 "$f" > "build-fuzz/corpus-codecs/$base.utf16"
+    iconv -f utf-8 -t utf-32 "$f" > "build-fuzz/corpus-codecs/$base.utf32"
 done
 
 mkdir -p build-fuzz/corpus-lsp
@@ -26,8 +34,25 @@ cp fuzz/corpus-lsp/* build-fuzz/corpus-lsp/
 ./build-fuzz/fuzz/quendorak-fuzz-dictionary utf8 > build-fuzz/host.dict
 cp build-fuzz/host.dict build-fuzz/lsp.dict
 
-for target in conversion host lsp; do
-    echo "fuzzing $target for ${seconds}s"
-    (cd build-fuzz && ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-        -dict="$target.dict" "corpus-$target" 2>&1 | tail -n 12)
+# All targets at once, each for the whole time; then each one's result.
+echo "fuzzing ${targets[*]} for ${seconds}s"
+pids=()
+for target in "${targets[@]}"; do
+    dict=()
+    [ -f "build-fuzz/$target.dict" ] && dict=(-dict="$target.dict")
+    (cd build-fuzz && exec ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+        "${dict[@]}" "corpus-$target" >"fuzz-$target.log" 2>&1) &
+    pids+=($!)
 done
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        echo "ok: $target ($(awk '/^stat::number_of_executed_units/ { print $2 }' "build-fuzz/fuzz-$target.log") runs)"
+    else
+        echo "FAILED: $target (build-fuzz/fuzz-$target.log; the input is in build-fuzz/crash-*)" >&2
+        tail -n 40 "build-fuzz/fuzz-$target.log" >&2
+        failed=1
+    fi
+done
+exit $failed

@@ -8,28 +8,38 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "package.sh needs root (debootstrap, chroot)" >&2; exit 1; }
 work=build-deb
+# The build to package: made here in build-deb/ (Release), or a build folder
+# given as the argument, built already (CI gives build/, which its test suite
+# has built).
+build=${1:-$work}
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+
+# The mirror that apt uses here for this release's own suite, as apt itself
+# reads its sources (deb822 .sources files and sources.list alike).
+mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
+    awk -v suite="$suite" '!found && $2 == suite && $3 == "deb" && $1 ~ /^(https?|ftp|file):/ { print $1; found = 1 }' || true)
+if [ -z "$mirror" ]; then
+    echo "package.sh: apt has no source for the suite '$suite' (see /etc/apt/sources.list and /etc/apt/sources.list.d/);" \
+        "debootstrap needs that mirror to make the fresh root" >&2
+    exit 1
+fi
 
 echo "== packages"
 # The VS Code extension goes into the package when npm can bring its tools.
 bash scripts/vscode-deps.sh
 # The build's default prefix: the packages go under /usr all the same.
-cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$work" --parallel "$(nproc)" >/dev/null
-(cd "$work" && rm -f ./*.deb && cpack -G DEB >/dev/null)
-ls "$work"/*.deb
-has() { [ -e "$1" ] && echo ON || echo OFF; }
-cmake -DDEBS="$work" -DDPKG_DEB="$(command -v dpkg-deb)" -DUPDATE_MIME_DATABASE="$(command -v update-mime-database || true)" \
-    -DSTUDIO="$(has "$work/studio/quendorak-studio")" -DFRENCH_MAN="$(has "$work/docs/fr/quendorak.1")" \
-    -DVSIX="$(has "$work/editors/quendorak.vsix")" -P tests/check_deb.cmake
-
-# The mirror that apt uses here: deb822 sources first, then sources.list.
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1 || true)
-if [ -z "$mirror" ]; then
-    mirror=$(sed -n 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1 || true)
+if [ $# -eq 0 ]; then
+    cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF -DQUENDORAK_BUILD_BENCH=OFF >/dev/null
 fi
-mirror=${mirror:-http://deb.debian.org/debian}
+mkdir -p "$work"
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
+(cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+ls "$build"/*.deb
+has() { [ -e "$1" ] && echo ON || echo OFF; }
+cmake -DDEBS="$build" -DDPKG_DEB="$(command -v dpkg-deb)" -DUPDATE_MIME_DATABASE="$(command -v update-mime-database || true)" \
+    -DSTUDIO="$(has "$build/studio/quendorak-studio")" -DFRENCH_MAN="$(has "$build/docs/fr/quendorak.1")" \
+    -DVSIX="$(has "$build/editors/quendorak.vsix")" -P tests/check_deb.cmake
 
 root="$work/root"
 echo "== a fresh $suite root from $mirror"
@@ -37,12 +47,12 @@ rm -rf "$root"
 debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
     { tail -n 20 "$work/debootstrap.log" >&2; exit 1; }
 mkdir -p "$root/tmp/quendorak"
-cp "$work"/*.deb examples/bonjour.txt tests/fixtures/consumer.txt tests/fixtures/consumer.c "$root/tmp/quendorak/"
+cp "$build"/*.deb examples/bonjour.txt tests/fixtures/consumer.txt tests/fixtures/consumer.c "$root/tmp/quendorak/"
 
 # The example host, built against the development package's files alone.
 stage="$work/stage"
 rm -rf "$stage" && mkdir -p "$stage"
-for deb in "$work"/libquendorak*.deb; do dpkg-deb -x "$deb" "$stage"; done
+for deb in "$build"/libquendorak*.deb; do dpkg-deb -x "$deb" "$stage"; done
 cmake -S examples/host -B "$work/host" -DCMAKE_PREFIX_PATH="$PWD/$stage/usr" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/host" >/dev/null
 cp "$work/host/quendorak-host" "$root/tmp/quendorak/"

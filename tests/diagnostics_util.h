@@ -2,6 +2,8 @@
 // and a build of the converted C with the native tool chain's stand-ins.
 #pragma once
 
+#include "require.h"
+
 #include <quendorak/diagnostics.h>
 #include <quendorak/quendorak.h>
 
@@ -45,10 +47,11 @@ inline QList<quendorak::Diagnostic> withCode(const QList<quendorak::Diagnostic> 
 
 // Converts `pseudo` and builds the C with gcc -std=c99 -Wall -Werror=format
 // against the POSIX console runtime; the compiler's messages on failure.
+// Without gcc the test is skipped (failed in CI) and no error is returned.
 inline QString compileError(const QString &pseudo)
 {
     const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
-    if (gcc.isEmpty())
+    if (!haveTool(!gcc.isEmpty(), "gcc is not installed", __FILE__, __LINE__))
         return QString();
     QTemporaryDir dir;
     QString c = pseudo;

@@ -4,6 +4,8 @@
 // its standard error and the bytes of every file involved.
 #pragma once
 
+#include "require.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -61,8 +63,7 @@ inline void runScript(bool needsRoot, User user, const QString &setup, const QSt
                       const QByteArray &message, const Files &files)
 {
     const bool root = ::geteuid() == 0;
-    if (needsRoot && !root)
-        QSKIP("needs root (device nodes, other users' files, or a private mount namespace for a small tmpfs)");
+    QUENDORAK_REQUIRE(!needsRoot || root, "needs root (device nodes, other users' files, or a private mount namespace for a small tmpfs)");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // QTemporaryDir cannot remove names that are not valid UTF-8, nor
@@ -106,8 +107,7 @@ inline void runScript(bool needsRoot, User user, const QString &setup, const QSt
     QVERIFY(p.waitForFinished(60000));
     const QByteArray err = p.readAllStandardError();
     const QByteArray out = p.readAllStandardOutput();
-    if (needsRoot && err.contains("unshare:"))
-        QSKIP("no private mount namespace here");
+    QUENDORAK_REQUIRE(!needsRoot || !err.contains("unshare:"), "no private mount namespace here");
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == code, err.constData());
     if (message.isEmpty())

@@ -3,6 +3,7 @@
 // the case folders changes and no process outlives its case.
 #include "compare.h"
 #include "report.h"
+#include "require.h"
 
 #include <QDir>
 #include <QProcess>
@@ -169,11 +170,7 @@ void TestChecker::gradesAClass()
 {
     QFETCH(bool, sandbox);
     const QString bubblewrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
-    if (sandbox && bubblewrap.isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("bwrap is not installed (apt-get install bubblewrap)");
-        QSKIP("bwrap is not installed");
-    }
+    QUENDORAK_REQUIRE(!sandbox || !bubblewrap.isEmpty(), "bwrap is not installed (apt-get install bubblewrap)");
     // The teacher's own files, and a port that a pupil tries to reach.
     QTemporaryDir home;
     QTcpServer server;

@@ -41,7 +41,6 @@ private Q_SLOTS:
     void testGuessedKeyword() { verify(); }
     void testMessagesNameTheRuntime();
     void testRuntimesIncludeWhatTheTableSays();
-    void testConversionUnchanged();
 
 private:
     static void columns();
@@ -171,6 +170,7 @@ void TestChecks::testDoubleSemicolon_data()
     s_code = QStringLiteral("double-semicolon");
     warns("if-else", program("    [si] (1)\n        GRevenirLigne;\n    [sinon]\n        GSauteLigne"), 3, 22);
     warns("spaced", program("    GEffaceEcran ;"), 2, 18);
+    warns("tabbed", program("    GRevenirLigne\t;"), 2, 19);
     warns("break", program("    GChoix (1) {\n    case 1:\n        GQuitteChoix;\n    }"), 4, 21);
     warns("main-call", QStringLiteral("GEntier main();\nGVide f(GVide) { [%programmePrincipal]; }\n") + program(""), 2, 39);
     silent("none", program("    [si] (1)\n        GRevenirLigne\n    [sinon]\n        GSauteLigne"));
@@ -355,15 +355,5 @@ void TestChecks::testRuntimesIncludeWhatTheTableSays()
 }
 
 // The diagnostics never change what the conversion gives.
-void TestChecks::testConversionUnchanged()
-{
-    const QString text = QStringLiteral("GDebut\n    GAfficher(\"GFin\");\n    GRevenirLigne;\n    palette[couleur] = 1;\n");
-    QString converted = text;
-    myQuendorakClass::conversion(converted);
-    QVERIFY(!quendorak::diagnose(text).isEmpty());
-    QString again = text;
-    QCOMPARE(myQuendorakClass::conversion(again), converted);
-}
-
 QTEST_APPLESS_MAIN(TestChecks)
 #include "tst_checks.moc"

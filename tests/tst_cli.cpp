@@ -1,6 +1,7 @@
 // The quendorak binary, run as a user would: inputs and outputs, exit codes,
 // encodings, line breaks, diagnostics and refusals.
 #include "language.h"
+#include "require.h"
 #include "sanitizer.h"
 
 #include <QDir>
@@ -356,12 +357,11 @@ void TestCli::testOutOfMemory()
 // inputs show a count that is cleared at the end.
 void TestCli::testProgressOnTerminal()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
-        QSKIP("script(1) is not installed");
-    if (QProcess::execute(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
-                                                     QStringLiteral("true"), QStringLiteral("/dev/null")})
-        != 0)
-        QSKIP("script(1) cannot open a terminal here");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty(), "script(1) is not installed");
+    QUENDORAK_REQUIRE(QProcess::execute(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
+                                                                   QStringLiteral("true"), QStringLiteral("/dev/null")})
+                          == 0,
+                      "script(1) cannot open a terminal here");
     QStringList command {QStringLiteral(QUENDORAK_BIN), QStringLiteral("-d"), path(QStringLiteral("out"))};
     for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
         writeFile(path(QString::fromLatin1(name)), program);

@@ -1,6 +1,8 @@
 // The C that the conversion gives compiles with real tool chains wherever a
 // program can put the vocabulary: gcc against the POSIX console runtime, and
 // mingw-w64 against the Windows runtime and the real windows.h.
+#include "require.h"
+
 #include <quendorak/quendorak.h>
 
 #include <QFile>
@@ -57,8 +59,7 @@ void TestCompile::testCompiles()
     QFETCH(QString, pseudo);
     QFETCH(bool, warningFree);
     const QString cc = QStandardPaths::findExecutable(compiler);
-    if (cc.isEmpty())
-        QSKIP("this compiler is not installed");
+    QUENDORAK_REQUIRE(!cc.isEmpty(), qPrintable(compiler + QStringLiteral(" is not installed")));
 
     QTemporaryDir dir;
     QString c = pseudo;

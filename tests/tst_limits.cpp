@@ -132,10 +132,7 @@ void TestLimits::testSignalRemovesTemporary()
         if (!seen)
             ::kill(pid_t(pid), SIGCONT);
     }
-    if (!seen) {
-        p.waitForFinished(60000);
-        QSKIP("the output was written before its temporary file could be seen");
-    }
+    QVERIFY2(seen, "the output was written before its temporary file could be seen");
     ::kill(pid_t(pid), signal);
     ::kill(pid_t(pid), SIGCONT);
     QVERIFY(p.waitForFinished(60000));

@@ -181,6 +181,12 @@ void TestOracle::testManyWords_data()
 
     QTest::newRow("changes far apart") << QStringLiteral("[si]") + QString(40000, QLatin1Char(' ')) + QStringLiteral("[et]x")
             + QString(70000, QLatin1Char('\n')) + QStringLiteral("[%GDouble]") + QString(33000, QLatin1Char(' ')) + QStringLiteral("GFin");
+    // In a text large enough for its changes to be recorded: two changes
+    // exactly as far apart as a recorded change can say without escaping,
+    // and one character nearer or farther.
+    for (int gap : {32766, 32767, 32768})
+        QTest::addRow("changes %d apart", gap) << QStringLiteral("[si]") + QString(gap, QLatin1Char(' ')) + QStringLiteral("[et]")
+                + QString(70000, QLatin1Char('\n'));
 }
 
 void TestOracle::testManyWords()

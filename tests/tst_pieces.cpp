@@ -1,5 +1,6 @@
 // A large text converted in pieces on several threads, against the
 // library's conversion of the whole text in one call.
+#include "convert.h"
 #include "pieces.h"
 #include "textgen.h"
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void testDecodedAsWhole();
     void testEncodedAsWhole_data();
     void testEncodedAsWhole();
+    void testWarningsBesideConversion_data();
+    void testWarningsBesideConversion();
 };
 
 void TestPieces::testSameAsWhole_data()
@@ -131,6 +134,39 @@ void TestPieces::testEncodedAsWhole()
     const QByteArray whole = crlf ? codec->encodeCrlf(converted, bom) : codec->encode(converted, bom);
     for (int threads : {2, 7})
         QCOMPARE(convertAndEncodeInPieces(text, *codec, bom, crlf, threads, 100), whole);
+}
+
+// The warnings are looked for on the text as read, and leave the output
+// as it is without them; a large text's are looked for on a thread of their
+// own while it converts in place.
+void TestPieces::testWarningsBesideConversion_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Misspellings too, so that the warnings take longer than the conversion.
+    const QByteArray program = "GDebut\n    GAfficher(\"GFin\");\n    GRevenirLigne;\n    palette[couleur] = 1;\n"
+                               "    GAfiche GTantque [sino] [Si] GEntie\nGFin\n";
+    QTest::newRow("small") << program;
+    QTest::newRow("large, warnings on their own thread") << program.repeated(1024 * 1024 / program.size() + 1);
+}
+
+void TestPieces::testWarningsBesideConversion()
+{
+    QFETCH(QByteArray, bytes);
+    const std::unique_ptr<Codec> utf8 = Codec::forName(QStringLiteral("utf-8"));
+    const WarningRequest request {QStringLiteral("p.txt"), {}, 1000};
+    Converted with = convertBytes(bytes, *utf8, &request, 4);
+    const Converted without = convertBytes(bytes, *utf8, nullptr, 4);
+    QVERIFY(with.error.isEmpty());
+    QCOMPARE(with.output, without.output);
+    QString whole = QString::fromUtf8(bytes);
+    myQuendorakClass::conversion(whole);
+    QCOMPARE(with.output, whole.toUtf8());
+
+    const Warnings expected = collectWarnings(QString::fromUtf8(bytes), request);
+    QVERIFY(expected.total > 0);
+    const Warnings &found = with.warnings();
+    QCOMPARE(found.total, expected.total);
+    QCOMPARE(found.shown, expected.shown);
 }
 
 QTEST_APPLESS_MAIN(TestPieces)

@@ -2,6 +2,7 @@
 // input, output, arguments and exit status; compiler messages at the
 // pseudo-code's lines; and every way it can go wrong.
 #include "language.h"
+#include "require.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         useEnglish();
-        if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty()
-            && QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
-            QSKIP("no C compiler on this machine");
+        QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty()
+                              || !QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty(),
+                          "no C compiler (cc or gcc) on this machine");
     }
     void init()
     {

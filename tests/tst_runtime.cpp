@@ -1,11 +1,45 @@
 // The POSIX console runtime: escape sequences on a terminal (a pty from
 // script(1)), getch reading one key without Enter or echo there, and clean
 // text with no escape at all when redirected.
+#include "require.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal that script(1) gave the program: its child's standard input.
+QString childTerminal(qint64 scriptPid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(scriptPid));
+    if (!children.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray child = children.readAll().trimmed().split(' ').value(0);
+    return child.isEmpty() ? QString() : QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/0").arg(QString::fromLatin1(child)));
+}
+
+// Whether the terminal no longer waits for Enter, as getch sets it while it
+// waits for a key (the same call turns echo off; the screen shows if not).
+bool readsKeysRaw(const QString &terminal)
+{
+    const int fd = ::open(QFile::encodeName(terminal).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    termios mode;
+    const bool raw = ::tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+    ::close(fd);
+    return raw;
+}
+
+} // namespace
 
 class TestRuntime : public QObject
 {
@@ -23,8 +57,7 @@ private:
 void TestRuntime::initTestCase()
 {
     QString cc = QStandardPaths::findExecutable(QStringLiteral("cc"));
-    if (cc.isEmpty())
-        QSKIP("no C compiler on this machine");
+    QUENDORAK_REQUIRE(!cc.isEmpty(), "no C compiler (cc) on this machine");
     m_program = m_dir.filePath(QStringLiteral("console_calls"));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -37,14 +70,14 @@ void TestRuntime::initTestCase()
 
 void TestRuntime::testOnTerminal()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
-        QSKIP("script(1) is not installed");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty(), "script(1) is not installed");
     QProcess p;
     p.start(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"), m_program,
                                        QStringLiteral("/dev/null")});
     QVERIFY(p.waitForStarted());
-    // The key goes in only once the program waits for it, so that an echo
-    // would show; no Enter follows it.
+    // The key goes in only once the program waits for it (getch has turned
+    // echo and line editing off), so that an echo would show; no Enter
+    // follows it.
     QByteArray screen;
     QElapsedTimer timer;
     timer.start();
@@ -53,7 +86,9 @@ void TestRuntime::testOnTerminal()
         screen += p.readAllStandardOutput();
     }
     QVERIFY2(screen.contains("ready"), screen.constData());
-    QTest::qWait(200);
+    const QString terminal = childTerminal(p.processId());
+    QVERIFY2(terminal.startsWith(QLatin1String("/dev/")), qPrintable(terminal));
+    QTRY_VERIFY_WITH_TIMEOUT(readsKeysRaw(terminal), 30000);
     p.write("k");
     QVERIFY(p.waitForFinished(30000));
     screen += p.readAllStandardOutput();

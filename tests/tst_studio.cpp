@@ -4,6 +4,7 @@
 // the README shows.
 #include "language.h"
 #include "mainwindow.h"
+#include "require.h"
 #include "vocabularydialog.h"
 
 #include <QDir>
@@ -211,8 +212,7 @@ void TestStudio::testAskBeforeClosing()
 
 void TestStudio::testRunWithInput()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty())
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler (cc)");
     QVERIFY(m_window->openFile(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.txt")));
     QSignalSpy finished(m_window->runner(), &Runner::finished);
     QTest::keyClick(m_window.get(), Qt::Key_F5);
@@ -236,8 +236,7 @@ void TestStudio::testRunWithInput()
 
 void TestStudio::testStop()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty())
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler (cc)");
     typed(QStringLiteral("GDebut GTantQue (1) {} GFin"));
     m_window->run();
     QTRY_VERIFY_WITH_TIMEOUT(m_window->runner()->programRunning(), 60000);

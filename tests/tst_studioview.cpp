@@ -3,6 +3,7 @@
 // zoom, indentation and brackets, the C pane following the editor, PDF, the
 // no-compiler message, the dark theme, and Qt's own texts in French.
 #include "findbar.h"
+#include "require.h"
 #include "studiofixture.h"
 #include "translator.h"
 
@@ -96,8 +97,7 @@ void TestStudioView::testToolbarRunsAndStops()
     QVERIFY2(texts.contains(QStringLiteral("Run")) && texts.contains(QStringLiteral("Stop")), qPrintable(texts.join(QLatin1Char(','))));
     auto *indicator = f.window->toolBar()->findChild<QLabel *>(QStringLiteral("runningIndicator"));
     QVERIFY(indicator && !indicator->isVisible());
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler (cc)");
     f.window->newDocument(QStringLiteral("GDebut GTantQue (1) {} GFin"));
     QAction *run = actions.at(int(texts.indexOf(QStringLiteral("Run"))));
     QAction *stop = actions.at(int(texts.indexOf(QStringLiteral("Stop"))));

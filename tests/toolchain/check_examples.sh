@@ -3,7 +3,8 @@
 # NAME.expected when given NAME.input.
 #   native: quendorak run, with the machine's C compiler
 #   mingw:  quendorak build with x86_64-w64-mingw32-gcc against the Windows
-#           runtime, run under Wine; compared without the CRs
+#           runtime, all at once while Wine makes its prefix, then run under
+#           one Wine server kept up for them all; compared without the CRs
 # With RUNTIME (the runtime/ folder), each example's C with the runtime on
 # top is also compiled with -Wall -Wextra -Werror: by gcc and clang against
 # posix/ (native), by mingw-w64 against windows/ (mingw); and a correct
@@ -15,19 +16,45 @@ mode="$1" quendorak="$2" examples="$3" work="$4" runtime="${5:-}"
 # shellcheck source=skip.sh
 source "$(dirname "$0")/skip.sh"
 
-wine=/usr/lib/wine/wine64
+wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
 case "$mode" in
 native) ;;
 mingw)
     command -v x86_64-w64-mingw32-gcc >/dev/null || skip_or_fail x86_64-w64-mingw32-gcc gcc-mingw-w64-x86-64
-    [ -x "$wine" ] || skip_or_fail "$wine" wine64
-    export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -x "$wine" ] && [ -x "$wineserver" ] || skip_or_fail "$wine" wine64
+    # The prefix is kept beside the work folder: made once (a few seconds),
+    # it is only brought up to date by the next runs.
+    export WINEPREFIX="$work-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 
 rm -rf "$work" && mkdir -p "$work"
 failed=0
+
+if [ "$mode" = mingw ]; then
+    # The server stays up (60 s past its last program at most, should this
+    # script be killed) until the end, instead of starting again for each
+    # program; its output stays off ctest's pipes.
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p60 </dev/null >/dev/null 2>&1
+    trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+    # Wine makes or updates its prefix while the examples build.
+    "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1 &
+    boot=$!
+    builds=()
+    for src in "$examples"/*.txt; do
+        name="$(basename "$src" .txt)"
+        "$quendorak" build --strict --cc x86_64-w64-mingw32-gcc -o "$work/$name.exe" "$src" 2>"$work/$name.said" &
+        builds+=("$!")
+    done
+    for pid in "${builds[@]}"; do wait "$pid" || true; done
+    if ! wait "$boot"; then
+        echo "FAIL: Wine could not make its prefix" >&2
+        cat "$work/wineboot.log" >&2
+        exit 1
+    fi
+fi
 
 # The frame's main(int argc, char *argv[]) leaves its parameters unused in
 # most programs: that one warning of -Wextra is the conversion's, not the
@@ -60,7 +87,7 @@ for src in "$examples"/*.txt; do
             continue
         fi
     else
-        if ! "$quendorak" build --strict --cc x86_64-w64-mingw32-gcc -o "$work/$name.exe" "$src" 2> "$work/$name.said"; then
+        if [ ! -f "$work/$name.exe" ]; then
             echo "FAIL $name: does not build with mingw-w64" >&2
             cat "$work/$name.said" >&2
             failed=1
