@@ -2,6 +2,7 @@
 
 #include "server.h"
 #include "message.h"
+#include "streams.h"
 #include "transport.h"
 
 #include <QJsonDocument>
@@ -29,22 +30,6 @@
 namespace lsp {
 
 namespace {
-
-bool writeAll(const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const auto n = ::write(1, data, static_cast<unsigned>(std::min<qsizetype>(left, 1 << 20)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
-    }
-    return true;
-}
 
 void logLine(const QString &line)
 {
@@ -108,7 +93,7 @@ int serveStandardStreams()
         [&](const QJsonObject &message) {
             const QByteArray bytes = frame(QJsonDocument(message).toJson(QJsonDocument::Compact));
             const std::lock_guard<std::mutex> hold(outputLock);
-            if (!outputBroken && !writeAll(bytes))
+            if (!outputBroken && !protocol::writeAll(1, bytes))
                 outputBroken = true;
         },
         logLine, Server::Threads::Background);
