@@ -29,9 +29,11 @@ const std::vector<std::unique_ptr<Codec>> &codecs()
     return all;
 }
 
+// Whether the first `size` bytes are all valid (they may still be refused
+// for not coming back the same, or for their byte-order mark).
 bool decodes(const Codec &codec, const QByteArray &bytes, qsizetype size)
 {
-    return codec.decode(bytes.left(size)).error.isEmpty();
+    return !codec.decode(bytes.left(size)).error.startsWith(QLatin1String("not valid "));
 }
 
 // The longest start of `bytes` that decodes. A character takes at most
@@ -76,14 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (!decoded.text.isEmpty())
             std::abort(); // nothing half decoded
-        if (!decoded.error.contains(QLatin1String(" at line ")))
-            continue; // a byte-order mark that is missing or says otherwise: no place to name
+        if (!decoded.error.startsWith(QLatin1String("not valid ")))
+            continue; // a missing or contrary byte-order mark, or bytes that would not come back the same
         if (!decodes(*codec, bytes, 0))
             std::abort(); // no bytes at all always decode
         const qsizetype valid = longestValidStart(*codec, bytes);
         if (valid >= bytes.size())
             std::abort();
         const QString before = codec->decode(bytes.left(valid)).text;
+        if (before.isEmpty() && valid > 0)
+            continue; // that start is refused for another reason: no text to place the error after
         if (!decoded.error.contains(QLatin1String(" at ") + placeAfter(before)))
             std::abort();
     }
