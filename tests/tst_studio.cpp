@@ -220,8 +220,11 @@ void TestStudio::testRunWithInput()
     TerminalView *console = m_window->console();
     QTRY_VERIFY(console->hasFocus());
     const QStringList lines = QString::fromUtf8(readAll(QStringLiteral(QUENDORAK_EXAMPLES_DIR "/entrees.input"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        QTest::keyClicks(console, line);
+    // Each answer once its question is shown, as a pupil types it (the
+    // terminal echoes what is typed where the cursor is).
+    for (int i = 0; i < lines.size(); ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(console->plainText().count(QLatin1Char('?')) > i, 30000);
+        QTest::keyClicks(console, lines.at(i));
         QTest::keyClick(console, Qt::Key_Return);
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
