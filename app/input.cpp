@@ -4,6 +4,8 @@
 
 #include "paths.h"
 
+#include "codec.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -236,3 +238,22 @@ Input readFile(const QString &name, qint64 limit)
 }
 
 #endif
+
+bool readPseudoCode(const QString &file, const QString &encoding, const QString &name, QString *text)
+{
+    const std::unique_ptr<Codec> codec = Codec::forName(encoding);
+    if (!codec)
+        usageError(Text::tr("unknown encoding '%1'").arg(encoding));
+    const Input input = readFile(file);
+    if (!input.error.isEmpty()) {
+        printError(Text::tr("%1: %2").arg(name, input.error));
+        return false;
+    }
+    Codec::Decoded decoded = codec->decode(input.bytes);
+    if (!decoded.error.isEmpty()) {
+        printError(Text::tr("%1: %2").arg(name, decoded.error));
+        return false;
+    }
+    *text = std::move(decoded.text);
+    return true;
+}

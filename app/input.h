@@ -28,5 +28,10 @@ bool standardDescriptorClosed(int fd);
 // the program opened itself.
 bool inheritedDescriptor(int fd);
 
+// The pseudo-code of the program `file` (named `name` in messages), decoded
+// from `encoding`; false after printing why it cannot be read. An unknown
+// encoding is a usage error.
+bool readPseudoCode(const QString &file, const QString &encoding, const QString &name, QString *text);
+
 // "2 GiB", "64 KiB", or a number of bytes.
 QString sizeText(qint64 bytes);

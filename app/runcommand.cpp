@@ -1,7 +1,6 @@
 #include "runcommand.h"
 #include "text.h"
 
-#include "codec.h"
 #include "input.h"
 #include "options.h"
 #include "output.h"
@@ -119,26 +118,6 @@ Request parseRequest(const QStringList &arguments)
     return r;
 }
 
-// The pseudo-code, decoded, or a message and exit 1.
-bool readProgram(const Request &r, const QString &name, QString *text)
-{
-    const std::unique_ptr<Codec> codec = Codec::forName(r.encoding);
-    if (!codec)
-        usageError(Text::tr("unknown encoding '%1'").arg(r.encoding));
-    const Input input = readFile(r.file);
-    if (!input.error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(name, input.error));
-        return false;
-    }
-    Codec::Decoded decoded = codec->decode(input.bytes);
-    if (!decoded.error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(name, decoded.error));
-        return false;
-    }
-    *text = std::move(decoded.text);
-    return true;
-}
-
 // Shows the warnings; false when --strict makes them fatal.
 bool warn(const Request &r, const QString &name, const QString &text)
 {
@@ -237,7 +216,7 @@ int runSubcommand(const QStringList &arguments)
     const Request r = parseRequest(arguments);
     const QString name = paths::display(r.file);
     QString text;
-    if (!readProgram(r, name, &text) || !warn(r, name, text))
+    if (!readPseudoCode(r.file, r.encoding, name, &text) || !warn(r, name, text))
         return Failure;
 
     const quendorak::run::CompilerChoice choice =

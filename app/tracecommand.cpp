@@ -1,6 +1,5 @@
 #include "tracecommand.h"
 
-#include "codec.h"
 #include "input.h"
 #include "options.h"
 #include "paths.h"
@@ -99,21 +98,11 @@ int runTraceCommand(const QStringList &arguments)
 {
     const Request r = parseRequest(arguments);
     const QString name = paths::display(r.file);
-    const std::unique_ptr<Codec> codec = Codec::forName(r.encoding);
-    if (!codec)
-        usageError(Text::tr("unknown encoding '%1'").arg(r.encoding));
-    const Input input = readFile(r.file);
-    if (!input.error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(name, input.error));
+    QString text;
+    if (!readPseudoCode(r.file, r.encoding, name, &text))
         return Failure;
-    }
-    const Codec::Decoded decoded = codec->decode(input.bytes);
-    if (!decoded.error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(name, decoded.error));
-        return Failure;
-    }
     if (!r.quiet) {
-        const Warnings w = collectWarnings(decoded.text, {name, r.disabledWarnings, 1000});
+        const Warnings w = collectWarnings(text, {name, r.disabledWarnings, 1000});
         for (const QString &shown : w.shown)
             printError(shown);
     }
@@ -130,7 +119,7 @@ int runTraceCommand(const QStringList &arguments)
     }
     const QString sourceName = QFileInfo(r.file).fileName();
     const quendorak::run::DebugBuild build = quendorak::run::buildForDebugging(
-        decoded.text, sourceName, r.compiler, folder.path());
+        text, sourceName, r.compiler, folder.path());
     if (!build.report.text.trimmed().isEmpty())
         printError(build.report.text.trimmed());
     if (!build.ok && build.executable.isEmpty()) {
@@ -145,7 +134,7 @@ int runTraceCommand(const QStringList &arguments)
 
     QString error;
     const quendorak::run::TraceTable table = quendorak::run::traceProgram(
-        {built, r.programArguments, sourceName, decoded.text, r.maxSteps, r.timeout, 0}, &error);
+        {built, r.programArguments, sourceName, text, r.maxSteps, r.timeout, 0}, &error);
     if (!error.isEmpty()) {
         printError(Text::tr("quendorak: %1").arg(error));
         return Failure;

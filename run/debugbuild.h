@@ -1,6 +1,6 @@
-// A pseudo-code program built for stepping through: the #line-mapped copy
-// compiled with debug information and no optimisation, so that gdb stops on
-// every pseudo-code line and sees every variable.
+// A pseudo-code program built from its #line-mapped copy: to run it, or, with
+// debug information and no optimisation, to step through it (gdb then stops
+// on every pseudo-code line and sees every variable).
 #pragma once
 
 #include "compiler.h"
@@ -15,8 +15,11 @@ struct DebugBuild {
     QString error;      // why there is no program, in one sentence
 };
 
-// `pseudo` from the file named `sourceName` (the name gdb will report),
-// built into `folder` with the compiler `asked` (else $CC, cc, gcc, clang).
+// `pseudo` from the file named `sourceName` (the name the messages and gdb
+// report), built into `folder` with the compiler `asked` (else $CC, cc, gcc,
+// clang), its messages read back in the pupil's words.
+DebugBuild buildProgram(const QString &pseudo, const QString &sourceName, const QString &asked, const QString &folder);
+// The same with debug information and no optimisation, for this machine.
 DebugBuild buildForDebugging(const QString &pseudo, const QString &sourceName, const QString &asked, const QString &folder);
 
 } // namespace quendorak::run

@@ -1,10 +1,7 @@
 #include "debugsession.h"
 
-#include "compiler.h"
-#include "linemap.h"
 #include "program.h"
 
-#include <QDir>
 #include <QSocketNotifier>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,7 +9,7 @@ namespace run = quendorak::run;
 
 DebugSession::DebugSession(QObject *parent) : QObject(parent)
 {
-    connect(&m_build, &QFutureWatcher<Build>::finished, this, [this] { built(m_build.result()); });
+    connect(&m_build, &QFutureWatcher<quendorak::run::DebugBuild>::finished, this, [this] { built(m_build.result()); });
 }
 
 DebugSession::~DebugSession()
@@ -45,25 +42,11 @@ void DebugSession::start(const QString &pseudo, const QString &name, const QStri
     m_folder = std::make_unique<QTemporaryDir>();
     const QString folder = m_folder->path();
     m_build.setFuture(QtConcurrent::run([pseudo, name, folder, compiler] {
-        Build b;
-        run::CompilerChoice choice = run::findCompiler(compiler, QProcessEnvironment::systemEnvironment());
-        if (!choice.error.isEmpty()) {
-            b.error = choice.error;
-            return b;
-        }
-        // Debug information, and a stop on every line where it stands.
-        choice.compiler.arguments << QStringLiteral("-g") << QStringLiteral("-O0");
-        b.executable = QDir(folder).filePath(QStringLiteral("program"));
-        const run::MappedSource source = run::mappedSource(pseudo, name, true);
-        const run::BuildResult result = run::compile(choice.compiler, source.c, folder, b.executable, QProcess::MergedChannels);
-        b.ok = result.ok;
-        b.report = run::readCompilerOutput(result, source);
-        b.error = result.error;
-        return b;
+        return run::buildForDebugging(pseudo, name, compiler, folder);
     }));
 }
 
-void DebugSession::built(const Build &build)
+void DebugSession::built(const quendorak::run::DebugBuild &build)
 {
     m_building = false;
     Q_EMIT compilerMessages(build.report.messages);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compilermessages.h"
+#include "debugbuild.h"
 #include "debugger.h"
 #include "pseudoterminal.h"
 #include "trace.h"
@@ -55,12 +56,7 @@ Q_SIGNALS:
     void activeChanged(bool active);
 
 private:
-    struct Build {
-        bool ok = false;
-        QString executable, error;
-        quendorak::run::CompilerReport report;
-    };
-    void built(const Build &build);
+    void built(const quendorak::run::DebugBuild &build);
     void stopped(const quendorak::run::Stop &stop);
     void readOutput();
     void finish(const QString &message);
@@ -69,7 +65,7 @@ private:
     QList<int> m_breakpoints;
     bool m_toEntry = true, m_building = false;
     std::unique_ptr<QTemporaryDir> m_folder;
-    QFutureWatcher<Build> m_build;
+    QFutureWatcher<quendorak::run::DebugBuild> m_build;
     std::unique_ptr<quendorak::run::Pty> m_pty;
     std::unique_ptr<quendorak::run::Debugger> m_debugger;
     std::unique_ptr<quendorak::run::TraceTable> m_trace;

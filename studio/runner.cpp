@@ -1,16 +1,12 @@
 #include "runner.h"
 
-#include "compiler.h"
-#include "linemap.h"
 #include "program.h"
 
-#include <QDir>
-#include <QProcessEnvironment>
 #include <QtConcurrent/QtConcurrentRun>
 
 Runner::Runner(QObject *parent) : QObject(parent)
 {
-    connect(&m_build, &QFutureWatcher<Build>::finished, this, [this] { built(m_build.result()); });
+    connect(&m_build, &QFutureWatcher<quendorak::run::DebugBuild>::finished, this, [this] { built(m_build.result()); });
     connect(&m_program, &quendorak::run::TerminalProgram::output, this, &Runner::output);
     connect(&m_program, &quendorak::run::TerminalProgram::finished, this, &Runner::ended);
 }
@@ -41,24 +37,11 @@ void Runner::start(const QString &pseudo, const QString &name)
     const QString folder = m_folder->path();
     const QString asked = m_compiler.isEmpty() ? QString() : m_compiler;
     m_build.setFuture(QtConcurrent::run([pseudo, name, folder, asked] {
-        Build b;
-        const quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(asked, QProcessEnvironment::systemEnvironment());
-        if (!choice.error.isEmpty()) {
-            b.error = choice.error;
-            return b;
-        }
-        b.executable = QDir(folder).filePath(quendorak::run::executableName(QStringLiteral("program"), choice.compiler.target));
-        const quendorak::run::MappedSource source = quendorak::run::mappedSource(pseudo, name, true);
-        const quendorak::run::BuildResult result =
-            quendorak::run::compile(choice.compiler, source.c, folder, b.executable, QProcess::MergedChannels);
-        b.ok = result.ok;
-        b.report = quendorak::run::readCompilerOutput(result, source);
-        b.error = result.error;
-        return b;
+        return quendorak::run::buildProgram(pseudo, name, asked, folder);
     }));
 }
 
-void Runner::built(const Build &build)
+void Runner::built(const quendorak::run::DebugBuild &build)
 {
     m_building = false;
     Q_EMIT compilerMessages(build.report.messages);

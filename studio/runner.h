@@ -3,7 +3,7 @@
 // pseudo-terminal of its own, whose screen is the console pane's.
 #pragma once
 
-#include "compilermessages.h"
+#include "debugbuild.h"
 #include "terminalprogram.h"
 
 #include <QFutureWatcher>
@@ -44,18 +44,13 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
-    struct Build {
-        bool ok = false;
-        QString executable, error;
-        quendorak::run::CompilerReport report;
-    };
-    void built(const Build &build);
+    void built(const quendorak::run::DebugBuild &build);
     void ended(const quendorak::run::Outcome &outcome);
 
     QString m_name;
     QString m_compiler;
     std::unique_ptr<QTemporaryDir> m_folder;
-    QFutureWatcher<Build> m_build;
+    QFutureWatcher<quendorak::run::DebugBuild> m_build;
     bool m_building = false;
     bool m_stopped = false;
     int m_rows = 24, m_columns = 80;

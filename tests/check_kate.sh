@@ -5,14 +5,8 @@
 # Exits 77 (skipped) without kate-syntax-highlighter outside CI.
 set -euo pipefail
 definition="$1" examples="$2"
-if ! command -v kate-syntax-highlighter >/dev/null; then
-    if [ "${CI:-}" = true ]; then
-        echo "kate-syntax-highlighter is required in CI: apt-get install libkf5syntaxhighlighting-tools" >&2
-        exit 1
-    fi
-    echo "skipped: kate-syntax-highlighter not found (apt-get install libkf5syntaxhighlighting-tools)"
-    exit 77
-fi
+. "$(dirname "$0")/toolchain/skip.sh"
+command -v kate-syntax-highlighter >/dev/null || skip_or_fail kate-syntax-highlighter libkf5syntaxhighlighting-tools
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$data/org.kde.syntax-highlighting/syntax"

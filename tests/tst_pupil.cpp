@@ -4,6 +4,7 @@
 // crashes named at their line with the output before them kept; and the
 // column map against the conversion on generated lines.
 #include "language.h"
+#include "require.h"
 #include "ruletexts.h"
 
 #include "columnmap.h"
@@ -115,8 +116,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         useEnglish();
-        if (!hasCompiler())
-            QSKIP("no C compiler on this machine");
+        QUENDORAK_REQUIRE(hasCompiler(), "no C compiler on this machine");
     }
     void init()
     {
@@ -227,16 +227,8 @@ void TestPupil::testMistakes()
     QFETCH(QByteArray, word);
     QFETCH(QByteArray, explanation);
     QFETCH(QByteArray, absent);
-    if (french && !frenchCompilerMessages()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("gcc's French messages are missing: apt-get install gcc-12-locales");
-        QSKIP("gcc's French messages are not installed (gcc-12-locales)");
-    }
-    if (!cc.isEmpty() && QStandardPaths::findExecutable(cc).isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("clang is missing");
-        QSKIP("clang is not installed");
-    }
+    QUENDORAK_REQUIRE(!french || frenchCompilerMessages(), "gcc's French messages are not installed (apt-get install gcc-12-locales)");
+    QUENDORAK_REQUIRE(cc.isEmpty() || !QStandardPaths::findExecutable(cc).isEmpty(), "clang is not installed");
 
     write(program);
     QStringList args = {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("--timeout"), QStringLiteral("10")};

@@ -5,6 +5,7 @@
 // names that C would read otherwise. Nothing is left behind: no build
 // folder, no process.
 #include "child.h"
+#include "require.h"
 #include "language.h"
 
 #include <QDir>
@@ -69,8 +70,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         useEnglish();
-        if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty())
-            QSKIP("no C compiler on this machine");
+        QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler on this machine");
     }
     void init()
     {
@@ -239,8 +239,7 @@ void TestRunStop::testShell()
     QFETCH(QString, script);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
-    if (needsRoot && ::geteuid() != 0)
-        QSKIP("needs root (device nodes, mounts)");
+    QUENDORAK_REQUIRE(!needsRoot || ::geteuid() == 0, "needs root (device nodes, mounts)");
     QStringList program {QStringLiteral("bash"), QStringLiteral("-c"), script};
     if (script.contains(QLatin1String("mount ")))
         program = QStringList {QStringLiteral("unshare"), QStringLiteral("-m")} + program;
@@ -252,8 +251,7 @@ void TestRunStop::testShell()
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(60000));
     const QByteArray stderrText = p.readAllStandardError();
-    if (needsRoot && stderrText.contains("unshare:"))
-        QSKIP("no private mount namespace here");
+    QUENDORAK_REQUIRE(!needsRoot || !stderrText.contains("unshare:"), "no private mount namespace here");
     QCOMPARE(p.readAllStandardOutput(), out);
     if (err.isEmpty())
         QVERIFY2(stderrText.isEmpty(), stderrText.constData());

@@ -1,6 +1,7 @@
 // quendorak serve at the protocol level: the server started on a free
 // localhost port, driven over HTTP and its WebSocket as the page drives it.
 #include "serveclient.h"
+#include "require.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,11 +254,7 @@ private slots:
 
     void programIsContained()
     {
-        if (!hasBubblewrap()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("bubblewrap is needed in CI");
-            QSKIP("bubblewrap is not installed");
-        }
+        QUENDORAK_REQUIRE(hasBubblewrap(), "bubblewrap is not installed");
         auto c = pupil(QStringLiteral("Fouineur"));
         QVERIFY(c);
         const QString codes = QDir(data.path()).filePath(QStringLiteral("codes"));

@@ -3,6 +3,7 @@
 // scrollback), and programs run on its pseudo-terminal through the window
 // (one key without Enter, isatty, Ctrl+C, Stop killing what the program
 // forked, keys typed while the program ends, output without end).
+#include "require.h"
 #include "studiofixture.h"
 
 #include <QClipboard>
@@ -178,8 +179,7 @@ bool TestTerminal::startProgram(const QString &pseudo)
 
 void TestTerminal::testOneKeyOnATerminal()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler");
     QVERIFY2(startProgram(QStringLiteral("GDebut\n    GCaractere c;\n    GCouleurTexte([rouge]);\n    GDeplaceCurseur(10, 3);\n"
                                          "    GAffiche(\"X\");\n    GCouleurTexte([grisC]);\n    GAffiche(\"\\npret\");\n    c = getch();\n"
                                          "    GAffiche(\"\\ntouche %c terminal %d %d\\n\", c, isatty(0), isatty(1));\nGFin\n")),
@@ -201,8 +201,7 @@ void TestTerminal::testOneKeyOnATerminal()
 
 void TestTerminal::testEndOfInput()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler");
     // Lines edited by the terminal (Backspace), then Ctrl+D ends the input.
     QVERIFY(startProgram(QStringLiteral("GDebut\n    GEntier n = 0;\n    GTantQue (getchar() != EOF)\n        n = n + 1;\n"
                                         "    GAffiche(\"lu [%entier]\\n\", n);\nGFin\n")));
@@ -217,8 +216,7 @@ void TestTerminal::testEndOfInput()
 
 void TestTerminal::testWindowSizeFollows()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler");
     QVERIFY(startProgram(QStringLiteral("#include <sys/ioctl.h>\nGDebut\n    struct winsize w;\n"
                                         "    ioctl(0, TIOCGWINSZ, &w);\n    GAffiche(\"avant %d %d\\n\", w.ws_row, w.ws_col);\n    GPause\n"
                                         "    ioctl(0, TIOCGWINSZ, &w);\n    GAffiche(\"apres %d %d\\n\", w.ws_row, w.ws_col);\nGFin\n")));
@@ -234,8 +232,7 @@ void TestTerminal::testWindowSizeFollows()
 
 void TestTerminal::testInterruptAndStop()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler");
     // Ctrl+C is the terminal's interrupt, not the window's Copy.
     QVERIFY(startProgram(QStringLiteral("GDebut GTantQue (1) {} GFin")));
     QTRY_VERIFY(m_console->hasFocus());
@@ -258,8 +255,7 @@ void TestTerminal::testInterruptAndStop()
 
 void TestTerminal::testExitWhileTyping()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler");
     QVERIFY(startProgram(QStringLiteral("GDebut\n    GAttend(300);\n    GAffiche(\"fini\\n\");\nGFin\n")));
     QSignalSpy finished(f.window->runner(), &Runner::finished);
     QTimer typing;
@@ -281,8 +277,7 @@ void TestTerminal::testExitWhileTyping()
 
 void TestTerminal::testOutputWithoutEnd()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty() && qEnvironmentVariableIsEmpty("CI"))
-        QSKIP("no C compiler");
+    QUENDORAK_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty(), "no C compiler");
     m_console->setScrollbackLimit(200);
     QVERIFY(startProgram(QStringLiteral("GDebut\n    GEntier i = 0;\n    GTantQue (1) {\n        GAffiche(\"ligne [%entier]\\n\", i);\n"
                                         "        i = i + 1;\n    }\nGFin\n")));

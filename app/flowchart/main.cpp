@@ -2,7 +2,6 @@
 // PDF. `quendorak flowchart` runs it, so that the command line's own start
 // does not load libclang and Qt's GUI module for every conversion.
 #include "chart.h"
-#include "codec.h"
 #include "input.h"
 #include "options.h"
 #include "paint.h"
@@ -83,20 +82,10 @@ int main(int argc, char **argv)
 
     const QString file = parser.positionalArguments().first();
     const QString name = paths::display(file);
-    const std::unique_ptr<Codec> codec = Codec::forName(parser.value(encoding));
-    if (!codec)
-        usageError(Text::tr("unknown encoding '%1'").arg(parser.value(encoding)));
-    const Input input = readFile(file);
-    if (!input.error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(name, input.error));
+    QString text;
+    if (!readPseudoCode(file, parser.value(encoding), name, &text))
         return Failure;
-    }
-    const Codec::Decoded decoded = codec->decode(input.bytes);
-    if (!decoded.error.isEmpty()) {
-        printError(Text::tr("%1: %2").arg(name, decoded.error));
-        return Failure;
-    }
-    QVector<fc::Chart> charts = fc::charts(decoded.text, name);
+    QVector<fc::Chart> charts = fc::charts(text, name);
     if (parser.isSet(function)) {
         const QString wanted = parser.value(function);
         charts.erase(std::remove_if(charts.begin(), charts.end(), [&](const fc::Chart &c) { return c.function != wanted; }),

@@ -3,14 +3,8 @@
 # Exits 77 (skipped) without Neovim outside CI.
 set -euo pipefail
 server="$1" here="$(cd "$(dirname "$0")" && pwd)"
-if ! command -v nvim >/dev/null; then
-    if [ "${CI:-}" = true ]; then
-        echo "Neovim is required in CI: apt-get install neovim" >&2
-        exit 1
-    fi
-    echo "skipped: nvim not found (apt-get install neovim)"
-    exit 77
-fi
+. "$(dirname "$0")/../toolchain/skip.sh"
+command -v nvim >/dev/null || skip_or_fail nvim neovim
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf 'GDebut\n    GAfficher("bonjour");\n    [s\n    GAffiche("[%%ent\nGFin\n' > "$work/prog.txt"
