@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -32,16 +34,35 @@ struct Outcome {
     QStringList messages; // already formatted, in order
     qsizetype warnings = 0;
     QByteArray toStdout;
+    // An output written whole but not yet committed: its failure, if any,
+    // is the last message.
+    std::unique_ptr<OutputStream> pending;
+    QString pendingName;
 };
 
-Outcome convertOne(const Job &job, const Codec &codec, const Options &options, int threads)
+// Commits the outcome's pending output: only then is it reported written.
+void settle(Outcome &outcome)
+{
+    if (!outcome.pending)
+        return;
+    const QString error = outcome.pending->commit();
+    outcome.pending.reset();
+    if (!error.isEmpty()) {
+        outcome.ok = false;
+        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(outcome.pendingName), error);
+    }
+}
+
+// With `defer`, a written output is left pending in the outcome for the
+// caller to settle.
+Outcome convertOne(const Job &job, const Codec &codec, const Options &options, int threads, bool defer)
 {
     const bool strict = options.strict, quiet = options.quiet;
     Outcome outcome;
     auto fail = [&](const QString &why) {
         outcome.ok = false;
         outcome.messages << QStringLiteral("%1: %2").arg(job.name(), why);
-        return outcome;
+        return std::move(outcome);
     };
     if (!job.refusal.isEmpty())
         return fail(job.refusal);
@@ -58,40 +79,46 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options, i
     if (!converted.error.isEmpty())
         return fail(converted.error);
 
+    const bool toFile = !job.output.isEmpty();
+    const auto write = [&] {
+        outcome.pending = std::make_unique<OutputStream>(job.output);
+        outcome.pendingName = job.output;
+        outcome.pending->write(converted.output);
+        converted.output = QByteArray();
+        if (defer)
+            outcome.pending->setAside();
+        else
+            settle(outcome);
+    };
     // Without --strict the output is written while the warnings of a large
     // text are still being looked for; with it, they decide whether it is.
-    QString writeError;
-    const bool toFile = !job.output.isEmpty();
     if (!strict && toFile)
-        writeError = writeOutput(job.output, converted.output);
+        write();
     const Warnings &found = converted.warnings();
     outcome.warnings = found.total;
-    outcome.messages << found.shown;
+    // Any failure to write comes after the warnings.
+    const QStringList writeFailure = outcome.messages;
+    outcome.messages = found.shown;
     if (!quiet && found.total > found.shown.size())
         outcome.messages << Text::tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.shown.size());
+    outcome.messages << writeFailure;
     if (strict && outcome.warnings > 0)
         return fail(Text::tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
 
-    if (!toFile) {
+    if (!toFile)
         outcome.toStdout = std::move(converted.output);
-        return outcome;
-    }
-    if (strict)
-        writeError = writeOutput(job.output, converted.output);
-    if (!writeError.isEmpty()) {
-        outcome.ok = false;
-        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(job.output), writeError);
-    }
+    else if (strict)
+        write();
     return outcome;
 }
 
 // One input, with running out of memory reported as that input's failure:
 // nothing is written for it, and the other inputs go on.
 // `threads` may convert its text at once.
-Outcome runOne(const Job &job, const Codec &codec, const Options &options, int threads = 1)
+Outcome runOne(const Job &job, const Codec &codec, const Options &options, int threads = 1, bool defer = false)
 {
     try {
-        return convertOne(job, codec, options, threads);
+        return convertOne(job, codec, options, threads, defer);
     } catch (const std::bad_alloc &) {
         Outcome outcome;
         outcome.ok = false;
@@ -115,7 +142,7 @@ public:
         ++m_done;
         while (m_next < m_outcomes.size() && m_outcomes[m_next].finished) {
             print(m_outcomes[m_next]);
-            m_outcomes[m_next] = Outcome {true, true, {}, 0, {}}; // release its texts
+            m_outcomes[m_next] = Outcome {true, true, {}, 0, {}, {}, {}}; // release its texts
             ++m_next;
         }
         if (m_progress) {
@@ -184,11 +211,25 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
     } else {
         // Each thread takes the next input until none is left; the calling
         // thread is one of them, so the batch ends even when no other
-        // thread can be started.
+        // thread can be started. Its written outputs are synced a group at
+        // a time, and reported once synced.
         std::atomic<std::size_t> next {0};
+        const std::size_t group = std::size_t(outputsSyncedTogether(threads));
         runOnThreads(threads, [&] {
-            for (std::size_t i; (i = next++) < jobs.size();)
-                reporter.finished(i, runOne(jobs[i], codec, options));
+            std::vector<std::pair<std::size_t, Outcome>> held;
+            const auto release = [&] {
+                for (auto &h : held) {
+                    settle(h.second);
+                    reporter.finished(h.first, std::move(h.second));
+                }
+                held.clear();
+            };
+            for (std::size_t i; (i = next++) < jobs.size();) {
+                held.emplace_back(i, runOne(jobs[i], codec, options, 1, group > 1));
+                if (held.size() >= group)
+                    release();
+            }
+            release();
         });
     }
     const int status = reporter.status();

@@ -36,6 +36,8 @@ bool OutputStream::failed() const
     return !d->ok;
 }
 
+void OutputStream::setAside() {}
+
 void OutputStream::rewind()
 {
     if (d->ok && (!d->file.seek(0) || !d->file.resize(0)))
@@ -299,7 +301,9 @@ void OutputStream::Private::open()
 
 QString OutputStream::Private::commitReplace()
 {
-    if (::fsync(fd) != 0) {
+    if (fd < 0)
+        fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY); // set aside: fsync needs a descriptor
+    if (fd < 0 || ::fsync(fd) != 0) {
         const int e = errno;
         fail(e);
         return cannotWrite(e);
@@ -370,6 +374,16 @@ void OutputStream::write(const char *bytes, qsizetype size)
 bool OutputStream::failed() const
 {
     return d->mode == Private::Mode::Failed;
+}
+
+void OutputStream::setAside()
+{
+    if (d->mode != Private::Mode::Replace || d->fd < 0)
+        return;
+    const int closing = ::close(d->fd);
+    d->fd = -1;
+    if (closing != 0)
+        d->fail(errno);
 }
 
 void OutputStream::rewind()

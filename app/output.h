@@ -39,6 +39,11 @@ public:
     // Starts over from an empty output.
     void rewind();
 
+    // Closes a file being replaced once everything is written (the disk has
+    // been handed its bytes already), so that a batch may hold many written
+    // outputs and sync them together; commit() opens it again to sync it.
+    void setAside();
+
     // Makes the output durable and puts it in place: empty on success, else
     // the reason, with the system's wording.
     QString commit();
