@@ -27,6 +27,11 @@
 
 namespace {
 
+// The outputs of a batch written before they are synced together: every
+// temporary file stays registered for removal on a signal (temporaries.cpp
+// has room for 4096).
+constexpr std::size_t outputsSyncedTogether = 2048;
+
 
 struct Outcome {
     bool ok = true;
@@ -209,28 +214,29 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
         for (std::size_t i = 0; i < jobs.size(); ++i)
             reporter.finished(i, runOne(jobs[i], codec, options, perJob));
     } else {
-        // Each thread takes the next input until none is left; the calling
-        // thread is one of them, so the batch ends even when no other
-        // thread can be started. Its written outputs are synced a group at
-        // a time, and reported once synced.
-        std::atomic<std::size_t> next {0};
-        const std::size_t group = std::size_t(outputsSyncedTogether(threads));
-        runOnThreads(threads, [&] {
-            std::vector<std::pair<std::size_t, Outcome>> held;
-            const auto release = [&] {
-                for (auto &h : held) {
-                    settle(h.second);
-                    reporter.finished(h.first, std::move(h.second));
+        // In rounds: the round's inputs are converted and their outputs
+        // written on every thread, then synced and put in place on every
+        // thread, each reported once it is on disk. Written first and synced
+        // together, the files share the metadata blocks that each fsync
+        // would otherwise write again. Each thread takes the next job until
+        // none is left; the calling thread is one of them, so the batch ends
+        // even when no other thread can be started.
+        std::vector<Outcome> held(std::min(outputsSyncedTogether, jobs.size()));
+        for (std::size_t first = 0; first < jobs.size(); first += held.size()) {
+            const std::size_t count = std::min(held.size(), jobs.size() - first);
+            std::atomic<std::size_t> next {0};
+            runOnThreads(threads, [&] {
+                for (std::size_t k; (k = next++) < count;)
+                    held[k] = runOne(jobs[first + k], codec, options, 1, true);
+            });
+            next = 0;
+            runOnThreads(threads, [&] {
+                for (std::size_t k; (k = next++) < count;) {
+                    settle(held[k]);
+                    reporter.finished(first + k, std::move(held[k]));
                 }
-                held.clear();
-            };
-            for (std::size_t i; (i = next++) < jobs.size();) {
-                held.emplace_back(i, runOne(jobs[i], codec, options, 1, group > 1));
-                if (held.size() >= group)
-                    release();
-            }
-            release();
-        });
+            });
+        }
     }
     const int status = reporter.status();
     if (reporter.warnings() > 0 && !options.quiet)

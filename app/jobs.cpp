@@ -87,11 +87,3 @@ int allowedJobs(int requested, std::size_t jobCount)
         allowed = std::min(allowed, requested);
     return std::max(1, std::min<int>(allowed, int(std::min<std::size_t>(jobCount, 1 << 20))));
 }
-
-int outputsSyncedTogether(int threads)
-{
-    // Every temporary file stays registered for removal on a signal
-    // (temporaries.h has room for 4096); the written ones are closed until
-    // synced.
-    return threads <= 1 ? 1 : std::max(1, std::min(256, 3072 / threads));
-}

@@ -27,11 +27,3 @@ void refuseOutputsThatAreInputs(std::vector<Job> &jobs);
 // How many conversions may run at once: what was asked, at most the number
 // of cores and what the open-file limit leaves room for.
 int allowedJobs(int requested, std::size_t jobCount);
-
-// How many outputs one of `threads` threads of a batch writes before it
-// syncs them one after the other: written first, each handed to the disk as
-// it is written, they are synced together, sharing the metadata blocks
-// (and journal commits) each fsync would otherwise write again. One with a
-// single thread: each output is durable and in place before the next
-// conversion starts.
-int outputsSyncedTogether(int threads);
