@@ -32,6 +32,9 @@ namespace {
 // has room for 4096).
 constexpr std::size_t outputsSyncedTogether = 2048;
 
+// Inputs from this size are decoded, converted and written piece by piece.
+constexpr qsizetype streamedFrom = 2 * 1024 * 1024;
+
 
 struct Outcome {
     bool ok = true;
@@ -72,24 +75,39 @@ Outcome convertOne(const Job &job, const Codec &codec, const Options &options, i
     if (!job.refusal.isEmpty())
         return fail(job.refusal);
 
-    Input in = job.input == QLatin1String("-") ? readStdin(options.maxInputSize) : readFile(job.input, options.maxInputSize);
-    if (in.tooLarge)
-        return fail(Text::tr("%1; --max-input-size SIZE sets another").arg(in.error));
-    if (!in.error.isEmpty())
-        return fail(in.error);
-
     // Quiet and not strict: no one will see or count the warnings.
     const WarningRequest request{job.name(), options.disabledWarnings, quiet ? 0 : 1000};
-    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet ? &request : nullptr, threads);
-    if (!converted.error.isEmpty())
-        return fail(converted.error);
+    const WarningRequest *asked = strict || !quiet ? &request : nullptr;
+    // A large file written to a file is decoded, converted and written
+    // piece by piece; anything else, or a file that only reading it whole
+    // can answer for, is read whole.
+    DecodedFile file;
+    if (!job.output.isEmpty() && job.input != QLatin1String("-"))
+        file = decodeFileInPieces(job.input, codec, options.maxInputSize, streamedFrom);
+    Converted converted;
+    if (file.decoded) {
+        converted = convertAndStream(std::move(file.text), file.bom, codec, asked, threads, job.output);
+    } else {
+        Input in = job.input == QLatin1String("-") ? readStdin(options.maxInputSize) : readFile(job.input, options.maxInputSize);
+        if (in.tooLarge)
+            return fail(Text::tr("%1; --max-input-size SIZE sets another").arg(in.error));
+        if (!in.error.isEmpty())
+            return fail(in.error);
+        converted = convertBytes(std::move(in.bytes), codec, asked, threads);
+        if (!converted.error.isEmpty())
+            return fail(converted.error);
+    }
 
     const bool toFile = !job.output.isEmpty();
     const auto write = [&] {
-        outcome.pending = std::make_unique<OutputStream>(job.output);
+        if (converted.written) {
+            outcome.pending = std::move(converted.written);
+        } else {
+            outcome.pending = std::make_unique<OutputStream>(job.output);
+            outcome.pending->write(converted.output);
+            converted.output = QByteArray();
+        }
         outcome.pendingName = job.output;
-        outcome.pending->write(converted.output);
-        converted.output = QByteArray();
         if (defer)
             outcome.pending->setAside();
         else

@@ -83,11 +83,22 @@ QString cannotWrite(int error)
     return Text::tr("cannot write: %1").arg(paths::errorText(error));
 }
 
-// Writes in slices; with `handOver` each written slice of a file being
-// made (`written` bytes into it so far) is handed to the disk at once, so
-// that the fsync after the last one has little left to wait for. False
-// with errno set.
-bool writeAll(int fd, const char *p, qsizetype left, bool handOver = false, qint64 written = 0)
+// Starts writing `size` bytes of a file being made from `from` to the disk,
+// so that the fsync after the last ones has little left to wait for.
+void handOver(int fd, qint64 from, qint64 size)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (size > 0)
+        ::sync_file_range(fd, from, size, SYNC_FILE_RANGE_WRITE); // a hint: failure changes nothing
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(from);
+    Q_UNUSED(size);
+#endif
+}
+
+// Writes in slices. False with errno set.
+bool writeAll(int fd, const char *p, qsizetype left)
 {
     constexpr qsizetype slice = 8 * 1024 * 1024;
     while (left > 0) {
@@ -99,15 +110,8 @@ bool writeAll(int fd, const char *p, qsizetype left, bool handOver = false, qint
                 errno = EIO;
             return false;
         }
-#ifdef SYNC_FILE_RANGE_WRITE
-        if (handOver)
-            ::sync_file_range(fd, written, n, SYNC_FILE_RANGE_WRITE); // a hint: failure changes nothing
-#else
-        Q_UNUSED(handOver);
-#endif
         p += n;
         left -= n;
-        written += n;
     }
     return true;
 }
@@ -222,7 +226,7 @@ struct OutputStream::Private {
     // Replace
     QByteArray temp;
     int fd = -1, slot = -1;
-    qint64 written = 0;
+    qint64 written = 0, handedOver = 0;
     // Descriptor, Device, InPlace
     QByteArray collected;
 
@@ -366,9 +370,14 @@ void OutputStream::write(const char *bytes, qsizetype size)
         d->collected.append(bytes, size);
         return;
     }
-    if (!writeAll(d->fd, bytes, size, true, d->written))
+    if (!writeAll(d->fd, bytes, size))
         return d->fail(errno);
     d->written += size;
+    // In slices of 8 MB: the disk is given large writes.
+    if (d->written - d->handedOver >= 8 << 20) {
+        handOver(d->fd, d->handedOver, d->written - d->handedOver);
+        d->handedOver = d->written;
+    }
 }
 
 bool OutputStream::failed() const
@@ -380,6 +389,7 @@ void OutputStream::setAside()
 {
     if (d->mode != Private::Mode::Replace || d->fd < 0)
         return;
+    handOver(d->fd, d->handedOver, d->written - d->handedOver);
     const int closing = ::close(d->fd);
     d->fd = -1;
     if (closing != 0)
@@ -391,7 +401,7 @@ void OutputStream::rewind()
     d->collected.clear();
     if (d->mode == Private::Mode::Replace && (::ftruncate(d->fd, 0) != 0 || ::lseek(d->fd, 0, SEEK_SET) != 0))
         return d->fail(errno);
-    d->written = 0;
+    d->written = d->handedOver = 0;
 }
 
 QString OutputStream::commit()

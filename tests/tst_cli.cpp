@@ -332,13 +332,14 @@ void TestCli::testStrictAndWarnings()
 }
 
 // Under an address-space limit, the input whose expansion cannot fit fails
-// with "out of memory" and nothing written; the other one is converted.
+// with "out of memory" and nothing written; the other one is converted. The
+// large input is one word: no piece of it converts alone.
 void TestCli::testOutOfMemory()
 {
 #ifdef QUENDORAK_UNDER_SANITIZER
     QSKIP("address-space limits do not work under sanitizers");
 #else
-    writeFile(path(QStringLiteral("big.txt")), QByteArray("GDebut\n").repeated(4000000)); // 28 MB, ~0.8 GB of C
+    writeFile(path(QStringLiteral("big.txt")), QByteArray("GDebut").repeated(4000000)); // 24 MB, ~0.8 GB of C
     writeFile(path(QStringLiteral("small.txt")), "GPause\n");
     QProcess p;
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -v 600000 && exec \"$0\" \"$@\""),
