@@ -1,5 +1,6 @@
 // The quendorak binary, run as a user would: inputs and outputs, exit codes,
 // encodings, line breaks, diagnostics and refusals.
+#include "files.h"
 #include "language.h"
 #include "require.h"
 #include "sanitizer.h"
@@ -31,19 +32,6 @@ Run quendorak(const QStringList &args, const QByteArray &input = {}, const QStri
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 const QByteArray frame = "#include <stdio.h>\n#include <stdlib.h>\n#include <windows.h>\n\nint main(int argc, char *argv[])\n{";
