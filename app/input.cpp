@@ -183,7 +183,8 @@ DecodedFile decodeFileInPieces(const QString &name, const Codec &codec, qint64 l
     }
     qint64 total = 0;
     while (ok) {
-        const ssize_t n = ::read(fd, bytes.data(), std::size_t(bytes.size()));
+        // The first piece holds at least the four bytes a mark may take.
+        const ssize_t n = ::read(fd, bytes.data(), std::size_t(decoder ? std::max<qsizetype>(chunk, 1) : bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -180,7 +180,7 @@ bool convertAndWriteInPieces(QStringView text, const Codec &codec, const QByteAr
     // order, and hold more memory, for no gain (measured on 15 cores).
     threads = std::clamp(threads, 1, 4);
     if (pieceSize <= 0)
-        pieceSize = std::clamp<qsizetype>(text.size() / (8 * threads), 64 * 1024, 512 * 1024);
+        pieceSize = std::clamp<qsizetype>(text.size() / (8 * threads), 64 * 1024, 256 * 1024);
     if (!codec.decodesInPieces(bom)) { // an encoding whose pieces do not encode alone
         const QString whole = convertedText(text.toString());
         return sink(allLineBreaksCrlf(text) ? codec.encodeCrlf(whole, bom) : codec.encode(whole, bom));
