@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -38,7 +39,7 @@ public:
             return;
         if (m_start.size() < utf8Bom.size() && !m_started) {
             // The mark is looked for in the first three bytes, however they come.
-            const qsizetype take = std::min(size, utf8Bom.size() - m_start.size());
+            const qsizetype take = std::min<qsizetype>(size, utf8Bom.size() - m_start.size());
             m_start.append(bytes, take);
             bytes += take;
             size -= take;
