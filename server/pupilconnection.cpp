@@ -41,6 +41,7 @@ PupilConnection::PupilConnection(std::unique_ptr<QWebSocket> socket_, QString pu
         emit closed();
     });
     second.start();
+    lastMessage.start();
     text = store.program(pupil);
     send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("name"), store.pupilName(pupil)},
           {QStringLiteral("text"), text}, {QStringLiteral("vocabulary"), vocabulary()}});
@@ -79,8 +80,15 @@ void PupilConnection::error(const QString &text)
     send({{QStringLiteral("type"), QStringLiteral("error")}, {QStringLiteral("message"), text}});
 }
 
+void PupilConnection::endSession()
+{
+    save();
+    socket->close(QWebSocketProtocol::CloseCode(sessionEndedCode), ServeText::tr("your session is over: enter your name again"));
+}
+
 void PupilConnection::received(const QString &message)
 {
+    lastMessage.restart();
     if (second.elapsed() >= 1000) {
         second.restart();
         messagesThisSecond = 0;

@@ -34,6 +34,12 @@ public:
     ~PupilConnection() override;
     // Writes the program if it changed since it was last saved.
     void save();
+    // Milliseconds since the page last sent anything.
+    qint64 idle() const { return lastMessage.elapsed(); }
+    // Saves and closes the socket with sessionEndedCode: the session is over
+    // (logged out, or unused too long), the page goes back to its join form.
+    void endSession();
+    static constexpr int sessionEndedCode = 4001;
 
 signals:
     void closed();
@@ -59,6 +65,7 @@ private:
     // At most this many messages a second; past them, an error and nothing done.
     int messagesThisSecond = 0;
     QElapsedTimer second;
+    QElapsedTimer lastMessage;
 };
 
 } // namespace quendorak::serve

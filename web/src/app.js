@@ -5,6 +5,7 @@ import { t, translatePage, postJson } from './i18n.js';
 import { createEditors, setVocabulary, setText, showDiagnostics } from './editor.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
+import { sessionEnded, setupLogout, unsentText } from './logout.js';
 
 const $ = (id) => document.getElementById(id);
 let socket = null;
@@ -60,6 +61,7 @@ function received(event) {
       $('who').textContent = m.name;
       setVocabulary(editors.editor, m.vocabulary);
       if (editors.editor.state.doc.toString() !== m.text) setText(editors.editor, m.text, 'load');
+      { const unsent = unsentText(m.name, m.text); if (unsent !== null) setText(editors.editor, unsent, 'input'); }
       break;
     case 'preview':
       setText(editors.preview, m.c, 'load');
@@ -86,7 +88,9 @@ function connect() {
   socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
   socket.binaryType = 'arraybuffer';
   socket.onmessage = received;
-  socket.onclose = () => { setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
+  socket.onclose = (e) => {
+    if (sessionEnded(e, $('who').textContent, editors.editor.state.doc.toString())) return;
+    setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
 }
 
 function run() {
@@ -125,6 +129,7 @@ function startWork(name) {
   $('stop').onclick = stop;
   $('download').onclick = () => { location.href = '/api/download'; };
   $('upload').onchange = (e) => { if (e.target.files[0]) upload(e.target.files[0]); e.target.value = ''; };
+  setupLogout($('logout'), '/api/logout', () => { clearTimeout(editTimer); send({ type: 'edit', text: editors.editor.state.doc.toString() }); });
   $('upload-label').onkeydown = (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('upload').click(); } };
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F5' && !e.shiftKey) { e.preventDefault(); run(); }
@@ -144,6 +149,7 @@ async function main() {
   const me = await (await fetch('/api/me')).json();
   if (me.name) { startWork(me.name); return; }
   $('join').hidden = false;
+  if (me.sessionEnded) $('join-error').textContent = t('sessionEnded');
   $('join-code-label').hidden = !me.codeNeeded;
   $('join-name').focus();
   $('join-form').onsubmit = async (e) => {
