@@ -1,6 +1,7 @@
 #include "classserver.h"
 #include "access.h"
 #include "boundedsocket.h"
+#include "languages.h"
 #include "pupilconnection.h"
 #include "servetext.h"
 
@@ -184,6 +185,7 @@ void ClassServer::routePages()
 void ClassServer::routePupils()
 {
     http.route(QStringLiteral("/api/me"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         const QString pupil = pupilOf(request);
         QJsonObject me{{QStringLiteral("codeNeeded"), !options.classCode.isEmpty()}};
         if (!pupil.isEmpty())
@@ -193,6 +195,7 @@ void ClassServer::routePupils()
         return QHttpServerResponse(me);
     });
     http.route(QStringLiteral("/api/join"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
         if (!readBody(request, &body, &refusal))
@@ -211,6 +214,7 @@ void ClassServer::routePupils()
         return ok;
     });
     http.route(QStringLiteral("/api/download"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         const QString pupil = pupilOf(request);
         if (pupil.isEmpty())
             return failure(ServeText::tr("join the class first"), Status::Unauthorized);
@@ -224,6 +228,7 @@ void ClassServer::routePupils()
 void ClassServer::routeTeacher()
 {
     http.route(QStringLiteral("/api/teacher/login"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
         if (!readBody(request, &body, &refusal))
@@ -238,6 +243,7 @@ void ClassServer::routeTeacher()
         return ok;
     });
     http.route(QStringLiteral("/api/teacher/pupils"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         saveAll();
@@ -252,6 +258,7 @@ void ClassServer::routeTeacher()
                                                {QStringLiteral("waiting"), queue.waitingCount()}});
     });
     http.route(QStringLiteral("/api/teacher/program"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         const QString id = request.query().queryItemValue(QStringLiteral("id"));
@@ -260,6 +267,7 @@ void ClassServer::routeTeacher()
         return QHttpServerResponse(QJsonObject{{QStringLiteral("name"), store.pupilName(id)}, {QStringLiteral("text"), store.program(id)}});
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         QJsonObject body;
@@ -273,11 +281,13 @@ void ClassServer::routeTeacher()
         return QHttpServerResponse(grading.state());
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         return QHttpServerResponse(grading.state());
     });
     http.route(QStringLiteral("/api/teacher/report.html"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         return QHttpServerResponse("text/html; charset=utf-8", grading.html());
@@ -295,6 +305,7 @@ void ClassServer::acceptWebSockets()
     connect(&http, &QHttpServer::newWebSocketConnection, this, [this] {
         while (http.hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> socket = http.nextPendingWebSocketConnection();
+            const LanguageScope scope(translator(languageOf(socket->request())));
             const QNetworkRequest handshake = socket->request();
             const QByteArray token = cookie(handshake.rawHeader("Cookie"), pupilCookie);
             const QString who = sessions.who(token);

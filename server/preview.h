@@ -7,9 +7,12 @@
 #include <QJsonObject>
 #include <QString>
 
+class QTranslator;
+
 namespace quendorak::serve {
 
-QJsonObject preview(const QString &pseudo);
+// The diagnostics in `language` (see diagnose()); nullptr: the application's.
+QJsonObject preview(const QString &pseudo, const QTranslator *language = nullptr);
 QJsonArray vocabulary();
 
 } // namespace quendorak::serve

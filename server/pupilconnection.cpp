@@ -1,4 +1,5 @@
 #include "pupilconnection.h"
+#include "languages.h"
 #include "preview.h"
 #include "programrun.h"
 #include "servetext.h"
@@ -26,14 +27,18 @@ int dimension(const QJsonObject &message, const char *key, int fallback)
 PupilConnection::PupilConnection(std::unique_ptr<QWebSocket> socket_, QString pupil_, Store &store_, RunQueue &queue_,
                                  RateLimit &runs_, QString bubblewrap_, QObject *parent)
     : QObject(parent), socket(std::move(socket_)), pupil(std::move(pupil_)), store(store_), queue(queue_), runs(runs_),
-      bubblewrap(std::move(bubblewrap_))
+      bubblewrap(std::move(bubblewrap_)), language(translator(languageOf(socket->request())))
 {
+    const LanguageScope scope(language);
     socket->setParent(nullptr);
     socket->setMaxAllowedIncomingMessageSize(largestMessage);
     socket->setMaxAllowedIncomingFrameSize(largestMessage);
     autosave.setSingleShot(true);
     autosave.setInterval(autosaveDelay);
-    connect(&autosave, &QTimer::timeout, this, &PupilConnection::save);
+    connect(&autosave, &QTimer::timeout, this, [this] {
+        const LanguageScope scope(language);
+        save();
+    });
     connect(socket.get(), &QWebSocket::textMessageReceived, this, &PupilConnection::received);
     connect(socket.get(), &QWebSocket::binaryMessageReceived, this, [this] { error(ServeText::tr("unexpected binary message")); });
     connect(socket.get(), &QWebSocket::disconnected, this, [this] {
@@ -45,7 +50,7 @@ PupilConnection::PupilConnection(std::unique_ptr<QWebSocket> socket_, QString pu
     text = store.program(pupil);
     send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("name"), store.pupilName(pupil)},
           {QStringLiteral("text"), text}, {QStringLiteral("vocabulary"), vocabulary()}});
-    send(preview(text));
+    send(preview(text, language));
 }
 
 PupilConnection::~PupilConnection()
@@ -82,12 +87,14 @@ void PupilConnection::error(const QString &text)
 
 void PupilConnection::endSession()
 {
+    const LanguageScope scope(language);
     save();
     socket->close(QWebSocketProtocol::CloseCode(sessionEndedCode), ServeText::tr("your session is over: enter your name again"));
 }
 
 void PupilConnection::received(const QString &message)
 {
+    const LanguageScope scope(language);
     lastMessage.restart();
     if (second.elapsed() >= 1000) {
         second.restart();
@@ -148,7 +155,7 @@ void PupilConnection::edit(const QString &newText)
         dirty = true;
         autosave.start();
     }
-    send(preview(text));
+    send(preview(text, language));
 }
 
 void PupilConnection::startRun(int columns, int rows)

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QTranslator;
 class QWebSocket;
 
 namespace quendorak::serve {
@@ -66,6 +67,9 @@ private:
     int messagesThisSecond = 0;
     QElapsedTimer second;
     QElapsedTimer lastMessage;
+    // The page's language (its "lang" when it connected), for the
+    // diagnostics and every message to it.
+    const QTranslator *language;
 };
 
 } // namespace quendorak::serve

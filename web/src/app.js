@@ -1,7 +1,7 @@
 // The pupil's page: join, write, see the C and the problems, run the
 // program in the terminal. Everything is computed by the server.
 import './app.css';
-import { t, translatePage, postJson } from './i18n.js';
+import { t, translatePage, postJson, language } from './i18n.js';
 import { createEditors, setVocabulary, setText, showDiagnostics } from './editor.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
@@ -85,7 +85,7 @@ function received(event) {
 }
 
 function connect() {
-  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
+  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws?lang=${language}`);
   socket.binaryType = 'arraybuffer';
   socket.onmessage = received;
   socket.onclose = (e) => {

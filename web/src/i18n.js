@@ -49,8 +49,10 @@ export function translatePage() {
   for (const e of document.querySelectorAll('[data-title]')) e.title = t(e.dataset.title);
 }
 
+// The server answers in the page's language.
 export async function postJson(url, body) {
-  const reply = await fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  const headers = { 'Content-Type': 'application/json', 'Accept-Language': language };
+  const reply = await fetch(url, { method: 'POST', headers, body: JSON.stringify(body) });
   const data = await reply.json().catch(() => ({}));
   return { ok: reply.ok, data };
 }

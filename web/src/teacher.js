@@ -1,13 +1,13 @@
 // The teacher's page: the pupils, any pupil's program (read-only), and the
 // class graded against an exercise's cases by the server's checker.
-import { t, postJson } from './i18n.js';
+import { t, postJson, language } from './i18n.js';
 import { setupLogout } from './logout.js';
 
 const $ = (id) => document.getElementById(id);
 const status = (text) => { $('teacher-status').textContent = text; };
 
 async function getJson(url) {
-  const reply = await fetch(url);
+  const reply = await fetch(url, { headers: { 'Accept-Language': language } });
   return { ok: reply.ok, status: reply.status, data: await reply.json().catch(() => ({})) };
 }
 
