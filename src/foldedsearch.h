@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string_view>
 
-
 namespace quendorak {
 
 // Qt's case folding, restricted to what can meet an ASCII word: ASCII
@@ -90,7 +89,7 @@ struct FoldedWords {
     bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base, std::size_t n) const
     {
         for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
-            if (wordAt(k, s, base + std::size_t(__builtin_ctz(mask)) / 2, n))
+            if (wordAt(k, s, base + std::size_t(lowestBit(mask)) / 2, n))
                 return true;
         return false;
     }

@@ -104,7 +104,7 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
     for (; at + 16 <= n; at += 16) {
         const unsigned outside = ~(members(at) | members(at + 8) << 16);
         if (outside != 0)
-            return at + std::size_t(__builtin_ctz(outside)) / 2;
+            return at + std::size_t(lowestBit(outside)) / 2;
     }
 #endif
     while (at < n && inPattern(s[at]))

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string_view>
 
-
 namespace quendorak {
 
 // The ASCII characters that appear in some pattern, and those that start one.
