@@ -45,6 +45,13 @@ def see_completion(wait, content):
     content.send_keys('G')
     wait.until(lambda d: 'GAffiche' in d.find_element(By.CSS_SELECTOR, '.cm-tooltip-autocomplete').text)
     content.send_keys(Keys.ESCAPE, Keys.BACKSPACE)
+    # A marker: the "]" CodeMirror closed is taken in, not doubled.
+    content.send_keys('[s')
+    wait.until(lambda d: '[si]' in d.find_element(By.CSS_SELECTOR, '.cm-tooltip-autocomplete').text)
+    content.send_keys(Keys.ENTER)
+    wait.until(lambda d: content.text == '[si]')
+    content.send_keys(Keys.CONTROL, 'a')
+    content.send_keys(Keys.DELETE)
 
 
 def see_hover(driver, wait):

@@ -4,7 +4,7 @@
 // a message about the editor's text as the server holds it, and says
 // whether it could be sent; `answered(m)` takes the server's answers.
 import { hoverTooltip } from '@codemirror/view';
-import { autocompletion } from '@codemirror/autocomplete';
+import { autocompletion, insertCompletionText, pickedCompletion } from '@codemirror/autocomplete';
 import { keywordMarker } from 'quendorak-vocabulary';
 
 const waiting = new Map();
@@ -55,15 +55,24 @@ function hover(ask) {
 
 function completion(ask) {
   return autocompletion({ override: [async (context) => {
-    // Typing asks only after the keyword marker or a "[": the server says
-    // what, if anything, fits there.
-    const run = context.matchBefore(/\S+/);
-    if (!context.explicit && !(run && (run.text.includes(keywordMarker) || run.text.includes('[')))) return null;
+    // Typing asks only in a word holding the keyword marker or after a "[",
+    // so that not every key sends the text: the server says what fits.
+    const word = context.matchBefore(/[A-Za-z%]*/) || { from: context.pos, text: '' };
+    const opened = word.from > 0 && context.state.sliceDoc(word.from - 1, word.from) === '[';
+    if (!context.explicit && !word.text.includes(keywordMarker) && !opened) return null;
     const m = await question(ask, { type: 'complete', offset: context.pos, typed: !context.explicit });
     if (!m || !Array.isArray(m.items) || !m.items.length || context.aborted) return null;
+    // The list is filtered on what is typed before the cursor; the edit also
+    // takes in what the server's range holds after it (a marker's "]"), if
+    // it is still there.
+    const tail = context.state.sliceDoc(context.pos, Math.max(m.to, context.pos));
+    const apply = (view, completion, from, to) => {
+      const end = view.state.sliceDoc(to, to + tail.length) === tail ? to + tail.length : to;
+      view.dispatch({ ...insertCompletionText(view.state, completion.label, from, end), annotations: pickedCompletion.of(completion) });
+    };
     return {
-      from: m.from, to: m.to, validFor: /^[A-Za-z%\]]*$/,
-      options: m.items.map((item) => ({ label: item.text, displayLabel: item.label, apply: item.text,
+      from: m.from, validFor: /^[A-Za-z%]*$/,
+      options: m.items.map((item) => ({ label: item.text, displayLabel: item.label, apply,
         detail: item.detail, info: item.info, type: item.keyword ? 'keyword' : 'constant' })),
     };
   }] });
