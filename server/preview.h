@@ -1,6 +1,5 @@
 // What the page shows beside the editor: the C and the diagnostics with
-// their fixes, from the same libraries as the command line; and the
-// vocabulary for highlighting, hover and completion.
+// their fixes, from the same libraries as the command line.
 #pragma once
 
 #include <QJsonArray>
@@ -13,6 +12,5 @@ namespace quendorak::serve {
 
 // The diagnostics in `language` (see diagnose()); nullptr: the application's.
 QJsonObject preview(const QString &pseudo, const QTranslator *language = nullptr);
-QJsonArray vocabulary();
 
 } // namespace quendorak::serve

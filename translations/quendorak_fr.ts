@@ -2568,6 +2568,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <source>your session is over: enter your name again</source>
         <translation>votre session est terminée : entrez de nouveau votre nom</translation>
     </message>
+    <message>
+        <source>the position is not in the program</source>
+        <translation>la position n&apos;est pas dans le programme</translation>
+    </message>
 </context>
 <context>
     <name>quendorak::run::TerminalProgram</name>
