@@ -4,8 +4,7 @@
 // may each have their own at once. No message uses %n.
 #pragma once
 
-#include <QCoreApplication>
-#include <QTranslator>
+#include "vocabularytext.h"
 
 namespace quendorak {
 
@@ -16,10 +15,7 @@ public:
 
     QString translate(const char *context, const char *source, const char *disambiguation = nullptr, int n = -1) const
     {
-        if (!m_translator)
-            return QCoreApplication::translate(context, source, disambiguation, n);
-        const QString translated = m_translator->translate(context, source, disambiguation, n);
-        return translated.isEmpty() ? QString::fromUtf8(source) : translated;
+        return vocabulary::translated(m_translator, context, source, disambiguation, n);
     }
 
 private:

@@ -2,6 +2,8 @@
 #include "access.h"
 #include "servetext.h"
 
+#include "vocabularytext.h"
+
 #include <QHttpServerRequest>
 #include <QNetworkRequest>
 #include <QTranslator>
@@ -17,10 +19,7 @@ thread_local const QTranslator *current = nullptr;
 
 QString ServeText::tr(const char *source, const char *disambiguation, int n)
 {
-    if (!current)
-        return QCoreApplication::translate("quendorak", source, disambiguation, n);
-    const QString translated = current->translate("quendorak", source, disambiguation, n);
-    return translated.isEmpty() ? QString::fromUtf8(source) : translated;
+    return vocabulary::translated(current, "quendorak", source, disambiguation, n);
 }
 
 LanguageScope::LanguageScope(const QTranslator *translator)

@@ -134,7 +134,7 @@ void PupilConnection::handle(const QJsonObject &message)
         if (program)
             program->resize(dimension(message, "columns", 80), dimension(message, "rows", 24));
     } else if (type == QLatin1String("hover") || type == QLatin1String("complete")) {
-        send(languageAnswer(text, message));
+        send(languageAnswer(text, message, language));
     } else if (type == QLatin1String("stop")) {
         if (program) {
             program->stop(); // its slot is given back when it has ended

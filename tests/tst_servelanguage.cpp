@@ -1,6 +1,6 @@
-// quendorak serve answers each page in its own language: the diagnostics
-// and the server's messages, French for one pupil and English for another
-// at the same time, whatever the server's own language.
+// quendorak serve answers each page in its own language: the diagnostics,
+// the hover and the server's messages, French for one pupil and English for
+// another at the same time, whatever the server's own language.
 #include "serveclient.h"
 
 #include <QProcessEnvironment>
@@ -63,6 +63,7 @@ private slots:
         for (Client *c : {french.get(), english.get()}) {
             c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), misspelt}});
             c->send({{QStringLiteral("type"), QStringLiteral("dance")}});
+            c->send({{QStringLiteral("type"), QStringLiteral("hover")}, {QStringLiteral("offset"), 1}});
         }
         const QString inFrench = firstDiagnostic(french->waitFor(QStringLiteral("preview"), 10000, frenchFrom));
         const QString inEnglish = firstDiagnostic(english->waitFor(QStringLiteral("preview"), 10000, englishFrom));
@@ -72,6 +73,11 @@ private slots:
                  QStringLiteral("type de message inconnu « dance »"));
         QCOMPARE(english->waitFor(QStringLiteral("error"), 10000, englishFrom).value(QLatin1String("message")).toString(),
                  QStringLiteral("unknown message type 'dance'"));
+        // The hover of the frame's opening, from the language features.
+        const QString frenchHover = french->waitFor(QStringLiteral("hover"), 10000, frenchFrom).value(QLatin1String("markdown")).toString();
+        const QString englishHover = english->waitFor(QStringLiteral("hover"), 10000, englishFrom).value(QLatin1String("markdown")).toString();
+        QVERIFY2(frenchHover.startsWith(QStringLiteral("`GDebut` devient")), qPrintable(frenchHover));
+        QVERIFY2(englishHover.startsWith(QStringLiteral("`GDebut` becomes")), qPrintable(englishHover));
     }
 
     // Without the page's "lang", the browser's languages: French when
