@@ -148,12 +148,16 @@ def drive(port, shot):
         driver.refresh()
         wait.until(lambda d: 'GTantQue' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
 
-        # Logging out goes back to the join form; joining again finds the program.
+        # Logging out at once after typing goes back to the join form; joining
+        # again finds the program with what was typed last.
+        content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')
+        content.send_keys(Keys.CONTROL, Keys.END)
+        content.send_keys('/* tapé juste avant */')
         driver.find_element(By.ID, 'logout').click()
         wait.until(shown('join-name'))
         driver.find_element(By.ID, 'join-name').send_keys('Zoé')
         driver.find_element(By.ID, 'join-code').send_keys(CODE + Keys.ENTER)
-        wait.until(lambda d: 'GTantQue' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
+        wait.until(lambda d: 'tapé juste avant' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
 
         driver.get(base + '/teacher')
         wait.until(lambda d: d.find_element(By.ID, 'login-code').is_displayed())

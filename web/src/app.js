@@ -13,6 +13,7 @@ let socket = null;
 let editors = null;
 let term = null;
 let editTimer = null;
+let afterPreview = null; // logging out waits for the last edit's answer
 let running = false;
 let sentText = null; // the text as the server holds it
 
@@ -76,6 +77,7 @@ function received(event) {
       { const unsent = unsentText(m.name, m.text); if (unsent !== null) setText(editors.editor, unsent, 'input'); }
       break;
     case 'preview':
+      if (afterPreview) { afterPreview(); afterPreview = null; }
       setText(editors.preview, m.c, 'load');
       showProblems(m.diagnostics, m.total);
       break;
@@ -140,7 +142,12 @@ function startWork(name) {
   $('stop').onclick = stop;
   $('download').onclick = () => { location.href = '/api/download'; };
   $('upload').onchange = (e) => { if (e.target.files[0]) upload(e.target.files[0]); e.target.value = ''; };
-  setupLogout($('logout'), '/api/logout', () => { clearTimeout(editTimer); send({ type: 'edit', text: editors.editor.state.doc.toString() }); });
+  setupLogout($('logout'), '/api/logout', () => new Promise((done) => {
+    clearTimeout(editTimer);
+    afterPreview = done;
+    setTimeout(done, 2000);
+    send({ type: 'edit', text: editors.editor.state.doc.toString() });
+  }));
   $('upload-label').onkeydown = (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('upload').click(); } };
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F5' && !e.shiftKey) { e.preventDefault(); run(); }

@@ -33,12 +33,13 @@ export function unsentText(name, serverText) {
   return kept && kept.name === name && kept.text !== serverText ? kept.text : null;
 }
 
-// The button that logs out: `flush` sends what is not sent yet; the server
-// forgets the session and clears its cookie.
+// The button that logs out: `flush` sends what is not sent yet (its promise
+// settles once the server has it); the server forgets the session and
+// clears its cookie.
 export function setupLogout(button, url, flush) {
   button.onclick = async () => {
     leaving = true;
-    if (flush) flush();
+    if (flush) await flush();
     await postJson(url, {});
     location.replace(location.pathname);
   };
