@@ -4,6 +4,7 @@
 // UTF-16 code units. Header-only, so that the shared libraries use it too.
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -82,6 +83,15 @@ inline std::vector<qsizetype> lineStarts(QStringView text)
         if (startsLine(text, s))
             starts.push_back(s);
     return starts;
+}
+
+// The text of each line, without its break.
+inline QStringList lineTexts(QStringView text)
+{
+    QStringList lines;
+    for (const qsizetype start : lineStarts(text))
+        lines << text.mid(start, lineEnd(text, start) - start).toString();
+    return lines;
 }
 
 // The line that holds `offset`, given the starts of the lines: an offset
