@@ -63,155 +63,19 @@ void removeTemporariesOnSignals() {}
 #else
 
 #include "input.h"
+#include "outputfiles.h"
 #include "outputtarget.h"
 #include "temporaries.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using namespace outputfiles;
 
-QString cannotWrite(int error)
-{
-    return Text::tr("cannot write: %1").arg(paths::errorText(error));
-}
-
-// Starts writing `size` bytes of a file being made from `from` to the disk,
-// so that the fsync after the last ones has little left to wait for.
-void handOver(int fd, qint64 from, qint64 size)
-{
-#ifdef SYNC_FILE_RANGE_WRITE
-    if (size > 0)
-        ::sync_file_range(fd, from, size, SYNC_FILE_RANGE_WRITE); // a hint: failure changes nothing
-#else
-    Q_UNUSED(fd);
-    Q_UNUSED(from);
-    Q_UNUSED(size);
-#endif
-}
-
-// Writes in slices. False with errno set.
-bool writeAll(int fd, const char *p, qsizetype left)
-{
-    constexpr qsizetype slice = 8 * 1024 * 1024;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, std::size_t(std::min(left, slice)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// One of this process's descriptors, written as it is open.
-QString writeDescriptor(int fd, const QByteArray &bytes)
-{
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || !inheritedDescriptor(fd))
-        return cannotWrite(EBADF);
-    return writeAll(fd, bytes.constData(), bytes.size()) ? QString() : cannotWrite(errno);
-}
-
-// A device or a FIFO, opened and written in place.
-QString writeDevice(const QByteArray &path, const QByteArray &bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return cannotWrite(errno);
-    const bool ok = writeAll(fd, bytes.constData(), bytes.size());
-    const int writeError = errno;
-    if (::close(fd) != 0 && ok)
-        return cannotWrite(errno);
-    return ok ? QString() : cannotWrite(writeError);
-}
-
-// A regular file that is not to be replaced (it has other hard links, or
-// its folder allows no new file), overwritten in place with the complete
-// text. What can be checked first is: the file-size limit, and room on the
-// disk where the system can reserve it.
-QString rewriteInPlace(const QByteArray &path, const QByteArray &bytes)
-{
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes.size()) > limit.rlim_cur)
-        return cannotWrite(EFBIG);
-    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return cannotWrite(errno);
-    int error = 0;
-#ifdef FALLOC_FL_KEEP_SIZE
-    if (!bytes.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0
-        && (errno == ENOSPC || errno == EDQUOT))
-        error = errno;
-#endif
-    if (!error && (!writeAll(fd, bytes.constData(), bytes.size()) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0))
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    return error ? cannotWrite(error) : QString();
-}
-
-// Gives the file being made `existing`'s owner, group and permissions, as
-// far as this process may; a set-user-ID or set-group-ID bit is kept only
-// with the owner or group it was set for.
-bool takeOwnerAndMode(int fd, const struct stat &existing)
-{
-    struct stat made;
-    if (::fstat(fd, &made) != 0)
-        return false;
-    if (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) {
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(fd, uid_t(-1), existing.st_gid); // the group alone may be allowed
-        if (::fstat(fd, &made) != 0)
-            return false;
-    }
-    mode_t mode = existing.st_mode & 07777;
-    if (made.st_uid != existing.st_uid)
-        mode &= ~mode_t(S_ISUID | S_ISGID);
-    if (made.st_gid != existing.st_gid)
-        mode &= ~mode_t(S_ISGID);
-    return ::fchmod(fd, mode) == 0;
-}
-
-// The temporary file's name beside `path`: ".NAME.RANDOM.tmp", with NAME
-// shortened (at a character's start) when the whole would be too long a
-// name for the folder.
-QByteArray temporaryName(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray dir = slash >= 0 ? path.left(slash + 1) : QByteArray();
-    QByteArray base = path.mid(slash + 1);
-    const QByteArray suffix = '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-    const long longest = ::pathconf(dir.isEmpty() ? "." : dir.constData(), _PC_NAME_MAX);
-    const qsizetype room = (longest > 0 ? qsizetype(longest) : 255) - 1 - suffix.size();
-    if (base.size() > room) {
-        qsizetype cut = std::max<qsizetype>(room, 0);
-        while (cut > 0 && (uchar(base.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        base.truncate(cut);
-    }
-    return dir + '.' + base + suffix;
-}
-
-// Replacing a file could not even start for want of rights in its folder.
-bool folderRefused(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS;
-}
-
-} // namespace
 
 // What a stream writes into: a temporary file beside the target, renamed
 // over it at commit; or the collected bytes, written at commit the way the
