@@ -8,12 +8,11 @@
 
 #include <quendorak/quendorak.h>
 
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -103,15 +102,15 @@ public:
     // Waits until piece `k` may be converted; false once the work stopped.
     bool mayStart(std::size_t k)
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_stopped && k >= m_next + m_room)
-            m_moved.wait(&m_mutex);
+            m_moved.wait(lock);
         return !m_stopped;
     }
 
     void finished(std::size_t k, QByteArray bytes)
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_ready[k] = std::move(bytes);
         m_done[k] = true;
         if (m_writing)
@@ -122,31 +121,31 @@ public:
             m_ready[m_next] = QByteArray();
             lock.unlock();
             const bool ok = m_sink(out);
-            lock.relock();
+            lock.lock();
             if (!ok)
                 m_stopped = true;
             ++m_next;
-            m_moved.wakeAll();
+            m_moved.notify_all();
         }
         m_writing = false;
     }
 
     void stop()
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_stopped = true;
-        m_moved.wakeAll();
+        m_moved.notify_all();
     }
 
     bool complete()
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         return !m_stopped && m_next == m_done.size();
     }
 
 private:
-    QMutex m_mutex;
-    QWaitCondition m_moved;
+    std::mutex m_mutex;
+    std::condition_variable m_moved;
     std::vector<QByteArray> m_ready;
     std::vector<bool> m_done;
     std::size_t m_next = 0;
