@@ -125,9 +125,10 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
 {
     const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
     const QString header = count >= 2 ? headerLine() : QString();
-    if (header.isEmpty())
+    const std::vector<qsizetype> starts = header.isEmpty() ? std::vector<qsizetype>() : cuts(text, count, QLatin1Char('\n'));
+    if (starts.size() <= 2) // one piece (no line feed to cut at): no thread to gain, no copy to make
         return convertedText(text);
-    auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header,
+    auto pieces = convertPieces(text, starts, header,
                                 [](QString r, qsizetype skip) { return std::make_pair(std::move(r), skip); });
     std::vector<QString> results;
     std::vector<qsizetype> skip;
@@ -150,9 +151,12 @@ QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, con
     };
     const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
     const QString header = count >= 2 && codec.decodesInPieces(bom) ? headerLine() : QString();
+    const std::vector<qsizetype> starts = header.isEmpty() ? std::vector<qsizetype>() : cuts(text, count, QLatin1Char('\n'));
     if (header.isEmpty())
         return encoded(convertInPieces(text, threads, smallestPiece), bom);
-    auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header, [&](QString r, qsizetype skip) {
+    if (starts.size() <= 2)
+        return encoded(convertedText(text), bom);
+    auto pieces = convertPieces(text, starts, header, [&](QString r, qsizetype skip) {
         return encoded(QStringView(r).mid(skip), QByteArray());
     });
     bool needsHeader = false;
@@ -174,6 +178,8 @@ Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int t
     if (count < 2 || !codec.decodesInPieces(bytes.left(4)))
         return codec.decode(bytes);
     const std::vector<qsizetype> starts = cuts(bytes, count, '\n');
+    if (starts.size() <= 2)
+        return codec.decode(bytes);
     std::vector<std::future<Codec::Decoded>> work;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k], to = starts[k + 1];
