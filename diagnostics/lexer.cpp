@@ -2,39 +2,16 @@
 
 #include "simd.h"
 
-#include <array>
 
 namespace quendorak {
 
-namespace {
-
-// ASCII classes, looked up rather than compared: the lexer asks for every
-// character of a text.
-enum : unsigned char { Start = 1, Inside = 2 };
-constexpr std::array<unsigned char, 128> asciiClasses = [] {
-    std::array<unsigned char, 128> t {};
-    for (unsigned c = 0; c < 128; ++c) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        t[c] = (letter ? Start | Inside : 0) | (c >= '0' && c <= '9' ? Inside : 0);
-    }
-    return t;
-}();
-
-} // namespace
-
-bool isIdentifierStart(QChar c)
+bool lexing::isNonAsciiIdentifierStart(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return asciiClasses[u] & Start;
     return c.isLetter() || c.isSurrogate();
 }
 
-bool isIdentifierChar(QChar c)
+bool lexing::isNonAsciiIdentifierChar(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return asciiClasses[u] & Inside;
     return c.isLetterOrNumber() || c.isSurrogate();
 }
 

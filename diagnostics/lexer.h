@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <string_view>
 
 namespace quendorak {
@@ -32,8 +33,33 @@ inline bool spelt(QStringView text, std::string_view word)
     return true;
 }
 
-bool isIdentifierStart(QChar c);
-bool isIdentifierChar(QChar c);
+namespace lexing {
+// ASCII classes, looked up rather than compared: the lexer asks for every
+// character of a text.
+enum : unsigned char { Start = 1, Inside = 2 };
+inline constexpr std::array<unsigned char, 128> asciiClasses = [] {
+    std::array<unsigned char, 128> t {};
+    for (unsigned c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        t[c] = (letter ? Start | Inside : 0) | (c >= '0' && c <= '9' ? Inside : 0);
+    }
+    return t;
+}();
+bool isNonAsciiIdentifierStart(QChar c);
+bool isNonAsciiIdentifierChar(QChar c);
+} // namespace lexing
+
+inline bool isIdentifierStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (lexing::asciiClasses[u] & lexing::Start) != 0 : lexing::isNonAsciiIdentifierStart(c);
+}
+
+inline bool isIdentifierChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (lexing::asciiClasses[u] & lexing::Inside) != 0 : lexing::isNonAsciiIdentifierChar(c);
+}
 
 class Lexer
 {

@@ -58,14 +58,6 @@ bool isBlank(QChar c)
 
 namespace {
 
-bool isCallStart(char16_t c)
-{
-    for (std::size_t k = 0; k < callStarts.count; ++k)
-        if (c == callStarts.letter[k])
-            return true;
-    return false;
-}
-
 template<bool Watching>
 qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
 {
