@@ -5,6 +5,8 @@
 
 #include "probe.h"
 
+#include <algorithm>
+
 namespace quendorak {
 
 bool Scanner::included(std::size_t frameHeader) const
@@ -60,11 +62,15 @@ void Scanner::directive(qsizetype hash)
     const QChar close = open == QLatin1Char('<') ? QLatin1Char('>') : open == QLatin1Char('"') ? open : QChar();
     if (close.isNull())
         return;
-    const qsizetype from = i + 1;
-    qsizetype to = from;
-    while (to < m_text.size() && m_text[to] != close && m_text[to] != QLatin1Char('\n') && to - from < 256)
-        ++to;
-    const QStringView name = m_text.mid(from, to - from).trimmed();
+    qsizetype from = i + 1;
+    const char16_t ends[] = {close.unicode(), u'\n'};
+    qsizetype to = findAnyOf(m_text, from, std::min(m_text.size(), from + 256), {ends, 2});
+    // The name without the blanks around it, as QStringView::trimmed() cuts them.
+    while (from < to && m_text[from].isSpace())
+        ++from;
+    while (to > from && m_text[to - 1].isSpace())
+        --to;
+    const QStringView name(m_text.data() + from, to - from);
     for (std::size_t h = 0; h < frameHeaders.count; ++h)
         m_included[h] = m_included[h] || spelt(name, frameHeaders.name[h]);
     static constexpr std::string_view consoleStem = consoleFile.substr(0, consoleFile.find('.') + 1);

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace quendorak {
@@ -37,9 +38,7 @@ public:
         if (length > 0xffff)
             return nullptr;
         const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16()) + at;
-        std::uint32_t h = 2166136261u ^ family;
-        for (qsizetype i = 0; i < length; ++i)
-            h = (h ^ s[i]) * 16777619u;
+        const std::uint32_t h = hashOf(s, length, family);
         if (m_slots.empty())
             m_slots.resize(64); // grown as words come: a short text needs few
         std::size_t mask = m_slots.size() - 1;
@@ -73,11 +72,45 @@ public:
 private:
     static constexpr std::size_t largest = std::size_t(1) << 20;
 
+    // Four characters at a time: a chain of one multiplication per
+    // character would cost more than the rest of the lookup.
+    static std::uint32_t hashOf(const char16_t *s, qsizetype length, std::uint8_t family)
+    {
+        constexpr std::uint64_t k = 0xff51afd7ed558ccdull;
+        std::uint64_t h = 0x9e3779b97f4a7c15ull ^ (std::uint64_t(length) << 8) ^ family;
+        qsizetype i = 0;
+        for (; i + 4 <= length; i += 4) {
+            h = (h ^ fourAt(s + i)) * k;
+            h ^= h >> 32;
+        }
+        if (i < length) {
+            // Put together in a register: bytes copied into memory and read
+            // back whole would stall the load.
+            std::uint64_t rest = 0;
+            for (int shift = 0; i < length; ++i, shift += 16)
+                rest |= std::uint64_t(s[i]) << shift;
+            h = (h ^ rest) * k;
+        }
+        h ^= h >> 29;
+        return std::uint32_t(h ^ (h >> 32));
+    }
+
+    static std::uint64_t fourAt(const char16_t *s)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, s, sizeof v);
+        return v;
+    }
+
     // Compared here rather than through memcmp: the words are short.
     bool same(const char16_t *s, const Slot &slot, qsizetype length) const
     {
         const char16_t *k = length <= kept ? slot.word : reinterpret_cast<const char16_t *>(m_text.utf16()) + slot.at;
-        for (qsizetype i = 0; i < length; ++i)
+        qsizetype i = 0;
+        for (; i + 4 <= length; i += 4)
+            if (fourAt(s + i) != fourAt(k + i))
+                return false;
+        for (; i < length; ++i)
             if (s[i] != k[i])
                 return false;
         return true;

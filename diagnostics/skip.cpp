@@ -58,6 +58,17 @@ bool isBlank(QChar c)
 
 namespace {
 
+#ifdef QUENDORAK_SSE2
+// Half the set bits of a 16-bit byte mask of 16-bit lanes (two bits a lane).
+int halfCount(unsigned m)
+{
+    m &= 0x5555u;
+    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+    m = (m + (m >> 4)) & 0x0f0fu;
+    return int((m + (m >> 8)) & 0x1fu);
+}
+#endif
+
 template<bool Watching>
 qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
 {
@@ -110,11 +121,13 @@ qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
                                                  _mm_cmpeq_epi16(v, call2)));
         const unsigned mask = unsigned(_mm_movemask_epi8(all));
         if (mask != 0) {
-            flush();
-            const qsizetype stop = i + qsizetype(__builtin_ctz(mask)) / 2;
-            for (; i < stop; ++i)
-                depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
-            return stop;
+            if (rounds != 0)
+                flush();
+            // The parentheses of this round before the stop, two bits each.
+            const unsigned before = (mask & (0u - mask)) - 1;
+            depth += (halfCount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open))) & before)
+                      - halfCount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, close))) & before));
+            return i + qsizetype(lowestBit(mask)) / 2;
         }
         net = _mm_add_epi16(_mm_sub_epi16(net, _mm_cmpeq_epi16(v, open)), _mm_cmpeq_epi16(v, close));
         if (++rounds == 16384)

@@ -176,7 +176,15 @@ constexpr ByFirstLetter keywordsByLetter(RuleKind::Keyword);
 constexpr ByFirstLetter markersByLetter(RuleKind::Marker);
 
 // `patternAt` is where the pattern starts (the keyword marker or the
-// bracket), `wordAt` where its word's first letter is.
+// bracket, which the caller has seen), `wordAt` where its word's first
+// letter is.
+static_assert([] {
+    for (const Rule &r : rules)
+        if (patternLength(r) < 2)
+            return false;
+    return true;
+}(), "a pattern holds its marker or bracket and a letter at least");
+
 const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordAt, qsizetype patternAt)
 {
     const char16_t first = text[wordAt].unicode();
@@ -188,9 +196,11 @@ const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordA
         const std::size_t i = table.rule[first][k];
         // Compared here rather than through memcmp: the patterns are short.
         const std::u16string_view p = patternText(i);
-        if (qsizetype(p.size()) > room)
+        if (qsizetype(p.size()) > room || at[p.size() - 1] != p.back())
             continue;
-        std::size_t j = 0;
+        // The marker or bracket and the first letter are the same already;
+        // the last character rules out most near-misses of a longer word.
+        std::size_t j = 2;
         while (j < p.size() && at[j] == p[j])
             ++j;
         if (j == p.size())
