@@ -6,8 +6,26 @@
 #include "probe.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quendorak {
+
+namespace {
+
+// Which of the frame's headers declares each rule's replacement, by the
+// rule's index; -1 for none.
+constexpr std::array<int, rules.size()> frameHeaderOf = [] {
+    std::array<int, rules.size()> of {};
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        of[i] = -1;
+        for (std::size_t h = 0; h < frameHeaders.count && !rules[i].header.empty(); ++h)
+            if (rules[i].header == frameHeaders.name[h] && of[i] < 0)
+                of[i] = int(h);
+    }
+    return of;
+}();
+
+} // namespace
 
 bool Scanner::included(std::size_t frameHeader) const
 {
@@ -29,12 +47,11 @@ void Scanner::keywordUse(const Rule &r, qsizetype at, qsizetype end)
             m_secondClosing = at;
         ++m_closings;
     }
-    if (m_openings == 0 && !r.header.empty()) {
-        for (std::size_t h = 0; h < frameHeaders.count; ++h) {
-            if (r.header == frameHeaders.name[h] && !m_beforeFrameSeen[h] && !included(h)) {
-                m_beforeFrameSeen[h] = true;
-                m_beforeFrame[h] = {at, end - at, Check::CallBeforeFrame, &r};
-            }
+    if (m_openings == 0) {
+        const int h = frameHeaderOf[std::size_t(r.step - 1)];
+        if (h >= 0 && !m_beforeFrameSeen[std::size_t(h)] && !included(std::size_t(h))) {
+            m_beforeFrameSeen[std::size_t(h)] = true;
+            m_beforeFrame[std::size_t(h)] = {at, end - at, Check::CallBeforeFrame, &r};
         }
     }
     if (r.role == Role::Pause && !m_pauseSeen && !m_consoleIncluded) {
