@@ -95,10 +95,10 @@ bool HandleTracker::follow(const Token &t)
             m_calls.pop_back();
         return false;
     }
-    if (punct && p == QLatin1Char('=') && m_hasPrevious && m_previous.kind == TokenKind::Identifier
+    if (punct && p == QLatin1Char('=') && m_previousName
         && (t.begin + 1 >= m_text.size() || m_text[t.begin + 1] != QLatin1Char('='))) {
         m_assignPending = true;
-        m_assigned = m_text.mid(m_previous.begin, m_previous.end - m_previous.begin);
+        m_assigned = m_text.mid(m_previousBegin, m_previousEnd - m_previousBegin);
         return false;
     }
     if (t.kind == TokenKind::String && m_openingDepth >= 0 && isEmptyingMode(s)) {

@@ -89,13 +89,11 @@ public:
             // assignment matter, and they find nothing.
             if (t.kind == TokenKind::Punct)
                 idleStep(t);
-            m_previous = t;
-            m_hasPrevious = true;
+            remember(t);
             return false;
         }
         const bool found = step(t);
-        m_previous = t;
-        m_hasPrevious = true;
+        remember(t);
         return found;
     }
     const Finding &found() const { return m_found; }
@@ -111,13 +109,18 @@ public:
     // Parentheses passed over while idle: they only move the depth, since
     // no call and no open is waiting for its closing one.
     void addDepth(qsizetype delta) { m_depth += int(delta); }
-    void setPrevious(const Token &t)
-    {
-        m_previous = t;
-        m_hasPrevious = true;
-    }
+    void setPrevious(const Token &t) { remember(t); }
 
 private:
+    // The code token before the next: only whether it is a name, and where.
+    // Kept field by field: a token copied whole just after it was written
+    // costs a stalled load.
+    void remember(const Token &t)
+    {
+        m_previousName = t.kind == TokenKind::Identifier;
+        m_previousBegin = t.begin;
+        m_previousEnd = t.end;
+    }
     void idleStep(const Token &t);
     // Follows the token, then notes whether that left the tracker idle.
     bool step(const Token &t)
@@ -133,8 +136,8 @@ private:
     // Handles opened in the emptying mode, not yet used, by name.
     Watches m_watches;
     Finding m_found; // the last file-emptied finding
-    Token m_previous{};
-    bool m_hasPrevious = false;
+    bool m_previousName = false;
+    qsizetype m_previousBegin = 0, m_previousEnd = 0;
     bool m_assignPending = false; // "NAME =" just seen
     QStringView m_assigned;
     QStringView m_opening;        // the handle of the open call being read
