@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "simd.h"
+
 #include <array>
 #include <string_view>
 
@@ -20,7 +22,32 @@ struct Token {
 };
 
 // The first in [from, to) of `chars` (one to four characters), or `to`.
-qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars);
+// Inline: most calls cover a few characters, where the call would cost more.
+inline qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars)
+{
+    // Four characters are compared; fewer are repeated.
+    const char16_t a = chars[0], b = chars[chars.size() > 1 ? 1 : 0], c = chars[chars.size() > 2 ? 2 : 0],
+                   d = chars[chars.size() > 3 ? 3 : 0];
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    qsizetype i = from;
+#ifdef QUENDORAK_SSE2
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c)),
+                  vd = _mm_set1_epi16(short(d));
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return i + qsizetype(lowestBit(unsigned(mask))) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+        if (s[i] == a || s[i] == b || s[i] == c || s[i] == d)
+            return i;
+    return to;
+}
+
 
 // Whether `text` is exactly `word` (ASCII), with no copy.
 inline bool spelt(QStringView text, std::string_view word)
@@ -45,6 +72,10 @@ inline constexpr std::array<unsigned char, 128> asciiClasses = [] {
     }
     return t;
 }();
+inline bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 bool isNonAsciiIdentifierStart(QChar c);
 bool isNonAsciiIdentifierChar(QChar c);
 } // namespace lexing
@@ -65,7 +96,8 @@ class Lexer
 {
 public:
     explicit Lexer(QStringView text) : m_text(text) {}
-    // The next token, or false at the end of the text.
+    // The next token, or false at the end of the text. Inline: the scan
+    // asks for one at every stop.
     bool next(Token &token);
 
     // Where the next token's search begins, and whether a line has ended
@@ -87,5 +119,46 @@ private:
     qsizetype m_at = 0;
     bool m_lineStart = true;
 };
+
+inline bool Lexer::next(Token &token)
+{
+    const qsizetype n = m_text.size();
+    while (m_at < n && m_text[m_at].unicode() <= ' ') {
+        if (lexing::isLineEnd(m_text[m_at]))
+            m_lineStart = true;
+        ++m_at;
+    }
+    if (m_at >= n)
+        return false;
+
+    const qsizetype begin = m_at;
+    const QChar c = m_text[begin];
+    const QChar after = begin + 1 < n ? m_text[begin + 1] : QChar();
+    TokenKind kind = TokenKind::Punct;
+    qsizetype end = begin + 1;
+    if (isIdentifierStart(c)) {
+        kind = TokenKind::Identifier;
+        while (end < n && isIdentifierChar(m_text[end]))
+            ++end;
+    } else if (c.unicode() >= '0' && c.unicode() <= '9') {
+        kind = TokenKind::Number;
+        while (end < n && (isIdentifierChar(m_text[end]) || m_text[end] == QLatin1Char('.')))
+            ++end;
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+        kind = c == QLatin1Char('"') ? TokenKind::String : TokenKind::Char;
+        end = skipQuoted(begin, c);
+    } else if (c == QLatin1Char('/') && after == QLatin1Char('/')) {
+        kind = TokenKind::LineComment;
+        end = skipLineComment(begin);
+    } else if (c == QLatin1Char('/') && after == QLatin1Char('*')) {
+        kind = TokenKind::BlockComment;
+        const qsizetype close = m_text.indexOf(QLatin1String("*/"), begin + 2);
+        end = close < 0 ? n : close + 2;
+    }
+    token = {kind, begin, end, m_lineStart};
+    m_lineStart = false;
+    m_at = end;
+    return true;
+}
 
 } // namespace quendorak

@@ -169,7 +169,7 @@ qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
         --r;
     Lexer lexer(text);
     lexer.restart(r, false);
-    Token t;
+    Token t{TokenKind::Punct, p, p, false};
     while (lexer.next(t) && t.end <= p) {
     }
     return t.begin == p ? -1 : t.end;
