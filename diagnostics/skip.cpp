@@ -26,14 +26,9 @@ bool isStop(char16_t c)
     return c < 128 && stopTable[c];
 }
 
-// Two more stops are pairs of characters: the first two letters of the
-// condition markers' words (a pupil writes "si (" without brackets), and a
-// lower-case keyword marker before a capital ("gAffiche").
-constexpr std::string_view ifWord = ruleWith<Role::If>().word.substr(1, 2);
-constexpr std::string_view elseWord = ruleWith<Role::Else>().word.substr(1, 2);
-static_assert(ruleWith<Role::If>().word.size() >= 4 && ruleWith<Role::Else>().word.size() >= 4,
-              "a condition marker's word has two letters at least");
-constexpr char16_t lowerMarker = char16_t(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
+using skipping::elseWord;
+using skipping::ifWord;
+using skipping::lowerMarker;
 
 bool isUpperAscii(char16_t c)
 {
@@ -150,18 +145,9 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watc
     return watching ? nextStopOf<true>(text, from, depth) : nextStopOf<false>(text, from, depth);
 }
 
-bool isWordStop(QChar c, bool watching)
-{
-    const char16_t u = c.unicode();
-    return u == char16_t(keywordMarker) || u == lowerMarker || u == char16_t(ifWord[0]) || u == char16_t(elseWord[0])
-        || (watching && isCallStart(u));
-}
-
-qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
+qsizetype skipping::runTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
 {
     auto inRun = [&](qsizetype i) { return isIdentifierChar(text[i]) || text[i] == QLatin1Char('.'); };
-    if (p == boundary || !inRun(p - 1))
-        return -1;
     // Names, numbers and dots run up to `p`: cut them as the lexer does,
     // from the run's start, which starts a token.
     qsizetype r = p - 1;

@@ -21,7 +21,7 @@ public:
     // Keeps `mode` for the name text[at, at + length), in place of what was kept.
     void set(qsizetype at, qsizetype length, qsizetype mode)
     {
-        const QStringView name = m_text.sliced(at, length);
+        const QStringView name(m_text.data() + at, length);
         const std::uint32_t h = hashOf(name);
         std::size_t i = slotOf(name, h);
         if (i == none) {
