@@ -55,7 +55,7 @@ bool HandleTracker::follow(const Token &t)
         m_pendingCall = CallKind::None;
         return false;
     }
-    const QStringView s = m_text.mid(t.begin, t.end - t.begin);
+    const QStringView s(m_text.data() + t.begin, t.end - t.begin);
     const bool punct = t.kind == TokenKind::Punct;
     const QChar p = punct ? s[0] : QChar();
 

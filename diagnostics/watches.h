@@ -31,7 +31,8 @@ public:
             }
             ++m_used;
         }
-        m_slots[i] = {at, mode, std::uint32_t(length), h};
+        m_slots[i] = {at, std::uint32_t(length), h};
+        m_modes[i] = mode;
     }
 
     // Whether `name` was kept; if so, its mode's place goes to `mode` and
@@ -42,14 +43,16 @@ public:
         if (i == none)
             return false;
         if (mode)
-            *mode = m_slots[i].mode;
+            *mode = m_modes[i];
         eraseSlot(i);
         return true;
     }
 
 private:
+    // Sixteen bytes: the probes read no more than they need; the modes,
+    // read only when a name is taken, lie beside the slots.
     struct Slot {
-        qsizetype at = 0, mode = 0;
+        qsizetype at = 0;
         std::uint32_t length = 0; // 0: free (a name is never empty)
         std::uint32_t hash = 0;
     };
@@ -104,6 +107,7 @@ private:
             const bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
             if (!stays) {
                 m_slots[hole] = m_slots[i];
+                m_modes[hole] = m_modes[i];
                 m_slots[i] = Slot{};
                 hole = i;
             }
@@ -113,19 +117,23 @@ private:
     void grow()
     {
         std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2);
+        std::vector<qsizetype> oldModes(old.size());
         old.swap(m_slots);
-        for (const Slot &s : old) {
-            if (!s.length)
+        oldModes.swap(m_modes);
+        for (std::size_t k = 0; k < old.size(); ++k) {
+            if (!old[k].length)
                 continue;
-            std::size_t i = s.hash & mask();
+            std::size_t i = old[k].hash & mask();
             while (m_slots[i].length)
                 i = (i + 1) & mask();
-            m_slots[i] = s;
+            m_slots[i] = old[k];
+            m_modes[i] = oldModes[k];
         }
     }
 
     QStringView m_text;
     std::vector<Slot> m_slots;
+    std::vector<qsizetype> m_modes; // the mode's place of each slot's name
     std::size_t m_used = 0;
 };
 
