@@ -112,6 +112,7 @@ public:
     }
 
 private:
+    qsizetype identifierEnd(qsizetype from) const;
     qsizetype skipQuoted(qsizetype from, QChar quote) const;
     qsizetype skipLineComment(qsizetype from) const;
 
@@ -119,6 +120,36 @@ private:
     qsizetype m_at = 0;
     bool m_lineStart = true;
 };
+
+// Where the name that goes on at `from` ends: eight code units at a time
+// while they are ASCII, one by one from the first that is not.
+inline qsizetype Lexer::identifierEnd(qsizetype from) const
+{
+    const qsizetype n = m_text.size();
+    qsizetype i = from;
+#ifdef QUENDORAK_SSE2
+    const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16());
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi16(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, _mm_set1_epi16('a' - 1)),
+                                             _mm_cmplt_epi16(folded, _mm_set1_epi16('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('0' - 1)),
+                                            _mm_cmplt_epi16(v, _mm_set1_epi16('9' + 1)));
+        const __m128i inside = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi16(v, _mm_set1_epi16('_')));
+        const unsigned outside = ~unsigned(_mm_movemask_epi8(inside)) & 0xffffu;
+        if (outside != 0) {
+            i += qsizetype(lowestBit(outside)) / 2;
+            if (s[i] < 0x80)
+                return i;
+            break; // not ASCII: its class is Qt's to tell
+        }
+    }
+#endif
+    while (i < n && isIdentifierChar(m_text[i]))
+        ++i;
+    return i;
+}
 
 inline bool Lexer::next(Token &token)
 {
@@ -138,8 +169,7 @@ inline bool Lexer::next(Token &token)
     qsizetype end = begin + 1;
     if (isIdentifierStart(c)) {
         kind = TokenKind::Identifier;
-        while (end < n && isIdentifierChar(m_text[end]))
-            ++end;
+        end = identifierEnd(end);
     } else if (c.unicode() >= '0' && c.unicode() <= '9') {
         kind = TokenKind::Number;
         while (end < n && (isIdentifierChar(m_text[end]) || m_text[end] == QLatin1Char('.')))
