@@ -6,6 +6,8 @@
 
 #include <QStringView>
 
+#include "simd.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -35,10 +37,32 @@ public:
     // full (the caller then works the word out each time).
     Slot *find(qsizetype at, qsizetype length, std::uint8_t family)
     {
+        return find(at, length, family, hashOf(reinterpret_cast<const char16_t *>(m_text.utf16()) + at, length, family));
+    }
+
+    // Whether the table has outgrown a core's cache: a lookup is then
+    // mostly the read of its first slot, worth asking of the memory early.
+    bool large() const { return m_slots.size() >= 8192; }
+
+    // The hash find() takes, the slot it starts at asked of the memory
+    // meanwhile, while the caller does other work.
+    std::uint32_t prefetch(qsizetype at, qsizetype length, std::uint8_t family) const
+    {
+        const std::uint32_t h = hashOf(reinterpret_cast<const char16_t *>(m_text.utf16()) + at, length, family);
+        const Slot *slot = &m_slots[h & (m_slots.size() - 1)];
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(slot);
+#elif defined(QUENDORAK_SSE2)
+        _mm_prefetch(reinterpret_cast<const char *>(slot), _MM_HINT_T0);
+#endif
+        return h;
+    }
+
+    Slot *find(qsizetype at, qsizetype length, std::uint8_t family, std::uint32_t h)
+    {
         if (length > 0xffff)
             return nullptr;
         const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16()) + at;
-        const std::uint32_t h = hashOf(s, length, family);
         if (m_slots.empty())
             m_slots.resize(64); // grown as words come: a short text needs few
         std::size_t mask = m_slots.size() - 1;

@@ -47,15 +47,21 @@ void Scanner::identifier(const Token &t)
     }
     if (at + 1 >= t.end)
         return;
+    // A word met before gets what was worked out for it then; in a large
+    // memo, its place is fetched while the keyword is looked up.
+    constexpr qsizetype longestRemembered = 64;
+    const bool remembered = t.end - at <= longestRemembered;
+    const bool prefetched = remembered && m_memo.large();
+    const std::uint32_t hash = prefetched ? m_memo.prefetch(at, t.end - at, 0) : 0;
     const Rule *r = keywordAt(m_text, at);
     const qsizetype end = r ? at + qsizetype(patternLength(*r)) : at;
     if (r && end == t.end) {
         keywordUse(*r, at, end);
         return;
     }
-    // A word met before gets what was worked out for it then.
-    constexpr qsizetype longestRemembered = 64;
-    WordMemo::Slot *slot = t.end - at <= longestRemembered ? m_memo.find(at, t.end - at, 0) : nullptr;
+    WordMemo::Slot *slot = !remembered ? nullptr
+        : prefetched             ? m_memo.find(at, t.end - at, 0, hash)
+                                 : m_memo.find(at, t.end - at, 0);
     if (slot && (slot->state == 2 || (slot->state == 1 && !detailWanted()))) {
         if (slot->value >= 0)
             emitWord(at, t.end - at, Check(slot->value >> 8), slot->value & 0xff);
