@@ -169,8 +169,8 @@ void Scanner::token(const Token &t)
     case TokenKind::Char:
         break;
     }
-    if (const std::optional<Finding> emptied = m_handles.next(t))
-        emitLate(*emptied);
+    if (m_handles.next(t))
+        emitLate(m_handles.found());
     m_handedEnd = t.end;
 }
 
