@@ -5,6 +5,7 @@
 
 #include "ruletexts.h"
 #include "rules.h"
+#include "simd.h"
 #include "wholepatterns.h"
 
 #include <array>
@@ -137,23 +138,36 @@ inline constexpr Starts starts {};
 
 constexpr std::size_t noRule = std::size_t(-1);
 
-// Whether some pattern begins with the four units at `s`, of which
-// `readable` may be read: most places where a pattern could start fail here.
-inline bool mayStart(const char16_t *s, std::size_t readable)
+// Whether `a` and `b` hold the same code units from the fourth to the
+// m-th, 4 < `m` <= longestPattern, reading 28 units of each (the rule
+// table has the room; the caller checks the text has): eight at a time, the
+// first eight alone for the patterns that fit in twelve.
+inline bool sameAfterKey(const char16_t *a, const char16_t *b, std::size_t m)
 {
-    if (readable < prefixUnits)
-        return false;
-    std::uint64_t key;
-    std::memcpy(&key, s, sizeof key);
-    return starts.slot[slotOf(key, starts.seed)].key == key;
+#ifdef QUENDORAK_SSE2
+    static_assert(whole::longestPattern <= prefixUnits + 24 && RuleTexts<char16_t>::slack >= prefixUnits + 24,
+                  "three rounds cover every pattern");
+    const auto equal = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + at));
+        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))));
+    };
+    std::uint64_t same = equal(prefixUnits);
+    if (m > prefixUnits + 8)
+        same |= equal(prefixUnits + 8) << 16 | equal(prefixUnits + 16) << 32;
+    const std::uint64_t wanted = (std::uint64_t(1) << (2 * (m - prefixUnits))) - 1;
+    return (same & wanted) == wanted;
+#else
+    return whole::sameUnits(a, b, m);
+#endif
 }
 
-// The rule whose pattern begins at `s[0]` and ends by `s[room]`, or noRule;
-// `readable` (>= room) units may be read from `s`. Island characters are
-// ASCII, so four of them make the key exactly.
-inline std::size_t ruleAt(const char16_t *s, std::size_t room, std::size_t readable)
+// The rule whose pattern begins at `s[0]`, or noRule; `readable` units may
+// be read from `s`. Island characters are ASCII, so four of them make the
+// key exactly, and the lookup compares them.
+inline std::size_t ruleAt(const char16_t *s, std::size_t readable)
 {
-    if (room < prefixUnits)
+    if (readable < prefixUnits)
         return noRule;
     std::uint64_t key;
     std::memcpy(&key, s, sizeof key);
@@ -163,16 +177,10 @@ inline std::size_t ruleAt(const char16_t *s, std::size_t room, std::size_t reada
     for (std::size_t c = 0; c < slot.count; ++c) {
         const std::size_t rule = slot.rule[c];
         const std::u16string_view p = patternText(rule);
-        if (p.size() > room)
+        if (p.size() > readable)
             continue;
-#ifdef QUENDORAK_SSE2
-        if (readable >= whole::wideUnits ? whole::sameUnitsWide(p.data(), s, p.size()) : whole::sameUnits(p.data(), s, p.size()))
+        if (readable >= prefixUnits + 24 ? sameAfterKey(p.data(), s, p.size()) : whole::sameUnits(p.data(), s, p.size()))
             return rule;
-#else
-        (void)readable;
-        if (whole::sameUnits(p.data(), s, p.size()))
-            return rule;
-#endif
     }
     return noRule;
 }
@@ -184,7 +192,7 @@ inline RuleMask rulesIn(const char16_t *s, std::size_t n)
     for (std::size_t at = 0; at < n; ++at) {
         if (s[at] != u'G' && s[at] != u'[')
             continue;
-        const std::size_t rule = ruleAt(s + at, n - at, n - at);
+        const std::size_t rule = ruleAt(s + at, n - at);
         if (rule != noRule)
             found |= RuleMask(1) << rule;
     }
@@ -233,11 +241,69 @@ struct Meetings {
 };
 inline constexpr Meetings meetings {};
 
+// The most characters before an occurrence that a pattern its replacement
+// helps make can reach.
+constexpr std::size_t before = [] {
+    long most = 0;
+    for (std::size_t j = 0; j < rules.size(); ++j)
+        for (std::size_t i = 0; i < meetings.count[j]; ++i)
+            most = -long(meetings.at[j][i].offset) > most ? -long(meetings.at[j][i].offset) : most;
+    return std::size_t(most);
+}();
+
+// What can stand just before and just after an occurrence of each rule
+// for its replacement to help make a later pattern there: the character of
+// that pattern next to the replacement, on either side, as two sets of
+// ASCII characters. `within` marks a rule whose replacement could hold a
+// later pattern whole (none does; the check below then always looks closer).
+struct Neighbours {
+    using Set = std::array<std::uint64_t, 2>;
+    std::array<Set, rules.size()> before {}, after {};
+    std::array<bool, rules.size()> within {};
+
+    constexpr Neighbours()
+    {
+        for (std::size_t j = 0; j < rules.size(); ++j) {
+            const long r = long(replacementText(j).size());
+            for (std::size_t i = 0; i < meetings.count[j]; ++i) {
+                const Meeting &m = meetings.at[j][i];
+                const std::u16string_view p = patternText(m.rule);
+                const long d = m.offset, last = d + long(p.size());
+                if (d < 0)
+                    add(before[j], p[std::size_t(-d - 1)]);
+                if (last > r)
+                    add(after[j], p[std::size_t(r - d)]);
+                if (d >= 0 && last <= r)
+                    within[j] = true;
+            }
+        }
+    }
+    static constexpr void add(Set &set, char16_t c)
+    {
+        if (c >= 128)
+            throw "pattern characters are ASCII";
+        set[c >> 6] |= std::uint64_t(1) << (c & 63);
+    }
+    static bool in(const Set &set, char16_t c) { return c < 128 && (set[c >> 6] >> (c & 63) & 1) != 0; }
+};
+inline constexpr Neighbours neighbours {};
+
+// A first look for makesNothing below: true when neither neighbour of the
+// occurrence s[x..end), in the piece s[from..to), can be part of a pattern
+// its replacement helps make. Most occurrences stand between a space and a
+// parenthesis.
+inline bool nothingNextTo(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t end, std::size_t rule)
+{
+    return !neighbours.within[rule] && !(x > from && Neighbours::in(neighbours.before[rule], s[x - 1]))
+        && !(end < to && Neighbours::in(neighbours.after[rule], s[end]));
+}
+
 // Whether replacing the occurrence of `rule` at s[x], in the piece
 // s[from..to) where no other pattern occurs within `reach` of it, makes no
 // later pattern: at each place where a later pattern could share characters
 // with the replacement, its characters outside the replacement are compared
-// with the text around the occurrence.
+// with the text around the occurrence. A piece that goes back at least
+// `before` characters is as good as the whole.
 inline bool makesNothing(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t rule)
 {
     const long r = long(replacementText(rule).size());
@@ -258,6 +324,22 @@ inline bool makesNothing(const char16_t *s, std::size_t from, std::size_t to, st
     }
     return true;
 }
+
+// No pattern of a rule that can meet its surroundings holds a character
+// that starts a pattern past its first: no occurrence starts inside one.
+constexpr bool noStartInside()
+{
+    for (std::size_t j = 0; j < rules.size(); ++j) {
+        if (table.alone[j])
+            continue;
+        const std::u16string_view p = patternText(j);
+        for (std::size_t t = 1; t < p.size(); ++t)
+            if (p[t] == u'G' || p[t] == u'[')
+                return false;
+    }
+    return true;
+}
+static_assert(noStartInside(), "no pattern start inside the pattern of a rule that can meet its surroundings");
 
 } // namespace overlaps
 } // namespace quendorak

@@ -11,9 +11,7 @@
 // a pattern is never matched, so it never changes. Cascades, where a
 // replacement completes a later rule's pattern (as in "[%GDouble]"), stay
 // inside one island and are handled by running the rules on it in order.
-#include "changes.h"
 #include "islands.h"
-#include "largepages.h"
 #include "overlaps.h"
 #include "rewrite.h"
 #include "ruletexts.h"
@@ -87,8 +85,9 @@ constexpr bool wideCoversAlphabet()
 }
 static_assert(wideCoversAlphabet(), "the vector island scan knows every pattern character");
 
-// Where the island that goes on at `at` ends: at a barrier, or `n`.
-inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
+// The first barrier in s[at..limit), or `limit`; the text holds `n` units,
+// which may all be read.
+inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limit, std::size_t n)
 {
 #ifdef QUENDORAK_SSE2
     const __m128i caseBit = _mm_set1_epi16(0x20), beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
@@ -101,241 +100,161 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
         return unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other)));
     };
     // Sixteen at a time: most islands end within the first round.
-    for (; at + 16 <= n; at += 16) {
+    for (; at < limit && at + 16 <= n; at += 16) {
         const unsigned outside = ~(members(at) | members(at + 8) << 16);
         if (outside != 0)
-            return at + std::size_t(lowestBit(outside)) / 2;
+            return std::min(limit, at + std::size_t(lowestBit(outside)) / 2);
     }
+#else
+    (void)n;
 #endif
-    while (at < n && inPattern(s[at]))
+    while (at < limit && inPattern(s[at]))
         ++at;
-    return at;
+    return std::min(at, limit);
 }
 
-// One text through the sweep: it finds every island that holds a pattern
-// start, resolves it, and gives each change to a sink. With a recorder, a
-// second pass writes the result into storage of exactly its size.
+// One text through the sweep, written as it goes. The text is read 64 units
+// at a time for the characters that start a pattern; where a pattern
+// occurs, its rule decides:
+// - a rule that stands alone (overlaps.h) turns every occurrence into its
+//   replacement, whatever is around it;
+// - an occurrence of one of the others waits, with those that follow it in
+//   the same island before the next barrier or occurrence of a rule that
+//   stands alone: when they are far apart and none makes a later pattern with
+//   the text before it, each becomes its replacement; else that piece of the
+//   island goes through the rules on its own, with only the rules whose
+//   patterns occur in it (and the Islands remember its result).
 class Sweep
 {
 public:
-    Sweep(std::u16string_view text, Islands &islands) : m_text(text), m_islands(islands) {}
+    Sweep(std::u16string_view text, Islands &islands, Writer &writer) : m_text(text), m_islands(islands), m_writer(writer) {}
 
-    // False when the sink gave up.
-    template<typename Sink>
-    bool run(Sink &sink)
+    void run()
     {
         const char16_t *s = m_text.data();
         const std::size_t n = m_text.size();
-        std::size_t previousEnd = 0;
-        bool ok = true;
-        // The island that holds the pattern start at `at`: its end.
-        // `starts` holds the block's pattern starts from `at` on.
-        const auto island = [&](std::size_t at, std::uint64_t starts, std::size_t base) {
-            std::size_t from = at;
-            while (from > previousEnd && inPattern(s[from - 1]))
-                --from;
-            const std::size_t to = islandEnd(s, at + 1, n);
-            previousEnd = to;
-            if (to - at < whole::shortestPattern)
-                return to; // every pattern would start at or after `at`: none fits
-            if (from == at) {
-                if (const whole::Slot *rule = wholePattern(s + from, to - from, n - from)) {
-                    const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
-                    ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
-                                     rule->replacementSize + RuleTexts<char16_t>::slack);
-                    return to;
-                }
-            }
-            const std::size_t inBlock = to - base;
-            const std::uint64_t within = inBlock >= blockUnits ? ~std::uint64_t(0) : (std::uint64_t(1) << inBlock) - 1;
-            if (inBlock <= blockUnits) {
-                // Most islands hold no pattern, or one that stands alone.
-                std::size_t found = 0, rule = overlaps::noRule;
-                for (std::uint64_t b = starts & within; b != 0; b &= b - 1) {
-                    const std::size_t x = base + std::size_t(lowestBit(b));
-                    const std::size_t r = overlaps::ruleAt(s + x, to - x, n - x);
-                    if (r != overlaps::noRule) {
-                        rule = r;
-                        found = found == 0 ? x + 1 : std::size_t(-1);
-                    }
-                }
-                if (found == 0)
-                    return to;
-                // One occurrence: it becomes its replacement if its rule
-                // stands alone, or if that replacement makes nothing here.
-                const std::size_t x = found - 1;
-                if (found != std::size_t(-1)
-                    && (overlaps::table.alone[rule] || overlaps::makesNothing(s, from, to, x, rule))) {
-                    const std::u16string_view replacement = replacementText(rule);
-                    ok = sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
-                                     replacement.size() + RuleTexts<char16_t>::slack);
-                    return to;
-                }
-            }
-            if (inBlock <= blockUnits)
-                ok = pieces(sink, from, at, to, starts & within, base);
-            else
-                ok = pieces(sink, from, at, to, 0, noBlock);
-            return to;
-        };
-        for (std::size_t base = 0; ok && base < n;) {
+        for (std::size_t base = 0; base < n;) {
             std::uint64_t starts = startsIn(s, base, n);
-            std::size_t next = base + blockUnits;
-            while (ok && starts != 0) {
-                const std::size_t at = base + std::size_t(lowestBit(starts));
-                if (!overlaps::mayStart(s + at, n - at)) {
-                    starts &= starts - 1; // no pattern begins here: its island need not be found
+            while (starts != 0) {
+                const std::size_t x = base + std::size_t(lowestBit(starts));
+                const std::size_t rule = overlaps::ruleAt(s + x, n - x);
+                if (rule == overlaps::noRule) {
+                    starts &= starts - 1;
                     continue;
                 }
-                const std::size_t to = island(at, starts, base);
-                if (to >= base + blockUnits) {
-                    next = to; // the island ran past the block: go on from its end
+                const std::size_t end = x + patternText(rule).size();
+                occurrence(x, end, rule);
+                if (end >= base + blockUnits)
                     break;
-                }
-                starts &= ~std::uint64_t(0) << (to - base);
+                starts &= ~std::uint64_t(0) << (end - base);
             }
-            base = next;
+            base = std::max(base + blockUnits, m_scanned);
         }
-        return ok;
-    }
-
-    // Writes the recorded result at `out`.
-    void write(const ChangeList &changes, char16_t *out)
-    {
-        const char16_t *text = m_text.data();
-        std::size_t read = 0;
-        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length, std::size_t kept) {
-            std::u16string_view replacement;
-            std::size_t readable;
-            if (code < rules.size()) {
-                replacement = replacementText(code);
-                length = patternText(code).size();
-                readable = replacement.size() + RuleTexts<char16_t>::slack;
-            } else if (code == ChangeList::again) {
-                replacement = kept != ChangeList::notKept ? m_islands.kept(kept) : m_islands.rewrite(m_text.substr(read + gap, length));
-                readable = replacement.size();
-            } else {
-                const Islands::Entry &e = m_islands.entry(code - std::uint32_t(rules.size()));
-                replacement = m_islands.resultOf(e);
-                length = e.key.size();
-                readable = replacement.size();
-            }
-            out = copied(out, text + read, gap, m_text.size() - read);
-            out = copied(out, replacement.data(), replacement.size(), readable);
-            read += gap + length;
-        });
-        copied(out, text + read, m_text.size() - read, m_text.size() - read);
+        if (m_count != 0)
+            flush(islandEnd(s, m_end, n, n));
     }
 
 private:
-    static constexpr std::size_t noBlock = std::size_t(-1);
+    // The rule at s[x..end) as the pattern starts are met, in order.
+    void occurrence(std::size_t x, std::size_t end, std::size_t rule)
+    {
+        m_scanned = end;
+        const bool alone = overlaps::table.alone[rule];
+        if (m_count != 0) {
+            // The piece of those waiting ends at a barrier before this one,
+            // or at this one if it stands alone.
+            const char16_t *s = m_text.data();
+            const std::size_t barrier = m_end < x && !inPattern(s[m_end]) ? m_end : islandEnd(s, m_end, x, m_text.size());
+            if (barrier < x || alone) {
+                flush(barrier);
+            } else {
+                // In the same piece as those waiting.
+                m_apart = m_apart && x >= m_end + overlaps::reach;
+                m_found |= overlaps::RuleMask(1) << rule;
+                if (m_count < listed)
+                    m_waiting[m_count] = {x, rule};
+                ++m_count;
+                m_end = end;
+                return;
+            }
+        }
+        if (alone) {
+            replace(x, rule);
+            return;
+        }
+        // The piece goes back to the island's start or the last change; far
+        // enough back for what this occurrence can make is enough for now.
+        const char16_t *s = m_text.data();
+        const std::size_t cut = m_writer.written();
+        const std::size_t bound = x - cut > overlaps::before ? x - overlaps::before : cut;
+        std::size_t from = x;
+        while (from > bound && inPattern(s[from - 1]))
+            --from;
+        m_pieceStart = from;
+        m_startKnown = from > bound || from == cut;
+        m_apart = true;
+        m_found = overlaps::RuleMask(1) << rule;
+        m_waiting[0] = {x, rule};
+        m_count = 1;
+        m_end = end;
+    }
 
-    // The island s[from..to), whose first pattern start is at `at`, cut at
-    // every occurrence of a rule that stands alone (overlaps.h): that
-    // occurrence becomes its replacement. A piece between them where a
-    // pattern occurs goes through the rules on its own, with only the rules
-    // whose patterns occur there; or, when its few occurrences are far apart
-    // and none can make a later pattern, each becomes its replacement.
-    // The island's pattern starts are the bits of `starts` from `base` on,
-    // or, with `base` noBlock, looked for one by one.
-    template<typename Sink>
-    bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to, std::uint64_t starts, std::size_t base)
+    // The waiting occurrences, whose piece ends at `to`, written: each as its
+    // replacement, or the piece as the rules make it.
+    void flush(std::size_t to)
     {
         const char16_t *s = m_text.data();
-        // A long island's starts are read 64 units at a time, as the sweep does.
-        std::size_t blockAt = base;
-        std::uint64_t blockStarts = starts;
-        const auto nextStart = [&](std::size_t x) {
-            for (;;) {
-                if (x >= to)
-                    return to;
-                if (blockAt == noBlock || x >= blockAt + blockUnits) {
-                    if (base != noBlock)
-                        return to;
-                    blockAt = x;
-                    blockStarts = startsIn(s, x, m_text.size());
-                }
-                const std::uint64_t left = blockStarts & (~std::uint64_t(0) << (x - blockAt));
-                if (left != 0) {
-                    const std::size_t next = blockAt + std::size_t(lowestBit(left));
-                    return next < to ? next : to;
-                }
-                x = blockAt + blockUnits;
-            }
-        };
-        std::size_t pieceStart = from;
-        overlaps::RuleMask found = 0;
-        constexpr std::size_t listed = 4;
-        struct Occurrence {
-            std::size_t at, rule;
-        } occurrences[listed];
-        std::size_t count = 0;
-        bool apart = true;
-        const auto replaced = [&](std::size_t x, std::size_t rule) {
-            const std::u16string_view replacement = replacementText(rule);
-            return sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
-                               replacement.size() + RuleTexts<char16_t>::slack);
-        };
-        const auto piece = [&](std::size_t end) {
-            if (found == 0)
-                return true;
-            if (apart && count <= listed) {
-                bool plain = true;
-                for (std::size_t i = 0; plain && i < count; ++i)
-                    plain = occurrences[i].at + patternText(occurrences[i].rule).size() <= end
-                        && overlaps::makesNothing(s, pieceStart, end, occurrences[i].at, occurrences[i].rule);
-                for (std::size_t i = 0; plain && i < count; ++i)
-                    if (!replaced(occurrences[i].at, occurrences[i].rule))
-                        return false;
-                if (plain)
-                    return true;
-            }
-            std::u16string_view result;
-            const std::uint32_t code = m_islands.resolve({s + pieceStart, end - pieceStart}, found, result);
-            if (code == Islands::uncached)
-                return sink.change(pieceStart, end, ChangeList::again, result, result.size());
-            if (code != Islands::unchanged)
-                return sink.change(pieceStart, end, std::uint32_t(rules.size()) + code, result, result.size());
-            return true;
-        };
-        for (std::size_t x = nextStart(at); x < to; x = nextStart(x + 1)) {
-            const std::size_t rule = overlaps::ruleAt(s + x, to - x, m_text.size() - x);
-            if (rule == overlaps::noRule)
-                continue;
-            if (!overlaps::table.alone[rule]) {
-                found |= overlaps::RuleMask(1) << rule;
-                if (count > 0) {
-                    const Occurrence &last = occurrences[std::min(count, listed) - 1];
-                    apart = apart && x >= last.at + patternText(last.rule).size() + overlaps::reach;
-                }
-                if (count < listed)
-                    occurrences[count] = {x, rule};
-                ++count;
-                continue;
-            }
-            if ((found != 0 && !piece(x)) || !replaced(x, rule))
-                return false;
-            x += patternText(rule).size() - 1;
-            pieceStart = x + 1;
-            found = 0;
-            count = 0;
-            apart = true;
+        const std::size_t count = m_count;
+        m_count = 0;
+        if (count == 1 && overlaps::nothingNextTo(s, m_pieceStart, to, m_waiting[0].at, m_end, m_waiting[0].rule)) {
+            replace(m_waiting[0].at, m_waiting[0].rule);
+            return;
         }
-        return piece(to);
+        if (m_apart && count <= listed) {
+            bool plain = true;
+            for (std::size_t i = 0; plain && i < count; ++i)
+                plain = overlaps::makesNothing(s, m_pieceStart, to, m_waiting[i].at, m_waiting[i].rule);
+            if (plain) {
+                for (std::size_t i = 0; i < count; ++i)
+                    replace(m_waiting[i].at, m_waiting[i].rule);
+                return;
+            }
+        }
+        std::size_t from = m_pieceStart;
+        if (!m_startKnown) {
+            const std::size_t cut = m_writer.written();
+            while (from > cut && inPattern(s[from - 1]))
+                --from;
+        }
+        std::u16string_view result;
+        if (m_islands.resolve({s + from, to - from}, m_found, result))
+            m_writer.change(from, to, result, result.size());
     }
+
+    void replace(std::size_t x, std::size_t rule)
+    {
+        const std::u16string_view replacement = replacementText(rule);
+        m_writer.change(x, x + patternText(rule).size(), replacement, replacement.size() + RuleTexts<char16_t>::slack);
+    }
+
+    static constexpr std::size_t listed = 4;
+    struct Occurrence {
+        std::size_t at, rule;
+    };
 
     std::u16string_view m_text;
     Islands &m_islands;
+    Writer &m_writer;
+    std::size_t m_scanned = 0; // the pattern starts before it are taken
+    // The occurrences waiting: where their piece begins (the island's start
+    // or the last change, or only far enough back for makesNothing when not
+    // `m_startKnown`), where the last ends, their rules, and whether they
+    // are far apart.
+    std::size_t m_count = 0, m_pieceStart = 0, m_end = 0;
+    bool m_startKnown = false, m_apart = true;
+    overlaps::RuleMask m_found = 0;
+    Occurrence m_waiting[listed];
 };
-
-// Texts up to this size are written in one pass into storage with room to
-// grow by half, and a little; a larger one, or one that grows more, gets
-// storage of its exact size.
-constexpr std::size_t onePassLimit = 64 * 1024;
-constexpr std::size_t growthRoom(std::size_t n)
-{
-    return n / 2 + 256;
-}
 
 } // namespace
 
@@ -344,34 +263,15 @@ QString applyRules(std::u16string_view head, const QString &text)
     // `head` ends with a line feed, a barrier: it sweeps on its own.
     const std::u16string_view body(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
     Islands islands;
-    Sweep headSweep(head, islands), textSweep(body, islands);
-    const std::size_t n = head.size() + body.size();
-    if (n <= onePassLimit) {
-        const std::size_t capacity = n + growthRoom(n);
-        QString result(qsizetype(capacity + outputSlack), Qt::Uninitialized);
-        char16_t *const start = reinterpret_cast<char16_t *>(result.data());
-        char16_t *out = start;
-        Writer headWriter(head, out, start + capacity), textWriter(body, out, start + capacity);
-        if (headSweep.run(headWriter) && headWriter.finish() && textSweep.run(textWriter) && textWriter.finish()) {
-            if (!textWriter.changed() && head.empty())
-                return text;
-            result.truncate(qsizetype(out - start));
-            return result;
-        }
-    }
-    Recorder headChanges(islands), textChanges(islands);
-    headSweep.run(headChanges);
-    textSweep.run(textChanges);
-    if (!textChanges.changed() && head.empty())
+    Output output(head.size() + body.size());
+    Writer headWriter(head, output), textWriter(body, output);
+    Sweep(head, islands, headWriter).run();
+    headWriter.finish(!head.empty());
+    Sweep(body, islands, textWriter).run();
+    textWriter.finish(false);
+    if (!output.started())
         return text;
-    const qsizetype size = qsizetype(std::ptrdiff_t(n) + headChanges.growth() + textChanges.growth());
-    QString result(size + qsizetype(outputSlack), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    preferLargePages(out, std::size_t(size) * sizeof(char16_t));
-    headSweep.write(headChanges.changes(), out);
-    textSweep.write(textChanges.changes(), out + (std::ptrdiff_t(head.size()) + headChanges.growth()));
-    result.truncate(size);
-    return result;
+    return output.take();
 }
 
 } // namespace quendorak
