@@ -138,27 +138,65 @@ inline constexpr Starts starts {};
 
 constexpr std::size_t noRule = std::size_t(-1);
 
-// Whether `a` and `b` hold the same code units from the fourth to the
-// m-th, 4 < `m` <= longestPattern, reading 28 units of each (the rule
-// table has the room; the caller checks the text has): eight at a time, the
-// first eight alone for the patterns that fit in twelve.
-inline bool sameAfterKey(const char16_t *a, const char16_t *b, std::size_t m)
+// Each pattern past its first four units, the units a lookup by key has
+// not compared, with the bits of a vector comparison they take: the rest of
+// a match is one or two comparisons against this table, with no branch on
+// the pattern's length.
+constexpr std::size_t tailUnits = 24;
+static_assert(whole::longestPattern <= prefixUnits + tailUnits, "the tails hold every pattern");
+struct Tails {
+    struct alignas(64) Tail {
+        char16_t units[tailUnits] {};
+        std::uint64_t wanted = 0; // two bits a unit, as _mm_movemask_epi8 gives them
+        std::uint8_t size = 0;    // the whole pattern's
+    };
+    std::array<Tail, rules.size()> tail {};
+    constexpr Tails()
+    {
+        for (std::size_t j = 0; j < rules.size(); ++j) {
+            const std::u16string_view p = patternText(j);
+            for (std::size_t t = prefixUnits; t < p.size(); ++t)
+                tail[j].units[t - prefixUnits] = p[t];
+            const std::size_t bits = 2 * (p.size() - prefixUnits);
+            tail[j].wanted = bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+            tail[j].size = std::uint8_t(p.size());
+        }
+    }
+};
+inline constexpr Tails tails {};
+
+// The tail of each slot's first rule, by slot: the lookup reads it at an
+// address that does not wait for the slot's own load.
+struct FirstTails {
+    std::array<Tails::Tail, std::size_t(1) << slotBits> tail {};
+    constexpr FirstTails()
+    {
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            if (starts.slot[i].count != 0)
+                tail[i] = tails.tail[starts.slot[i].rule[0]];
+    }
+};
+inline constexpr FirstTails firstTails {};
+
+// Whether the text at `s`, from which prefixUnits + tailUnits units may be
+// read, goes on after its first four units as `tail` does.
+inline bool tailAt(const Tails::Tail &tail, const char16_t *s)
 {
 #ifdef QUENDORAK_SSE2
-    static_assert(whole::longestPattern <= prefixUnits + 24 && RuleTexts<char16_t>::slack >= prefixUnits + 24,
-                  "three rounds cover every pattern");
     const auto equal = [&](std::size_t at) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + at));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + at));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail.units + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + prefixUnits + at));
         return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))));
     };
-    std::uint64_t same = equal(prefixUnits);
-    if (m > prefixUnits + 8)
-        same |= equal(prefixUnits + 8) << 16 | equal(prefixUnits + 16) << 32;
-    const std::uint64_t wanted = (std::uint64_t(1) << (2 * (m - prefixUnits))) - 1;
-    return (same & wanted) == wanted;
+    std::uint64_t same = equal(0) | equal(8) << 16;
+    if ((tail.wanted >> 32) != 0) // longer than twenty units: one pattern
+        same |= equal(16) << 32;
+    return (same & tail.wanted) == tail.wanted;
 #else
-    return whole::sameUnits(a, b, m);
+    for (std::size_t t = prefixUnits; t < tail.size; ++t)
+        if (s[t] != tail.units[t - prefixUnits])
+            return false;
+    return true;
 #endif
 }
 
@@ -171,15 +209,17 @@ inline std::size_t ruleAt(const char16_t *s, std::size_t readable)
         return noRule;
     std::uint64_t key;
     std::memcpy(&key, s, sizeof key);
-    const Starts::Slot &slot = starts.slot[slotOf(key, starts.seed)];
+    const std::size_t at = slotOf(key, starts.seed);
+    const Starts::Slot &slot = starts.slot[at];
     if (slot.key != key)
         return noRule;
-    for (std::size_t c = 0; c < slot.count; ++c) {
+    const bool wide = readable >= prefixUnits + tailUnits;
+    if (wide && tailAt(firstTails.tail[at], s))
+        return slot.rule[0];
+    for (std::size_t c = wide ? 1 : 0; c < slot.count; ++c) {
         const std::size_t rule = slot.rule[c];
-        const std::u16string_view p = patternText(rule);
-        if (p.size() > readable)
-            continue;
-        if (readable >= prefixUnits + 24 ? sameAfterKey(p.data(), s, p.size()) : whole::sameUnits(p.data(), s, p.size()))
+        const Tails::Tail &tail = tails.tail[rule];
+        if (wide ? tailAt(tail, s) : tail.size <= readable && whole::sameUnits(patternText(rule).data(), s, tail.size))
             return rule;
     }
     return noRule;

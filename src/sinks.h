@@ -17,14 +17,12 @@ namespace sweeping {
 constexpr std::size_t outputSlack = 32;
 
 // A copy of `n` code units from `from`, where `readable` units may be read.
-// Most pieces are short: they are copied as a fixed 16 or 32 units, and the
-// units written past `n` are overwritten by the next piece or fall in the
-// output's slack.
+// Most pieces are short: they are copied as a fixed 32 units, and the units
+// written past `n` are overwritten by the next piece or fall in the output's
+// slack.
 inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n, std::size_t readable)
 {
-    if (n <= 16 && readable >= 16)
-        std::memcpy(out, from, 16 * sizeof(char16_t));
-    else if (n <= 32 && readable >= 32)
+    if (n <= 32 && readable >= 32)
         std::memcpy(out, from, 32 * sizeof(char16_t));
     else if (n > 0)
         std::memcpy(out, from, n * sizeof(char16_t));
@@ -37,37 +35,19 @@ inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n, std:
 // asked to be huge pages (they then fault in a few dozen pages instead of
 // tens of thousands). A result that outgrows its room grows by half (the
 // allocator can usually move the pages rather than copy them), and a large
-// one is cut to its size at the end.
+// one is cut to its size at the end. The sweep writes at `out` up to `limit`
+// (and the slack past it) with its own copy of both, and hands them back.
 class Output
 {
 public:
     explicit Output(std::size_t inputSize) : m_inputSize(inputSize) {}
 
     bool started() const { return m_start != nullptr; }
+    char16_t *out() const { return m_out; }
+    char16_t *limit() const { return m_limit; }
+    void setOut(char16_t *out) { m_out = out; }
 
-    // Writes `n` units from `a` (of which `readableA` may be read), then `m`
-    // from `b` (`readableB`).
-    void put(const char16_t *a, std::size_t n, std::size_t readableA, const char16_t *b, std::size_t m, std::size_t readableB)
-    {
-        if (std::size_t(m_limit - m_out) < n + m)
-            grow(n + m);
-        m_out = copied(m_out, a, n, readableA);
-        m_out = copied(m_out, b, m, readableB);
-    }
-
-    // The result, of the size written.
-    QString take()
-    {
-        const std::size_t size = std::size_t(m_out - m_start);
-        m_result.truncate(qsizetype(size));
-        if (m_capacity - size > m_capacity / 16 && m_capacity > largeText)
-            m_result.squeeze();
-        return std::move(m_result);
-    }
-
-private:
-    static constexpr std::size_t largeText = 64 * 1024;
-
+    // Room for `need` more units at `out()`.
     void grow(std::size_t need)
     {
         const std::size_t used = std::size_t(m_out - m_start);
@@ -90,40 +70,23 @@ private:
             preferLargePages(m_start, std::size_t(units) * sizeof(char16_t));
     }
 
+    // The result, of the size written.
+    QString take()
+    {
+        const std::size_t size = std::size_t(m_out - m_start);
+        m_result.truncate(qsizetype(size));
+        if (m_capacity - size > m_capacity / 16 && m_capacity > largeText)
+            m_result.squeeze();
+        return std::move(m_result);
+    }
+
+private:
+    static constexpr std::size_t largeText = 64 * 1024;
+
     std::size_t m_inputSize;
     QString m_result;
     char16_t *m_start = nullptr, *m_out = nullptr, *m_limit = nullptr;
     std::size_t m_capacity = 0;
-};
-
-// One text's changes, in order, into the output: the text between them is
-// copied as it stands.
-class Writer
-{
-public:
-    Writer(std::u16string_view text, Output &output) : m_text(text), m_output(output) {}
-
-    // s[from..to) becomes `replacement`, of which `readable` units may be read.
-    void change(std::size_t from, std::size_t to, std::u16string_view replacement, std::size_t readable)
-    {
-        m_output.put(m_text.data() + m_lastEnd, from - m_lastEnd, m_text.size() - m_lastEnd, replacement.data(),
-                     replacement.size(), readable);
-        m_lastEnd = to;
-    }
-    // The text after the last change, when anything is written at all or
-    // `always` (a head is written even unchanged).
-    void finish(bool always)
-    {
-        if (always || m_output.started())
-            m_output.put(m_text.data() + m_lastEnd, m_text.size() - m_lastEnd, m_text.size() - m_lastEnd, nullptr, 0, 0);
-    }
-    // Where the text written so far ends: what comes before is settled.
-    std::size_t written() const { return m_lastEnd; }
-
-private:
-    std::u16string_view m_text;
-    Output &m_output;
-    std::size_t m_lastEnd = 0;
 };
 
 } // namespace sweeping

@@ -121,120 +121,188 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limi
 // - an occurrence of one of the others waits, with those that follow it in
 //   the same island before the next barrier or occurrence of a rule that
 //   stands alone: when they are far apart and none makes a later pattern with
-//   the text before it, each becomes its replacement; else that piece of the
+//   the text around it, each becomes its replacement; else that piece of the
 //   island goes through the rules on its own, with only the rules whose
 //   patterns occur in it (and the Islands remember its result).
+// Where the sweep writes lives in run()'s own variables (a Cursor passed by
+// value), so that the copies into the result do not make the compiler read
+// it back from memory after each one.
 class Sweep
 {
 public:
-    Sweep(std::u16string_view text, Islands &islands, Writer &writer) : m_text(text), m_islands(islands), m_writer(writer) {}
+    Sweep(std::u16string_view text, Islands &islands, Output &output) : m_text(text), m_islands(islands), m_output(output) {}
 
-    void run()
+    // Writes the text's result after what the output holds: when anything
+    // changes, or `always` (a head is written even unchanged).
+    void run(bool always)
     {
-        const char16_t *s = m_text.data();
+        const char16_t *const s = m_text.data();
         const std::size_t n = m_text.size();
+        Cursor c {m_output.out(), 0};
+        // The next pattern start does not wait for the rule found at this
+        // one: one inside the pattern just found (few patterns hold one) is
+        // passed over, so that the lookups of successive starts overlap.
+        std::size_t scanned = 0; // the pattern starts before it are taken
         for (std::size_t base = 0; base < n;) {
-            std::uint64_t starts = startsIn(s, base, n);
-            while (starts != 0) {
+            for (std::uint64_t starts = startsIn(s, base, n); starts != 0; starts &= starts - 1) {
                 const std::size_t x = base + std::size_t(lowestBit(starts));
-                const std::size_t rule = overlaps::ruleAt(s + x, n - x);
-                if (rule == overlaps::noRule) {
-                    starts &= starts - 1;
+                if (x < scanned)
                     continue;
-                }
+                const std::size_t rule = overlaps::ruleAt(s + x, n - x);
+                if (rule == overlaps::noRule)
+                    continue;
                 const std::size_t end = x + patternText(rule).size();
-                occurrence(x, end, rule);
-                if (end >= base + blockUnits)
-                    break;
-                starts &= ~std::uint64_t(0) << (end - base);
+                scanned = end;
+                const bool alone = overlaps::table.alone[rule];
+                if (m_count != 0)
+                    c = settled(c, x, alone);
+                if (m_count != 0) {
+                    join(x, end, rule);
+                } else if (alone) {
+                    c = replaced(c, x, rule);
+                } else {
+                    // Alone in its piece when the island ends before the
+                    // next pattern start: decided at once.
+                    const std::uint64_t later = starts & (starts - 1);
+                    const std::size_t limit = std::min(n, later != 0 ? base + std::size_t(lowestBit(later)) : base + blockUnits);
+                    const std::size_t to = end < limit && !inPattern(s[end]) ? end : islandEnd(s, end, limit, n);
+                    if (to < limit || limit == n)
+                        c = single(c, x, end, rule, to);
+                    else
+                        wait(c, x, end, rule);
+                }
             }
-            base = std::max(base + blockUnits, m_scanned);
+            base = std::max(base + blockUnits, scanned);
         }
         if (m_count != 0)
-            flush(islandEnd(s, m_end, n, n));
+            c = flush(c, islandEnd(s, m_pieceEnd, n, n));
+        if (always || c.out != nullptr)
+            c = changed(c, n, n, nullptr, 0, 0);
+        m_output.setOut(c.out);
     }
 
 private:
-    // The rule at s[x..end) as the pattern starts are met, in order.
-    void occurrence(std::size_t x, std::size_t end, std::size_t rule)
+    // Where the result goes on; the text before `written` is in it, changed
+    // or not. Two words, which a call returns in registers.
+    struct Cursor {
+        char16_t *out;
+        std::size_t written;
+    };
+
+    // s[from..to) becomes `size` units at `replacement`, of which `readable`
+    // may be read.
+    Cursor changed(Cursor c, std::size_t from, std::size_t to, const char16_t *replacement, std::size_t size, std::size_t readable)
     {
-        m_scanned = end;
-        const bool alone = overlaps::table.alone[rule];
-        if (m_count != 0) {
-            // The piece of those waiting ends at a barrier before this one,
-            // or at this one if it stands alone.
-            const char16_t *s = m_text.data();
-            const std::size_t barrier = m_end < x && !inPattern(s[m_end]) ? m_end : islandEnd(s, m_end, x, m_text.size());
-            if (barrier < x || alone) {
-                flush(barrier);
-            } else {
-                // In the same piece as those waiting.
-                m_apart = m_apart && x >= m_end + overlaps::reach;
-                m_found |= overlaps::RuleMask(1) << rule;
-                if (m_count < listed)
-                    m_waiting[m_count] = {x, rule};
-                ++m_count;
-                m_end = end;
-                return;
-            }
-        }
-        if (alone) {
-            replace(x, rule);
-            return;
-        }
-        // The piece goes back to the island's start or the last change; far
-        // enough back for what this occurrence can make is enough for now.
         const char16_t *s = m_text.data();
-        const std::size_t cut = m_writer.written();
-        const std::size_t bound = x - cut > overlaps::before ? x - overlaps::before : cut;
+        const std::size_t gap = from - c.written;
+        if (std::size_t(m_output.limit() - c.out) < gap + size)
+            c.out = grown(c.out, gap + size);
+        c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
+        c.out = copied(c.out, replacement, size, readable);
+        c.written = to;
+        return c;
+    }
+    Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
+    {
+        const std::u16string_view r = replacementText(rule);
+        return changed(c, x, x + patternText(rule).size(), r.data(), r.size(), r.size() + RuleTexts<char16_t>::slack);
+    }
+    char16_t *grown(char16_t *out, std::size_t need)
+    {
+        m_output.setOut(out);
+        m_output.grow(need);
+        return m_output.out();
+    }
+
+    // The one occurrence, s[x..end) of `rule`, in a piece that ends at `to`.
+    Cursor single(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t to)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t from = pieceStart(c, x);
+        if (overlaps::nothingNextTo(s, from, to, x, end, rule))
+            return replaced(c, x, rule);
+        m_count = 1;
+        m_waiting[0] = {x, rule};
+        m_pieceEnd = end;
+        m_found = overlaps::RuleMask(1) << rule;
+        m_apart = true;
+        return flush(c, to);
+    }
+
+    // Where the piece of an occurrence at `x` begins, far enough back for
+    // what it can make; `m_startKnown` says whether that is the island's
+    // start or the last change, as a rewrite needs.
+    std::size_t pieceStart(Cursor c, std::size_t x)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t bound = x - c.written > overlaps::before ? x - overlaps::before : c.written;
         std::size_t from = x;
         while (from > bound && inPattern(s[from - 1]))
             --from;
         m_pieceStart = from;
-        m_startKnown = from > bound || from == cut;
+        m_startKnown = from > bound || from == c.written;
+        return from;
+    }
+
+    // The occurrences waiting, written if the piece they are in ends before
+    // `x`: at a barrier, or at `x` if its rule stands alone.
+    Cursor settled(Cursor c, std::size_t x, bool alone)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t barrier = m_pieceEnd < x && !inPattern(s[m_pieceEnd]) ? m_pieceEnd : islandEnd(s, m_pieceEnd, x, m_text.size());
+        return barrier < x || alone ? flush(c, barrier) : c;
+    }
+
+    // The occurrence s[x..end) of `rule`, in the piece of those waiting.
+    void join(std::size_t x, std::size_t end, std::size_t rule)
+    {
+        m_apart = m_apart && x >= m_pieceEnd + overlaps::reach;
+        m_found |= overlaps::RuleMask(1) << rule;
+        if (m_count < listed)
+            m_waiting[m_count] = {x, rule};
+        ++m_count;
+        m_pieceEnd = end;
+    }
+
+    // The occurrence s[x..end) of `rule`, which does not stand alone, waits
+    // for what follows it in its piece.
+    void wait(Cursor c, std::size_t x, std::size_t end, std::size_t rule)
+    {
+        pieceStart(c, x);
         m_apart = true;
         m_found = overlaps::RuleMask(1) << rule;
         m_waiting[0] = {x, rule};
         m_count = 1;
-        m_end = end;
+        m_pieceEnd = end;
     }
 
     // The waiting occurrences, whose piece ends at `to`, written: each as its
     // replacement, or the piece as the rules make it.
-    void flush(std::size_t to)
+    Cursor flush(Cursor c, std::size_t to)
     {
         const char16_t *s = m_text.data();
         const std::size_t count = m_count;
         m_count = 0;
-        if (count == 1 && overlaps::nothingNextTo(s, m_pieceStart, to, m_waiting[0].at, m_end, m_waiting[0].rule)) {
-            replace(m_waiting[0].at, m_waiting[0].rule);
-            return;
-        }
+        if (count == 1 && overlaps::nothingNextTo(s, m_pieceStart, to, m_waiting[0].at, m_pieceEnd, m_waiting[0].rule))
+            return replaced(c, m_waiting[0].at, m_waiting[0].rule);
         if (m_apart && count <= listed) {
             bool plain = true;
             for (std::size_t i = 0; plain && i < count; ++i)
                 plain = overlaps::makesNothing(s, m_pieceStart, to, m_waiting[i].at, m_waiting[i].rule);
             if (plain) {
                 for (std::size_t i = 0; i < count; ++i)
-                    replace(m_waiting[i].at, m_waiting[i].rule);
-                return;
+                    c = replaced(c, m_waiting[i].at, m_waiting[i].rule);
+                return c;
             }
         }
         std::size_t from = m_pieceStart;
-        if (!m_startKnown) {
-            const std::size_t cut = m_writer.written();
-            while (from > cut && inPattern(s[from - 1]))
+        if (!m_startKnown)
+            while (from > c.written && inPattern(s[from - 1]))
                 --from;
-        }
         std::u16string_view result;
         if (m_islands.resolve({s + from, to - from}, m_found, result))
-            m_writer.change(from, to, result, result.size());
-    }
-
-    void replace(std::size_t x, std::size_t rule)
-    {
-        const std::u16string_view replacement = replacementText(rule);
-        m_writer.change(x, x + patternText(rule).size(), replacement, replacement.size() + RuleTexts<char16_t>::slack);
+            c = changed(c, from, to, result.data(), result.size(), result.size());
+        return c;
     }
 
     static constexpr std::size_t listed = 4;
@@ -244,13 +312,12 @@ private:
 
     std::u16string_view m_text;
     Islands &m_islands;
-    Writer &m_writer;
-    std::size_t m_scanned = 0; // the pattern starts before it are taken
+    Output &m_output;
     // The occurrences waiting: where their piece begins (the island's start
     // or the last change, or only far enough back for makesNothing when not
     // `m_startKnown`), where the last ends, their rules, and whether they
     // are far apart.
-    std::size_t m_count = 0, m_pieceStart = 0, m_end = 0;
+    std::size_t m_count = 0, m_pieceStart = 0, m_pieceEnd = 0;
     bool m_startKnown = false, m_apart = true;
     overlaps::RuleMask m_found = 0;
     Occurrence m_waiting[listed];
@@ -264,11 +331,8 @@ QString applyRules(std::u16string_view head, const QString &text)
     const std::u16string_view body(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
     Islands islands;
     Output output(head.size() + body.size());
-    Writer headWriter(head, output), textWriter(body, output);
-    Sweep(head, islands, headWriter).run();
-    headWriter.finish(!head.empty());
-    Sweep(body, islands, textWriter).run();
-    textWriter.finish(false);
+    Sweep(head, islands, output).run(!head.empty());
+    Sweep(body, islands, output).run(false);
     if (!output.started())
         return text;
     return output.take();
