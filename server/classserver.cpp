@@ -1,6 +1,7 @@
 #include "classserver.h"
 #include "access.h"
 #include "boundedsocket.h"
+#include "languages.h"
 #include "pupilconnection.h"
 #include "servetext.h"
 
@@ -52,7 +53,7 @@ bool readBody(const QHttpServerRequest &request, QJsonObject *object, QHttpServe
 
 bool overHttps(const QHttpServerRequest &request)
 {
-    return header(request.headers(), "X-Forwarded-Proto").trimmed().compare("https", Qt::CaseInsensitive) == 0;
+    return forwardedHttps(request.headers());
 }
 
 QHttpServerResponse resource(const QString &name)
@@ -88,12 +89,14 @@ QHttpServerResponse page(const QString &name)
 } // namespace
 
 ClassServer::ClassServer(ServeOptions options_, QObject *parent)
-    : QObject(parent), options(std::move(options_)), store(options.data), queue(options.runs),
+    : QObject(parent), options(std::move(options_)), store(options.data), sessions(options.data, options.sessionIdle),
+      queue(options.runs),
       grading(store, options.bubblewrap)
 {
     routePages();
     routePupils();
     routeTeacher();
+    routeSessions();
     http.afterRequest([](QHttpServerResponse &&response) {
         response.setHeader("Content-Security-Policy",
                            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
@@ -130,6 +133,7 @@ quint16 ClassServer::start(QString *error)
         return 0;
     }
     http.bind(tcp);
+    checkSessions();
     return tcp->serverPort();
 }
 
@@ -141,7 +145,7 @@ void ClassServer::saveAll()
 
 QString ClassServer::sessionOf(const QHttpServerRequest &request, const char *cookieName) const
 {
-    return store.session(cookie(header(request.headers(), "Cookie"), cookieName));
+    return sessions.who(cookie(header(request.headers(), "Cookie"), cookieName));
 }
 
 QString ClassServer::pupilOf(const QHttpServerRequest &request) const
@@ -181,13 +185,17 @@ void ClassServer::routePages()
 void ClassServer::routePupils()
 {
     http.route(QStringLiteral("/api/me"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         const QString pupil = pupilOf(request);
         QJsonObject me{{QStringLiteral("codeNeeded"), !options.classCode.isEmpty()}};
         if (!pupil.isEmpty())
             me.insert(QStringLiteral("name"), store.pupilName(pupil));
+        else if (!cookie(header(request.headers(), "Cookie"), pupilCookie).isEmpty())
+            me.insert(QStringLiteral("sessionEnded"), true);
         return QHttpServerResponse(me);
     });
     http.route(QStringLiteral("/api/join"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
         if (!readBody(request, &body, &refusal))
@@ -199,13 +207,14 @@ void ClassServer::routePupils()
             return failure(ServeText::tr("a name of 1 to 60 characters, please"), Status::BadRequest);
         const QString id = Store::pupilId(name);
         const QByteArray token = newToken();
-        if (!store.addPupil(id, name) || !store.addSession(token, QStringLiteral("pupil ") + id))
+        if (!store.addPupil(id, name) || !sessions.add(token, QStringLiteral("pupil ") + id))
             return failure(ServeText::tr("the server cannot write its data folder"), Status::InternalServerError);
         QHttpServerResponse ok(QJsonObject{{QStringLiteral("name"), name}});
         ok.setHeader("Set-Cookie", setCookie(pupilCookie, token, overHttps(request)));
         return ok;
     });
     http.route(QStringLiteral("/api/download"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         const QString pupil = pupilOf(request);
         if (pupil.isEmpty())
             return failure(ServeText::tr("join the class first"), Status::Unauthorized);
@@ -219,6 +228,7 @@ void ClassServer::routePupils()
 void ClassServer::routeTeacher()
 {
     http.route(QStringLiteral("/api/teacher/login"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
         if (!readBody(request, &body, &refusal))
@@ -226,13 +236,14 @@ void ClassServer::routeTeacher()
         if (!codeAccepted(request, body, options.teacherCode, &refusal))
             return refusal;
         const QByteArray token = newToken();
-        if (!store.addSession(token, QStringLiteral("teacher")))
+        if (!sessions.add(token, QStringLiteral("teacher")))
             return failure(ServeText::tr("the server cannot write its data folder"), Status::InternalServerError);
         QHttpServerResponse ok(QJsonObject{{QStringLiteral("teacher"), true}});
         ok.setHeader("Set-Cookie", setCookie(teacherCookie, token, overHttps(request)));
         return ok;
     });
     http.route(QStringLiteral("/api/teacher/pupils"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         saveAll();
@@ -247,6 +258,7 @@ void ClassServer::routeTeacher()
                                                {QStringLiteral("waiting"), queue.waitingCount()}});
     });
     http.route(QStringLiteral("/api/teacher/program"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         const QString id = request.query().queryItemValue(QStringLiteral("id"));
@@ -255,6 +267,7 @@ void ClassServer::routeTeacher()
         return QHttpServerResponse(QJsonObject{{QStringLiteral("name"), store.pupilName(id)}, {QStringLiteral("text"), store.program(id)}});
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         QJsonObject body;
@@ -268,11 +281,13 @@ void ClassServer::routeTeacher()
         return QHttpServerResponse(grading.state());
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         return QHttpServerResponse(grading.state());
     });
     http.route(QStringLiteral("/api/teacher/report.html"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         return QHttpServerResponse("text/html; charset=utf-8", grading.html());
@@ -290,8 +305,10 @@ void ClassServer::acceptWebSockets()
     connect(&http, &QHttpServer::newWebSocketConnection, this, [this] {
         while (http.hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> socket = http.nextPendingWebSocketConnection();
+            const LanguageScope scope(translator(languageOf(socket->request())));
             const QNetworkRequest handshake = socket->request();
-            const QString who = store.session(cookie(handshake.rawHeader("Cookie"), pupilCookie));
+            const QByteArray token = cookie(handshake.rawHeader("Cookie"), pupilCookie);
+            const QString who = sessions.who(token);
             if (socket->requestUrl().path() != QLatin1String("/ws")
                 || !sameOrigin(handshake.rawHeader("Origin"), handshake.rawHeader("Host"))) {
                 socket->close(QWebSocketProtocol::CloseCodePolicyViolated, ServeText::tr("not from this server's page"));
@@ -299,15 +316,17 @@ void ClassServer::acceptWebSockets()
                 continue;
             }
             if (!who.startsWith(QLatin1String("pupil "))) {
-                socket->close(QWebSocketProtocol::CloseCodePolicyViolated, ServeText::tr("join the class first"));
+                socket->close(QWebSocketProtocol::CloseCode(PupilConnection::sessionEndedCode), ServeText::tr("join the class first"));
                 socket.release()->deleteLater();
                 continue;
             }
             const QString pupil = who.mid(6);
             auto *connection = new PupilConnection(std::move(socket), pupil, store, queue, runLimits[pupil], options.bubblewrap, this);
             connections.push_back(connection);
+            connectionTokens.insert(connection, token);
             connect(connection, &PupilConnection::closed, this, [this, connection] {
                 connections.removeOne(connection);
+                connectionTokens.remove(connection);
                 connection->deleteLater();
             });
         }

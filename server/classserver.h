@@ -5,10 +5,13 @@
 #include "grading.h"
 #include "options.h"
 #include "runqueue.h"
+#include "sessions.h"
 #include "store.h"
 
+#include <QHash>
 #include <QHttpServer>
 #include <QObject>
+#include <QTimer>
 
 #include <map>
 
@@ -36,6 +39,10 @@ private:
     void routePupils();
     void routeTeacher();
     void acceptWebSockets();
+    // Logging out, and the sessions that end while their page is open
+    // (sessionroutes.cpp).
+    void routeSessions();
+    void checkSessions();
     QString sessionOf(const QHttpServerRequest &request, const char *cookieName) const;
     QString pupilOf(const QHttpServerRequest &request) const;
     bool teacherOf(const QHttpServerRequest &request) const;
@@ -45,6 +52,7 @@ private:
 
     ServeOptions options;
     Store store;
+    Sessions sessions;
     RunQueue queue;
     Grading grading;
     QHttpServer http;
@@ -53,6 +61,9 @@ private:
     // class behind one address joins freely with the right one.
     std::map<QString, RateLimit> failedCodes{};
     QList<PupilConnection *> connections;
+    QHash<PupilConnection *, QByteArray> connectionTokens; // the session each came with
+    QTimer sessionCheck;
+    int sessionChecks = 0;
 };
 
 } // namespace quendorak::serve

@@ -72,6 +72,8 @@ public:
     explicit Client(quint16 port) : port(port) {}
     QByteArray cookie;
     QByteArray origin;
+    QByteArray language; // Accept-Language, when set
+    QString query;       // of the WebSocket's URL, such as "?lang=fr"
 
     QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)); }
 
@@ -81,6 +83,8 @@ public:
         QNetworkRequest r(url(path));
         if (!cookie.isEmpty())
             r.setRawHeader("Cookie", cookie);
+        if (!language.isEmpty())
+            r.setRawHeader("Accept-Language", language);
         if (!type.isEmpty())
             r.setHeader(QNetworkRequest::ContentTypeHeader, type);
         QNetworkReply *reply = nam.sendCustomRequest(r, method, body);
@@ -123,9 +127,11 @@ public:
         });
         QObject::connect(socket.get(), &QWebSocket::binaryMessageReceived, [this](const QByteArray &b) { output += b; });
         QObject::connect(socket.get(), &QWebSocket::disconnected, [this] { closed = true; });
-        QNetworkRequest r(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+        QNetworkRequest r(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws%2").arg(port).arg(query)));
         if (!cookie.isEmpty())
             r.setRawHeader("Cookie", cookie);
+        if (!language.isEmpty())
+            r.setRawHeader("Accept-Language", language);
         socket->open(r);
     }
     void send(const QJsonObject &message)

@@ -2556,6 +2556,22 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <source>cannot create %1</source>
         <translation>impossible de créer %1</translation>
     </message>
+    <message>
+        <source>Hours unused after which a pupil or the teacher enters again (default 12).</source>
+        <translation>Heures sans utilisation après lesquelles un élève ou le professeur entre de nouveau (12 par défaut).</translation>
+    </message>
+    <message>
+        <source>--session-hours wants a number of hours from 1 to 8760</source>
+        <translation>--session-hours attend un nombre d’heures de 1 à 8760</translation>
+    </message>
+    <message>
+        <source>your session is over: enter your name again</source>
+        <translation>votre session est terminée : entrez de nouveau votre nom</translation>
+    </message>
+    <message>
+        <source>the position is not in the program</source>
+        <translation>la position n&apos;est pas dans le programme</translation>
+    </message>
 </context>
 <context>
     <name>quendorak::run::TerminalProgram</name>

@@ -4,6 +4,7 @@ const texts = {
     title: 'Quendorak', name: 'Name', code: 'Class code', enter: 'Enter', run: 'Run', stop: 'Stop',
     runKey: 'Run (F5)', stopKey: 'Stop (Shift+F5)', download: 'Download', upload: 'Open a file',
     pseudo: 'Pseudo-code', c: 'C', problems: 'Problems', terminal: 'Terminal', fix: 'Fix',
+    logout: 'Log out', sessionEnded: 'Your session is over (unused for too long, or logged out): enter your name again to find your work.',
     saved: 'Saved', unsaved: 'Not saved yet', queued: 'Waiting for a free place: {0} before you',
     compiling: 'Compiling…', running: 'Running (F6: keyboard to the terminal and back)',
     ended: 'The program ended (status {0})', crashed: 'The program crashed (signal {0})',
@@ -19,6 +20,7 @@ const texts = {
     title: 'Quendorak', name: 'Nom', code: 'Code de la classe', enter: 'Entrer', run: 'Exécuter', stop: 'Arrêter',
     runKey: 'Exécuter (F5)', stopKey: 'Arrêter (Maj+F5)', download: 'Télécharger', upload: 'Ouvrir un fichier',
     pseudo: 'Pseudo-code', c: 'C', problems: 'Problèmes', terminal: 'Terminal', fix: 'Corriger',
+    logout: 'Se déconnecter', sessionEnded: 'Votre session est terminée (inutilisée trop longtemps, ou déconnectée) : entrez de nouveau votre nom pour retrouver votre travail.',
     saved: 'Enregistré', unsaved: 'Pas encore enregistré', queued: 'En attente d’une place : {0} avant vous',
     compiling: 'Compilation…', running: 'En cours (F6 : clavier vers le terminal et retour)',
     ended: 'Le programme s’est terminé (code {0})', crashed: 'Le programme a planté (signal {0})',
@@ -47,8 +49,10 @@ export function translatePage() {
   for (const e of document.querySelectorAll('[data-title]')) e.title = t(e.dataset.title);
 }
 
+// The server answers in the page's language.
 export async function postJson(url, body) {
-  const reply = await fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  const headers = { 'Content-Type': 'application/json', 'Accept-Language': language };
+  const reply = await fetch(url, { method: 'POST', headers, body: JSON.stringify(body) });
   const data = await reply.json().catch(() => ({}));
   return { ok: reply.ok, data };
 }
