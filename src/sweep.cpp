@@ -50,14 +50,14 @@ inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n
     if (n >= blockUnits) {
         // The last block is read as the 64 units that end the text.
         const std::size_t from = std::min(base, n - blockUnits);
-        const __m128i g = _mm_set1_epi16(short(keywordMarker)), bracket = _mm_set1_epi16(short('['));
-        const auto starts = [&](std::size_t at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-            return _mm_or_si128(_mm_cmpeq_epi16(v, g), _mm_cmpeq_epi16(v, bracket));
-        };
+        // Sixteen units narrowed to bytes with signed saturation (past 0x7F
+        // they become 0x7F or 0x80, neither of the two), then compared.
+        const __m128i g = _mm_set1_epi8(char(keywordMarker)), bracket = _mm_set1_epi8('[');
         for (std::size_t k = 0; k < blockUnits / 16; ++k) {
             const std::size_t at = from + 16 * k;
-            const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_packs_epi16(starts(at), starts(at + 8))));
+            const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
+            const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, bracket))));
             bits |= std::uint64_t(sixteen) << (16 * k);
         }
         return bits >> (base - from);
