@@ -24,6 +24,14 @@
 #include <cstdint>
 #include <cstring>
 
+// The copies of a change are few instructions, made for most occurrences:
+// the compiler is asked to make them in place wherever they are called.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUENDORAK_SWEEP_INLINE inline __attribute__((always_inline))
+#else
+#define QUENDORAK_SWEEP_INLINE inline
+#endif
+
 namespace quendorak {
 namespace {
 using namespace sweeping;
@@ -191,7 +199,7 @@ private:
 
     // s[from..to) becomes `size` units at `replacement`, of which `readable`
     // may be read.
-    Cursor changed(Cursor c, std::size_t from, std::size_t to, const char16_t *replacement, std::size_t size, std::size_t readable)
+    QUENDORAK_SWEEP_INLINE Cursor changed(Cursor c, std::size_t from, std::size_t to, const char16_t *replacement, std::size_t size, std::size_t readable)
     {
         const char16_t *s = m_text.data();
         const std::size_t gap = from - c.written;
@@ -202,7 +210,7 @@ private:
         c.written = to;
         return c;
     }
-    Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
+    QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
     {
         const std::u16string_view r = replacementText(rule);
         return changed(c, x, x + patternText(rule).size(), r.data(), r.size(), r.size() + RuleTexts<char16_t>::slack);
