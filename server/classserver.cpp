@@ -3,6 +3,7 @@
 #include "boundedsocket.h"
 #include "languages.h"
 #include "pupilconnection.h"
+#include "requests.h"
 #include "servetext.h"
 
 #include <QFile>
@@ -18,38 +19,6 @@ namespace {
 
 using Status = QHttpServerResponse::StatusCode;
 using Method = QHttpServerRequest::Method;
-
-QHttpServerResponse failure(const QString &message, Status status)
-{
-    return QHttpServerResponse(QJsonObject{{QStringLiteral("error"), message}}, status);
-}
-
-// A JSON object from a POST body sent by the page itself: JSON (which a
-// form of another site cannot send without asking), from this origin.
-bool readBody(const QHttpServerRequest &request, QJsonObject *object, QHttpServerResponse *refusal)
-{
-    const auto headers = request.headers();
-    const QByteArray origin = header(headers, "Origin");
-    if (!origin.isEmpty() && !sameOrigin(origin, header(headers, "Host"))) {
-        *refusal = failure(ServeText::tr("request from another site"), Status::Forbidden);
-        return false;
-    }
-    if (!header(headers, "Content-Type").startsWith("application/json")) {
-        *refusal = failure(ServeText::tr("JSON expected"), Status::UnsupportedMediaType);
-        return false;
-    }
-    if (request.body().size() > ClassServer::largestBody) {
-        *refusal = failure(ServeText::tr("request too large"), Status::PayloadTooLarge);
-        return false;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(request.body());
-    if (!document.isObject()) {
-        *refusal = failure(ServeText::tr("a JSON object expected"), Status::BadRequest);
-        return false;
-    }
-    *object = document.object();
-    return true;
-}
 
 bool overHttps(const QHttpServerRequest &request)
 {
@@ -89,7 +58,8 @@ QHttpServerResponse page(const QString &name)
 } // namespace
 
 ClassServer::ClassServer(ServeOptions options_, QObject *parent)
-    : QObject(parent), options(std::move(options_)), store(options.data), sessions(options.data, options.sessionIdle),
+    : QObject(parent), options(std::move(options_)), store(options.data), claims(options.data),
+      sessions(options.data, options.sessionIdle),
       queue(options.runs),
       grading(store, options.bubblewrap)
 {
@@ -97,6 +67,7 @@ ClassServer::ClassServer(ServeOptions options_, QObject *parent)
     routePupils();
     routeTeacher();
     routeSessions();
+    routeClaims();
     http.afterRequest([](QHttpServerResponse &&response) {
         response.setHeader("Content-Security-Policy",
                            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
@@ -175,6 +146,15 @@ bool ClassServer::teacherOf(const QHttpServerRequest &request) const
     return sessionOf(request, teacherCookie) == QLatin1String("teacher");
 }
 
+bool ClassServer::teacherBody(const QHttpServerRequest &request, QJsonObject *body, QHttpServerResponse *refusal) const
+{
+    if (!teacherOf(request)) {
+        *refusal = failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
+        return false;
+    }
+    return readBody(request, body, refusal);
+}
+
 void ClassServer::routePages()
 {
     http.route(QStringLiteral("/"), Method::Get, [] { return page(QStringLiteral("index.html")); });
@@ -193,25 +173,6 @@ void ClassServer::routePupils()
         else if (!cookie(header(request.headers(), "Cookie"), pupilCookie).isEmpty())
             me.insert(QStringLiteral("sessionEnded"), true);
         return QHttpServerResponse(me);
-    });
-    http.route(QStringLiteral("/api/join"), Method::Post, [this](const QHttpServerRequest &request) {
-        const LanguageScope scope(translator(languageOf(request)));
-        QJsonObject body;
-        QHttpServerResponse refusal(Status::BadRequest);
-        if (!readBody(request, &body, &refusal))
-            return refusal;
-        if (!options.classCode.isEmpty() && !codeAccepted(request, body, options.classCode, &refusal))
-            return refusal;
-        const QString name = Store::cleanName(body.value(QLatin1String("name")).toString());
-        if (name.isEmpty())
-            return failure(ServeText::tr("a name of 1 to 60 characters, please"), Status::BadRequest);
-        const QString id = Store::pupilId(name);
-        const QByteArray token = newToken();
-        if (!store.addPupil(id, name) || !sessions.add(token, QStringLiteral("pupil ") + id))
-            return failure(ServeText::tr("the server cannot write its data folder"), Status::InternalServerError);
-        QHttpServerResponse ok(QJsonObject{{QStringLiteral("name"), name}});
-        ok.setHeader("Set-Cookie", setCookie(pupilCookie, token, overHttps(request)));
-        return ok;
     });
     http.route(QStringLiteral("/api/download"), Method::Get, [this](const QHttpServerRequest &request) {
         const LanguageScope scope(translator(languageOf(request)));
@@ -268,11 +229,9 @@ void ClassServer::routeTeacher()
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Post, [this](const QHttpServerRequest &request) {
         const LanguageScope scope(translator(languageOf(request)));
-        if (!teacherOf(request))
-            return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
-        if (!readBody(request, &body, &refusal))
+        if (!teacherBody(request, &body, &refusal))
             return refusal;
         saveAll();
         QString why;

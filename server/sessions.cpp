@@ -81,6 +81,20 @@ void Sessions::forget(const QByteArray &token)
         QFile::remove(path);
 }
 
+void Sessions::forgetAll(const QString &who, const QByteArray &keep)
+{
+    const QDir dir(folder);
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(file(keep)).fileName();
+    const QByteArray wanted = who.toUtf8();
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (name != kept && f.open(QIODevice::ReadOnly) && f.read(256) == wanted) {
+            f.close();
+            f.remove();
+        }
+    }
+}
+
 void Sessions::purge()
 {
     const QDir dir(folder);

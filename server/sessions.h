@@ -26,6 +26,9 @@ public:
     void touch(const QByteArray &token) const;
     // Ends it: logging out.
     void forget(const QByteArray &token);
+    // Ends every session of `who` but `keep`'s (a pupil whose rejoin code
+    // was renewed).
+    void forgetAll(const QString &who, const QByteArray &keep = {});
     // Removes the files of the sessions that are over.
     void purge();
 

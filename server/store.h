@@ -1,11 +1,13 @@
 // The class's data folder, plain files written atomically (QSaveFile):
 //   pupils/ID/name       the pupil's name as entered
 //   pupils/ID/program.qdk the pupil's current program, UTF-8
+//   pupils/ID/claim      the hash of the name's rejoin code (claims.h)
 //   sessions/HASH        "pupil ID" or "teacher": a session (sessions.h)
 //   cases/EXERCISE/      the teacher's cases, as for quendorak test
 // A pupil's ID is derived from the name, so that a name finds its work
-// again, on any machine and in every instance sharing the folder; nothing a
-// request holds is ever used as a path.
+// again, on any machine and in every instance sharing the folder, for whoever
+// brings the name's rejoin code; nothing a request holds is ever used as a
+// path.
 #pragma once
 
 #include <QDateTime>

@@ -3,6 +3,7 @@
 // HTTP requests and WebSocket.
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,13 +103,29 @@ public:
     {
         return request("POST", path, QJsonDocument(body).toJson());
     }
-    // Joins and keeps the session's cookie.
+    // Joins and keeps the session's cookie. The rejoin code a name gets on
+    // its first join is remembered and brought on its later joins.
     bool join(const QString &name, const QString &code)
     {
-        const Reply r = post(QStringLiteral("/api/join"), {{QStringLiteral("name"), name}, {QStringLiteral("code"), code}});
-        cookie = r.setCookie.left(r.setCookie.indexOf(';'));
+        const Reply r = joinWith(name, code, rejoinCodes().value(codeKey(name)));
         return r.status == 200 && !cookie.isEmpty();
     }
+    // Joins with `rejoin` as the rejoin code (none when null).
+    Reply joinWith(const QString &name, const QString &code, const QString &rejoin)
+    {
+        QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}};
+        if (!rejoin.isNull())
+            body.insert(QStringLiteral("rejoin"), rejoin);
+        const Reply r = post(QStringLiteral("/api/join"), body);
+        cookie = r.setCookie.left(r.setCookie.indexOf(';'));
+        const QString fresh = r.json.value(QLatin1String("rejoinCode")).toString();
+        if (!fresh.isEmpty())
+            rejoinCodes().insert(codeKey(name), fresh);
+        return r;
+    }
+    // The rejoin code last given for `name` by this server.
+    QString rejoinCode(const QString &name) const { return rejoinCodes().value(codeKey(name)); }
+    void rememberCode(const QString &name, const QString &code) { rejoinCodes().insert(codeKey(name), code); }
 
     // The pupil's WebSocket; what it receives is collected.
     std::unique_ptr<QWebSocket> socket;
@@ -155,6 +172,28 @@ public:
     }
 
 private:
+    static QHash<QString, QString> &rejoinCodes()
+    {
+        static QHash<QString, QString> codes;
+        return codes;
+    }
+    QString codeKey(const QString &name) const { return QString::number(port) + QLatin1Char(' ') + name.simplified().toCaseFolded(); }
+
     quint16 port;
     QNetworkAccessManager nam;
 };
+
+// A pupil who joined, wrote `text` and saw it saved; null if any of it failed.
+inline std::unique_ptr<Client> savedWriter(quint16 port, const QString &name, const QString &classCode, const QString &text)
+{
+    auto c = std::make_unique<Client>(port);
+    if (!c->join(name, classCode))
+        return nullptr;
+    c->open();
+    if (c->waitFor(QStringLiteral("hello")).isEmpty())
+        return nullptr;
+    c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), text}});
+    if (c->waitFor(QStringLiteral("saved")).isEmpty())
+        return nullptr;
+    return c;
+}

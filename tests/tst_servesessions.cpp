@@ -40,19 +40,7 @@ private:
             && f.setFileTime(QDateTime::currentDateTime().addSecs(qint64(-hours * 3600)), QFileDevice::FileModificationTime);
     }
     // A pupil who joined, wrote `kept` and saw it saved.
-    std::unique_ptr<Client> writer(const QString &name)
-    {
-        auto c = std::make_unique<Client>(server.port);
-        if (!c->join(name, classCode))
-            return nullptr;
-        c->open();
-        if (c->waitFor(QStringLiteral("hello")).isEmpty())
-            return nullptr;
-        c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), kept}});
-        if (c->waitFor(QStringLiteral("saved")).isEmpty())
-            return nullptr;
-        return c;
-    }
+    std::unique_ptr<Client> writer(const QString &name) { return savedWriter(server.port, name, classCode, kept); }
     // Joining again finds the work.
     void findsWorkAgain(const QString &name)
     {

@@ -2572,6 +2572,18 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <source>the position is not in the program</source>
         <translation>la position n&apos;est pas dans le programme</translation>
     </message>
+    <message>
+        <source>too many wrong rejoin codes for this name: wait a minute, or ask the teacher for a new code</source>
+        <translation>trop de codes personnels faux pour ce nom : attendez une minute, ou demandez un nouveau code au professeur</translation>
+    </message>
+    <message>
+        <source>this name has already joined: enter its rejoin code (shown on the first join; the teacher can give a new one)</source>
+        <translation>ce nom est déjà entré : tapez son code personnel (affiché à la première entrée ; le professeur peut en donner un nouveau)</translation>
+    </message>
+    <message>
+        <source>wrong rejoin code for this name</source>
+        <translation>code personnel faux pour ce nom</translation>
+    </message>
 </context>
 <context>
     <name>quendorak::run::TerminalProgram</name>

@@ -7,6 +7,7 @@ import { assist, answered } from './assist.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
 import { sessionEnded, setupLogout, unsentText } from './logout.js';
+import { showCode, setupNewCode } from './rejoin.js';
 
 const $ = (id) => document.getElementById(id);
 let socket = null;
@@ -148,6 +149,7 @@ function startWork(name) {
     setTimeout(done, 2000);
     send({ type: 'edit', text: editors.editor.state.doc.toString() });
   }));
+  setupNewCode($('new-rejoin'), $('work'), status, () => editors.editor.focus());
   $('upload-label').onkeydown = (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('upload').click(); } };
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F5' && !e.shiftKey) { e.preventDefault(); run(); }
@@ -172,8 +174,10 @@ async function main() {
   $('join-name').focus();
   $('join-form').onsubmit = async (e) => {
     e.preventDefault();
-    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value });
+    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value, rejoin: $('join-rejoin').value });
     if (reply.ok) startWork(reply.data.name); else $('join-error').textContent = reply.data.error || '';
+    if (reply.ok && reply.data.rejoinCode) showCode($('work'), t('firstCode'), reply.data.rejoinCode, () => editors.editor.focus());
+    if (reply.data.rejoinNeeded) $('join-rejoin').focus();
   };
 }
 

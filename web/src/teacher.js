@@ -2,6 +2,7 @@
 // class graded against an exercise's cases by the server's checker.
 import { t, postJson, language } from './i18n.js';
 import { setupLogout } from './logout.js';
+import { resetButton } from './rejoin.js';
 
 const $ = (id) => document.getElementById(id);
 const status = (text) => { $('teacher-status').textContent = text; };
@@ -29,7 +30,7 @@ async function refresh() {
     b.className = 'link';
     b.textContent = `${p.name} (${p.size} o)`;
     b.onclick = () => showProgram(p);
-    li.append(b);
+    li.append(b, ' ', resetButton(p, $('class'), status));
     ul.append(li);
   }
   const select = $('exercise');
