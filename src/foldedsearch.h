@@ -41,11 +41,12 @@ struct FoldedWords {
     std::array<std::array<char16_t, longestWord>, N> lowered {};
     std::array<std::size_t, N> size {};
     bool anyEmpty = false;
-    // The filter compares the first and third characters with bit 0x20 set,
-    // which folds ASCII letters (the second would let every "GAffiche"
-    // through for "GAttend"); a word shorter than three, or whose filtered
-    // letters a non-ASCII character also folds onto ("s", "k"), goes
-    // without it.
+    // The filter compares the first three characters, narrowed to bytes,
+    // with bit 0x20 set, which folds ASCII letters (two of them would let
+    // every "GAffiche" through for "GEffaceEcran" or "GAttend"); a word
+    // shorter than three, or whose filtered letters a non-ASCII character
+    // also folds onto ("s", "k"), goes without it.
+    static constexpr std::size_t filtered = 3;
     bool filterable = true;
 
     constexpr explicit FoldedWords(const std::array<std::string_view, N> &words)
@@ -62,7 +63,7 @@ struct FoldedWords {
                 continue;
             }
             auto foldedOnto = [](char16_t c) { return c == u's' || c == u'k'; };
-            if (w.size() < 3 || foldedOnto(lowered[k][0]) || foldedOnto(lowered[k][2]))
+            if (w.size() < filtered || foldedOnto(lowered[k][0]) || foldedOnto(lowered[k][1]) || foldedOnto(lowered[k][2]))
                 filterable = false;
         }
     }
@@ -84,56 +85,68 @@ struct FoldedWords {
         return false;
     }
 
-    // Whether word `k` starts at one of the candidates in `mask`, two bits
-    // per code unit from `base`.
-    bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base, std::size_t n) const
-    {
-        for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
-            if (wordAt(k, s, base + std::size_t(lowestBit(mask)) / 2, n))
-                return true;
-        return false;
-    }
 };
 
 namespace folded {
 
 // The vector rounds: each rules out the starts at the positions it covers,
-// reading the characters there and two further on; the last round overlaps
-// the one before it so that every load stays inside the text, and a start
-// in the last two positions cannot hold a word of three. On return, `i` is
-// n when every start was ruled out, and is left as it was for a text too
+// reading the characters there and two further on, each narrowed to a byte
+// (with unsigned saturation: past 0xFF, or past 0x7FFF, none is an ASCII
+// letter), so that one comparison covers twice as many positions; the last
+// round overlaps the one before it so that every load stays inside the text,
+// and a start in the last two positions cannot hold a word of three. A round
+// that lets a start through looks at its starts one by one. On return, `i`
+// is n when every start was ruled out, and is left as it was for a text too
 // short for one round.
-#ifdef QUENDORAK_AVX2
-__attribute__((target("avx2"))) inline __m256i lowered256(const char16_t *at, __m256i caseBit)
+//
+// Narrowing two vectors of units packs them lane by lane: byte b of the
+// result stands for unit (b % 16 < 8 ? 0 : half) + 8 * (b / 16) + b % 8 of
+// the first vector's start, where half is the units in one vector.
+constexpr std::size_t unitOfByte(std::size_t b, std::size_t half)
 {
-    return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)), caseBit);
+    return (b % 16 < 8 ? 0 : half) + 8 * (b / 16) + b % 8;
+}
+
+template<std::size_t N>
+bool anyAmong(const FoldedWords<N> &w, std::uint32_t mask, const char16_t *s, std::size_t at, std::size_t half, std::size_t n)
+{
+    for (; mask != 0; mask &= mask - 1)
+        if (w.matchAt(s, at + unitOfByte(lowestBit(mask), half), n))
+            return true;
+    return false;
+}
+
+#ifdef QUENDORAK_AVX2
+__attribute__((target("avx2"))) inline __m256i narrowed256(const char16_t *at, __m256i caseBit)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + 16));
+    return _mm256_or_si256(_mm256_packus_epi16(a, b), caseBit);
 }
 
 template<std::size_t N>
 __attribute__((target("avx2"))) bool scanAvx2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
 {
-    const __m256i caseBit = _mm256_set1_epi16(0x20);
-    __m256i first[N], third[N];
+    const __m256i caseBit = _mm256_set1_epi8(0x20);
+    __m256i c0[N], c1[N], c2[N];
     for (std::size_t k = 0; k < N; ++k) {
-        first[k] = _mm256_set1_epi16(short(w.lowered[k][0] | 0x20));
-        third[k] = _mm256_set1_epi16(short(w.lowered[k][2] | 0x20));
+        c0[k] = _mm256_set1_epi8(char(w.lowered[k][0] | 0x20));
+        c1[k] = _mm256_set1_epi8(char(w.lowered[k][1] | 0x20));
+        c2[k] = _mm256_set1_epi8(char(w.lowered[k][2] | 0x20));
     }
-    constexpr std::size_t step = 16, reach = step + 2;
+    constexpr std::size_t step = 32, reach = step + 2;
     if (n < reach)
         return false;
     for (const std::size_t last = n - reach;; i += step) {
         const std::size_t at = i < last ? i : last;
-        const __m256i a = lowered256(s + at, caseBit), b = lowered256(s + at + 2, caseBit);
-        __m256i hit[N];
+        const __m256i b0 = narrowed256(s + at, caseBit), b1 = narrowed256(s + at + 1, caseBit),
+                      b2 = narrowed256(s + at + 2, caseBit);
         __m256i any = _mm256_setzero_si256();
-        for (std::size_t k = 0; k < N; ++k) {
-            hit[k] = _mm256_and_si256(_mm256_cmpeq_epi16(a, first[k]), _mm256_cmpeq_epi16(b, third[k]));
-            any = _mm256_or_si256(any, hit[k]);
-        }
-        if (!_mm256_testz_si256(any, any))
-            for (std::size_t k = 0; k < N; ++k)
-                if (w.matchAmong(k, std::uint32_t(_mm256_movemask_epi8(hit[k])), s, at, n))
-                    return true;
+        for (std::size_t k = 0; k < N; ++k)
+            any = _mm256_or_si256(any, _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(b0, c0[k]), _mm256_cmpeq_epi8(b1, c1[k])),
+                                                        _mm256_cmpeq_epi8(b2, c2[k])));
+        if (!_mm256_testz_si256(any, any) && anyAmong(w, std::uint32_t(_mm256_movemask_epi8(any)), s, at, 16, n))
+            return true;
         if (at == last)
             break;
     }
@@ -143,35 +156,36 @@ __attribute__((target("avx2"))) bool scanAvx2(const FoldedWords<N> &w, const cha
 #endif
 
 #ifdef QUENDORAK_SSE2
+inline __m128i narrowed128(const char16_t *at, __m128i caseBit)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 8));
+    return _mm_or_si128(_mm_packus_epi16(a, b), caseBit);
+}
+
 template<std::size_t N>
 bool scanSse2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
 {
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    __m128i first[N], third[N];
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    __m128i c0[N], c1[N], c2[N];
     for (std::size_t k = 0; k < N; ++k) {
-        first[k] = _mm_set1_epi16(short(w.lowered[k][0] | 0x20));
-        third[k] = _mm_set1_epi16(short(w.lowered[k][2] | 0x20));
+        c0[k] = _mm_set1_epi8(char(w.lowered[k][0] | 0x20));
+        c1[k] = _mm_set1_epi8(char(w.lowered[k][1] | 0x20));
+        c2[k] = _mm_set1_epi8(char(w.lowered[k][2] | 0x20));
     }
-    auto load = [&](std::size_t at) {
-        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)), caseBit);
-    };
-    constexpr std::size_t step = 8, reach = step + 2;
+    constexpr std::size_t step = 16, reach = step + 2;
     if (n < reach)
         return false;
     for (const std::size_t last = n - reach;; i += step) {
         const std::size_t at = i < last ? i : last;
-        const __m128i a = load(at), b = load(at + 2);
-        std::uint32_t mask[N];
-        std::uint32_t any = 0;
-        for (std::size_t k = 0; k < N; ++k) {
-            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi16(a, first[k]), _mm_cmpeq_epi16(b, third[k]));
-            mask[k] = std::uint32_t(_mm_movemask_epi8(hit));
-            any |= mask[k];
-        }
-        if (any != 0)
-            for (std::size_t k = 0; k < N; ++k)
-                if (w.matchAmong(k, mask[k], s, at, n))
-                    return true;
+        const __m128i b0 = narrowed128(s + at, caseBit), b1 = narrowed128(s + at + 1, caseBit), b2 = narrowed128(s + at + 2, caseBit);
+        __m128i any = _mm_setzero_si128();
+        for (std::size_t k = 0; k < N; ++k)
+            any = _mm_or_si128(any, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, c0[k]), _mm_cmpeq_epi8(b1, c1[k])),
+                                                  _mm_cmpeq_epi8(b2, c2[k])));
+        const std::uint32_t mask = std::uint32_t(_mm_movemask_epi8(any));
+        if (mask != 0 && anyAmong(w, mask, s, at, 8, n))
+            return true;
         if (at == last)
             break;
     }

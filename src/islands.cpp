@@ -34,17 +34,14 @@ std::uint64_t hashOf(std::u16string_view s)
 
 } // namespace
 
-std::uint32_t Islands::resolve(std::u16string_view island, overlaps::RuleMask mask, std::u16string_view &result)
+bool Islands::resolve(std::u16string_view island, overlaps::RuleMask mask, std::u16string_view &result)
 {
-    const auto uncachedResult = [&] {
-        const std::u16string_view out = m_rewriter.rewrite(island, mask);
-        if (out.data() == island.data())
-            return unchanged;
-        result = out;
-        return uncached;
+    const auto rewritten = [&] {
+        result = m_rewriter.rewrite(island, mask);
+        return result.data() != island.data();
     };
     if (island.size() > longestCached)
-        return uncachedResult();
+        return rewritten();
     if (m_slots.empty())
         m_slots.assign(64, empty);
     const std::uint64_t hash = hashOf(island);
@@ -53,14 +50,12 @@ std::uint32_t Islands::resolve(std::u16string_view island, overlaps::RuleMask ma
         const Entry &e = m_entries[m_slots[slot]];
         if (e.hash == hash && e.key.size() == island.size()
             && std::memcmp(e.key.data(), island.data(), island.size() * sizeof(char16_t)) == 0) {
-            if (!e.changed)
-                return unchanged;
             result = resultOf(e);
-            return m_slots[slot];
+            return e.changed;
         }
     }
     if (m_entries.size() == maximumEntries)
-        return uncachedResult();
+        return rewritten();
 
     Entry e;
     e.key = island;
@@ -72,15 +67,12 @@ std::uint32_t Islands::resolve(std::u16string_view island, overlaps::RuleMask ma
         e.resultSize = out.size();
         m_results.append(out);
     }
-    const std::uint32_t index = std::uint32_t(m_entries.size());
     m_entries.push_back(e);
-    m_slots[slot] = index;
+    m_slots[slot] = std::uint32_t(m_entries.size() - 1);
     if (m_entries.size() * 2 > m_slots.size())
         rehash();
-    if (!e.changed)
-        return unchanged;
     result = resultOf(m_entries.back());
-    return index;
+    return e.changed;
 }
 
 void Islands::rehash()

@@ -5,6 +5,7 @@
 
 #include "ruletexts.h"
 #include "rules.h"
+#include "simd.h"
 #include "wholepatterns.h"
 
 #include <array>
@@ -137,42 +138,89 @@ inline constexpr Starts starts {};
 
 constexpr std::size_t noRule = std::size_t(-1);
 
-// Whether some pattern begins with the four units at `s`, of which
-// `readable` may be read: most places where a pattern could start fail here.
-inline bool mayStart(const char16_t *s, std::size_t readable)
+// Each pattern past its first four units, the units a lookup by key has
+// not compared, with the bits of a vector comparison they take: the rest of
+// a match is one or two comparisons against this table, with no branch on
+// the pattern's length.
+constexpr std::size_t tailUnits = 24;
+static_assert(whole::longestPattern <= prefixUnits + tailUnits, "the tails hold every pattern");
+struct Tails {
+    struct alignas(64) Tail {
+        char16_t units[tailUnits] {};
+        std::uint64_t wanted = 0; // two bits a unit, as _mm_movemask_epi8 gives them
+        std::uint8_t size = 0;    // the whole pattern's
+    };
+    std::array<Tail, rules.size()> tail {};
+    constexpr Tails()
+    {
+        for (std::size_t j = 0; j < rules.size(); ++j) {
+            const std::u16string_view p = patternText(j);
+            for (std::size_t t = prefixUnits; t < p.size(); ++t)
+                tail[j].units[t - prefixUnits] = p[t];
+            const std::size_t bits = 2 * (p.size() - prefixUnits);
+            tail[j].wanted = bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+            tail[j].size = std::uint8_t(p.size());
+        }
+    }
+};
+inline constexpr Tails tails {};
+
+// The tail of each slot's first rule, by slot: the lookup reads it at an
+// address that does not wait for the slot's own load.
+struct FirstTails {
+    std::array<Tails::Tail, std::size_t(1) << slotBits> tail {};
+    constexpr FirstTails()
+    {
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            if (starts.slot[i].count != 0)
+                tail[i] = tails.tail[starts.slot[i].rule[0]];
+    }
+};
+inline constexpr FirstTails firstTails {};
+
+// Whether the text at `s`, from which prefixUnits + tailUnits units may be
+// read, goes on after its first four units as `tail` does.
+inline bool tailAt(const Tails::Tail &tail, const char16_t *s)
 {
-    if (readable < prefixUnits)
-        return false;
-    std::uint64_t key;
-    std::memcpy(&key, s, sizeof key);
-    return starts.slot[slotOf(key, starts.seed)].key == key;
+#ifdef QUENDORAK_SSE2
+    const auto equal = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail.units + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + prefixUnits + at));
+        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))));
+    };
+    std::uint64_t same = equal(0) | equal(8) << 16;
+    if ((tail.wanted >> 32) != 0) // longer than twenty units: one pattern
+        same |= equal(16) << 32;
+    return (same & tail.wanted) == tail.wanted;
+#else
+    for (std::size_t t = prefixUnits; t < tail.size; ++t)
+        if (s[t] != tail.units[t - prefixUnits])
+            return false;
+    return true;
+#endif
 }
 
-// The rule whose pattern begins at `s[0]` and ends by `s[room]`, or noRule;
-// `readable` (>= room) units may be read from `s`. Island characters are
-// ASCII, so four of them make the key exactly.
-inline std::size_t ruleAt(const char16_t *s, std::size_t room, std::size_t readable)
+// The rule whose pattern begins at `s[0]`, or noRule; `readable` units may
+// be read from `s`. Island characters are ASCII, so four of them make the
+// key exactly, and the lookup compares them.
+inline std::size_t ruleAt(const char16_t *s, std::size_t readable)
 {
-    if (room < prefixUnits)
+    if (readable < prefixUnits)
         return noRule;
     std::uint64_t key;
     std::memcpy(&key, s, sizeof key);
-    const Starts::Slot &slot = starts.slot[slotOf(key, starts.seed)];
+    const std::size_t at = slotOf(key, starts.seed);
+    const Starts::Slot &slot = starts.slot[at];
     if (slot.key != key)
         return noRule;
-    for (std::size_t c = 0; c < slot.count; ++c) {
+    const bool wide = readable >= prefixUnits + tailUnits;
+    if (wide && tailAt(firstTails.tail[at], s))
+        return slot.rule[0];
+    for (std::size_t c = wide ? 1 : 0; c < slot.count; ++c) {
         const std::size_t rule = slot.rule[c];
-        const std::u16string_view p = patternText(rule);
-        if (p.size() > room)
-            continue;
-#ifdef QUENDORAK_SSE2
-        if (readable >= whole::wideUnits ? whole::sameUnitsWide(p.data(), s, p.size()) : whole::sameUnits(p.data(), s, p.size()))
+        const Tails::Tail &tail = tails.tail[rule];
+        if (wide ? tailAt(tail, s) : tail.size <= readable && whole::sameUnits(patternText(rule).data(), s, tail.size))
             return rule;
-#else
-        (void)readable;
-        if (whole::sameUnits(p.data(), s, p.size()))
-            return rule;
-#endif
     }
     return noRule;
 }
@@ -184,7 +232,7 @@ inline RuleMask rulesIn(const char16_t *s, std::size_t n)
     for (std::size_t at = 0; at < n; ++at) {
         if (s[at] != u'G' && s[at] != u'[')
             continue;
-        const std::size_t rule = ruleAt(s + at, n - at, n - at);
+        const std::size_t rule = ruleAt(s + at, n - at);
         if (rule != noRule)
             found |= RuleMask(1) << rule;
     }
@@ -233,11 +281,69 @@ struct Meetings {
 };
 inline constexpr Meetings meetings {};
 
+// The most characters before an occurrence that a pattern its replacement
+// helps make can reach.
+constexpr std::size_t before = [] {
+    long most = 0;
+    for (std::size_t j = 0; j < rules.size(); ++j)
+        for (std::size_t i = 0; i < meetings.count[j]; ++i)
+            most = -long(meetings.at[j][i].offset) > most ? -long(meetings.at[j][i].offset) : most;
+    return std::size_t(most);
+}();
+
+// What can stand just before and just after an occurrence of each rule
+// for its replacement to help make a later pattern there: the character of
+// that pattern next to the replacement, on either side, as two sets of
+// ASCII characters. `within` marks a rule whose replacement could hold a
+// later pattern whole (none does; the check below then always looks closer).
+struct Neighbours {
+    using Set = std::array<std::uint64_t, 2>;
+    std::array<Set, rules.size()> before {}, after {};
+    std::array<bool, rules.size()> within {};
+
+    constexpr Neighbours()
+    {
+        for (std::size_t j = 0; j < rules.size(); ++j) {
+            const long r = long(replacementText(j).size());
+            for (std::size_t i = 0; i < meetings.count[j]; ++i) {
+                const Meeting &m = meetings.at[j][i];
+                const std::u16string_view p = patternText(m.rule);
+                const long d = m.offset, last = d + long(p.size());
+                if (d < 0)
+                    add(before[j], p[std::size_t(-d - 1)]);
+                if (last > r)
+                    add(after[j], p[std::size_t(r - d)]);
+                if (d >= 0 && last <= r)
+                    within[j] = true;
+            }
+        }
+    }
+    static constexpr void add(Set &set, char16_t c)
+    {
+        if (c >= 128)
+            throw "pattern characters are ASCII";
+        set[c >> 6] |= std::uint64_t(1) << (c & 63);
+    }
+    static bool in(const Set &set, char16_t c) { return c < 128 && (set[c >> 6] >> (c & 63) & 1) != 0; }
+};
+inline constexpr Neighbours neighbours {};
+
+// A first look for makesNothing below: true when neither neighbour of the
+// occurrence s[x..end), in the piece s[from..to), can be part of a pattern
+// its replacement helps make. Most occurrences stand between a space and a
+// parenthesis.
+inline bool nothingNextTo(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t end, std::size_t rule)
+{
+    return !neighbours.within[rule] && !(x > from && Neighbours::in(neighbours.before[rule], s[x - 1]))
+        && !(end < to && Neighbours::in(neighbours.after[rule], s[end]));
+}
+
 // Whether replacing the occurrence of `rule` at s[x], in the piece
 // s[from..to) where no other pattern occurs within `reach` of it, makes no
 // later pattern: at each place where a later pattern could share characters
 // with the replacement, its characters outside the replacement are compared
-// with the text around the occurrence.
+// with the text around the occurrence. A piece that goes back at least
+// `before` characters is as good as the whole.
 inline bool makesNothing(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t rule)
 {
     const long r = long(replacementText(rule).size());
@@ -258,6 +364,22 @@ inline bool makesNothing(const char16_t *s, std::size_t from, std::size_t to, st
     }
     return true;
 }
+
+// No pattern of a rule that can meet its surroundings holds a character
+// that starts a pattern past its first: no occurrence starts inside one.
+constexpr bool noStartInside()
+{
+    for (std::size_t j = 0; j < rules.size(); ++j) {
+        if (table.alone[j])
+            continue;
+        const std::u16string_view p = patternText(j);
+        for (std::size_t t = 1; t < p.size(); ++t)
+            if (p[t] == u'G' || p[t] == u'[')
+                return false;
+    }
+    return true;
+}
+static_assert(noStartInside(), "no pattern start inside the pattern of a rule that can meet its surroundings");
 
 } // namespace overlaps
 } // namespace quendorak

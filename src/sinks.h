@@ -1,8 +1,9 @@
-// Where a sweep's changes go, and the copies that write them.
+// Where a sweep's result goes: one pass, written as the changes are found.
 #pragma once
 
-#include "changes.h"
-#include "islands.h"
+#include "largepages.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,89 +17,76 @@ namespace sweeping {
 constexpr std::size_t outputSlack = 32;
 
 // A copy of `n` code units from `from`, where `readable` units may be read.
-// Most pieces are short: they are copied as a fixed 16 or 32 units, and the
-// units written past `n` are overwritten by the next piece or fall in the
-// output's slack.
+// Most pieces are short: they are copied as a fixed 32 units, and the units
+// written past `n` are overwritten by the next piece or fall in the output's
+// slack.
 inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n, std::size_t readable)
 {
-    if (n <= 16 && readable >= 16)
-        std::memcpy(out, from, 16 * sizeof(char16_t));
-    else if (n <= 32 && readable >= 32)
+    if (n <= 32 && readable >= 32)
         std::memcpy(out, from, 32 * sizeof(char16_t));
     else if (n > 0)
         std::memcpy(out, from, n * sizeof(char16_t));
     return out + n;
 }
 
-// Where a sweep's changes go. A recorder keeps them, four bytes each, for a
-// write once the result's size is known; a writer copies the result as it
-// goes into storage of a size guessed in advance, and gives up (returns
-// false) if the result outgrows it.
-class Recorder
+// The result's storage. None is taken until something is written, so that
+// an unchanged text costs no copy. A text of up to 64K characters gets room
+// to grow by half, and a little; a larger one an eighth, its whole 2 MB pages
+// asked to be huge pages (they then fault in a few dozen pages instead of
+// tens of thousands). A result that outgrows its room grows by half (the
+// allocator can usually move the pages rather than copy them), and a large
+// one is cut to its size at the end. The sweep writes at `out` up to `limit`
+// (and the slack past it) with its own copy of both, and hands them back.
+class Output
 {
 public:
-    explicit Recorder(Islands &islands) : m_islands(islands) {}
+    explicit Output(std::size_t inputSize) : m_inputSize(inputSize) {}
 
-    bool change(std::size_t from, std::size_t to, std::uint32_t code, std::u16string_view replacement, std::size_t)
+    bool started() const { return m_start != nullptr; }
+    char16_t *out() const { return m_out; }
+    char16_t *limit() const { return m_limit; }
+    void setOut(char16_t *out) { m_out = out; }
+
+    // Room for `need` more units at `out()`.
+    void grow(std::size_t need)
     {
-        // An uncached island's result is kept for the write, unless it is
-        // so large that keeping it would hold a second copy of much of the
-        // result (a run of pattern characters tens of thousands long).
-        std::size_t kept = ChangeList::notKept;
-        if (code == ChangeList::again && replacement.size() <= keptLimit)
-            kept = m_islands.keep(replacement);
-        m_changes.add(from - m_lastEnd, code, to - from, kept);
-        m_lastEnd = to;
-        m_growth += std::ptrdiff_t(replacement.size()) - std::ptrdiff_t(to - from);
-        return true;
+        const std::size_t used = std::size_t(m_out - m_start);
+        std::size_t capacity = m_start == nullptr ? m_inputSize + (m_inputSize <= largeText ? m_inputSize / 2 : m_inputSize / 8)
+                                                  : m_capacity + m_capacity / 2;
+        if (capacity < used + need + 256)
+            capacity = used + need + 256;
+        const qsizetype units = qsizetype(capacity + outputSlack);
+        if (m_start == nullptr) {
+            m_result = QString(units, Qt::Uninitialized);
+        } else {
+            m_result.reserve(units);
+            m_result.resize(units);
+        }
+        m_start = reinterpret_cast<char16_t *>(m_result.data());
+        m_out = m_start + used;
+        m_limit = m_start + capacity;
+        m_capacity = capacity;
+        if (capacity > largeText)
+            preferLargePages(m_start, std::size_t(units) * sizeof(char16_t));
     }
-    bool changed() const { return !m_changes.empty(); }
-    std::ptrdiff_t growth() const { return m_growth; }
-    const ChangeList &changes() const { return m_changes; }
+
+    // The result, of the size written.
+    QString take()
+    {
+        const std::size_t size = std::size_t(m_out - m_start);
+        m_result.truncate(qsizetype(size));
+        if (m_capacity - size > m_capacity / 16 && m_capacity > largeText)
+            m_result.squeeze();
+        return std::move(m_result);
+    }
 
 private:
-    static constexpr std::size_t keptLimit = 64 * 1024;
-    Islands &m_islands;
-    ChangeList m_changes;
-    std::size_t m_lastEnd = 0;
-    std::ptrdiff_t m_growth = 0;
-};
+    static constexpr std::size_t largeText = 64 * 1024;
 
-class Writer
-{
-public:
-    // Writes `text`'s result at `out`, which it advances, up to `limit`;
-    // `limit` is followed by the output's slack.
-    Writer(std::u16string_view text, char16_t *&out, char16_t *limit) : m_text(text), m_out(out), m_limit(limit) {}
-
-    bool change(std::size_t from, std::size_t to, std::uint32_t, std::u16string_view replacement, std::size_t readable)
-    {
-        const std::size_t gap = from - m_lastEnd;
-        if (gap + replacement.size() > std::size_t(m_limit - m_out))
-            return false;
-        m_out = copied(m_out, m_text.data() + m_lastEnd, gap, m_text.size() - m_lastEnd);
-        m_out = copied(m_out, replacement.data(), replacement.size(), readable);
-        m_lastEnd = to;
-        m_changed = true;
-        return true;
-    }
-    // The text after the last change; false if it does not fit.
-    bool finish()
-    {
-        const std::size_t rest = m_text.size() - m_lastEnd;
-        if (rest > std::size_t(m_limit - m_out))
-            return false;
-        m_out = copied(m_out, m_text.data() + m_lastEnd, rest, rest);
-        return true;
-    }
-    bool changed() const { return m_changed; }
-
-private:
-    std::u16string_view m_text;
-    char16_t *&m_out;
-    char16_t *m_limit;
-    std::size_t m_lastEnd = 0;
-    bool m_changed = false;
+    std::size_t m_inputSize;
+    QString m_result;
+    char16_t *m_start = nullptr, *m_out = nullptr, *m_limit = nullptr;
+    std::size_t m_capacity = 0;
 };
 
 } // namespace sweeping

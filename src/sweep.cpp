@@ -11,9 +11,7 @@
 // a pattern is never matched, so it never changes. Cascades, where a
 // replacement completes a later rule's pattern (as in "[%GDouble]"), stay
 // inside one island and are handled by running the rules on it in order.
-#include "changes.h"
 #include "islands.h"
-#include "largepages.h"
 #include "overlaps.h"
 #include "rewrite.h"
 #include "ruletexts.h"
@@ -25,6 +23,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+// The copies of a change are few instructions, made for most occurrences:
+// the compiler is asked to make them in place wherever they are called.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUENDORAK_SWEEP_INLINE inline __attribute__((always_inline))
+#else
+#define QUENDORAK_SWEEP_INLINE inline
+#endif
 
 namespace quendorak {
 namespace {
@@ -52,14 +58,14 @@ inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n
     if (n >= blockUnits) {
         // The last block is read as the 64 units that end the text.
         const std::size_t from = std::min(base, n - blockUnits);
-        const __m128i g = _mm_set1_epi16(short(keywordMarker)), bracket = _mm_set1_epi16(short('['));
-        const auto starts = [&](std::size_t at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-            return _mm_or_si128(_mm_cmpeq_epi16(v, g), _mm_cmpeq_epi16(v, bracket));
-        };
+        // Sixteen units narrowed to bytes with signed saturation (past 0x7F
+        // they become 0x7F or 0x80, neither of the two), then compared.
+        const __m128i g = _mm_set1_epi8(char(keywordMarker)), bracket = _mm_set1_epi8('[');
         for (std::size_t k = 0; k < blockUnits / 16; ++k) {
             const std::size_t at = from + 16 * k;
-            const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_packs_epi16(starts(at), starts(at + 8))));
+            const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
+            const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, bracket))));
             bits |= std::uint64_t(sixteen) << (16 * k);
         }
         return bits >> (base - from);
@@ -87,8 +93,9 @@ constexpr bool wideCoversAlphabet()
 }
 static_assert(wideCoversAlphabet(), "the vector island scan knows every pattern character");
 
-// Where the island that goes on at `at` ends: at a barrier, or `n`.
-inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
+// The first barrier in s[at..limit), or `limit`; the text holds `n` units,
+// which may all be read.
+inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limit, std::size_t n)
 {
 #ifdef QUENDORAK_SSE2
     const __m128i caseBit = _mm_set1_epi16(0x20), beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
@@ -101,241 +108,228 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
         return unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other)));
     };
     // Sixteen at a time: most islands end within the first round.
-    for (; at + 16 <= n; at += 16) {
+    for (; at < limit && at + 16 <= n; at += 16) {
         const unsigned outside = ~(members(at) | members(at + 8) << 16);
         if (outside != 0)
-            return at + std::size_t(lowestBit(outside)) / 2;
+            return std::min(limit, at + std::size_t(lowestBit(outside)) / 2);
     }
+#else
+    (void)n;
 #endif
-    while (at < n && inPattern(s[at]))
+    while (at < limit && inPattern(s[at]))
         ++at;
-    return at;
+    return std::min(at, limit);
 }
 
-// One text through the sweep: it finds every island that holds a pattern
-// start, resolves it, and gives each change to a sink. With a recorder, a
-// second pass writes the result into storage of exactly its size.
+// One text through the sweep, written as it goes. The text is read 64 units
+// at a time for the characters that start a pattern; where a pattern
+// occurs, its rule decides:
+// - a rule that stands alone (overlaps.h) turns every occurrence into its
+//   replacement, whatever is around it;
+// - an occurrence of one of the others waits, with those that follow it in
+//   the same island before the next barrier or occurrence of a rule that
+//   stands alone: when they are far apart and none makes a later pattern with
+//   the text around it, each becomes its replacement; else that piece of the
+//   island goes through the rules on its own, with only the rules whose
+//   patterns occur in it (and the Islands remember its result).
+// Where the sweep writes lives in run()'s own variables (a Cursor passed by
+// value), so that the copies into the result do not make the compiler read
+// it back from memory after each one.
 class Sweep
 {
 public:
-    Sweep(std::u16string_view text, Islands &islands) : m_text(text), m_islands(islands) {}
+    Sweep(std::u16string_view text, Islands &islands, Output &output) : m_text(text), m_islands(islands), m_output(output) {}
 
-    // False when the sink gave up.
-    template<typename Sink>
-    bool run(Sink &sink)
+    // Writes the text's result after what the output holds: when anything
+    // changes, or `always` (a head is written even unchanged).
+    void run(bool always)
     {
-        const char16_t *s = m_text.data();
+        const char16_t *const s = m_text.data();
         const std::size_t n = m_text.size();
-        std::size_t previousEnd = 0;
-        bool ok = true;
-        // The island that holds the pattern start at `at`: its end.
-        // `starts` holds the block's pattern starts from `at` on.
-        const auto island = [&](std::size_t at, std::uint64_t starts, std::size_t base) {
-            std::size_t from = at;
-            while (from > previousEnd && inPattern(s[from - 1]))
-                --from;
-            const std::size_t to = islandEnd(s, at + 1, n);
-            previousEnd = to;
-            if (to - at < whole::shortestPattern)
-                return to; // every pattern would start at or after `at`: none fits
-            if (from == at) {
-                if (const whole::Slot *rule = wholePattern(s + from, to - from, n - from)) {
-                    const char16_t *replacement = ruleTexts<char16_t>.chars + rule->patternAt + rule->patternSize;
-                    ok = sink.change(from, to, rule->rule, {replacement, rule->replacementSize},
-                                     rule->replacementSize + RuleTexts<char16_t>::slack);
-                    return to;
-                }
-            }
-            const std::size_t inBlock = to - base;
-            const std::uint64_t within = inBlock >= blockUnits ? ~std::uint64_t(0) : (std::uint64_t(1) << inBlock) - 1;
-            if (inBlock <= blockUnits) {
-                // Most islands hold no pattern, or one that stands alone.
-                std::size_t found = 0, rule = overlaps::noRule;
-                for (std::uint64_t b = starts & within; b != 0; b &= b - 1) {
-                    const std::size_t x = base + std::size_t(lowestBit(b));
-                    const std::size_t r = overlaps::ruleAt(s + x, to - x, n - x);
-                    if (r != overlaps::noRule) {
-                        rule = r;
-                        found = found == 0 ? x + 1 : std::size_t(-1);
-                    }
-                }
-                if (found == 0)
-                    return to;
-                // One occurrence: it becomes its replacement if its rule
-                // stands alone, or if that replacement makes nothing here.
-                const std::size_t x = found - 1;
-                if (found != std::size_t(-1)
-                    && (overlaps::table.alone[rule] || overlaps::makesNothing(s, from, to, x, rule))) {
-                    const std::u16string_view replacement = replacementText(rule);
-                    ok = sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
-                                     replacement.size() + RuleTexts<char16_t>::slack);
-                    return to;
-                }
-            }
-            if (inBlock <= blockUnits)
-                ok = pieces(sink, from, at, to, starts & within, base);
-            else
-                ok = pieces(sink, from, at, to, 0, noBlock);
-            return to;
-        };
-        for (std::size_t base = 0; ok && base < n;) {
-            std::uint64_t starts = startsIn(s, base, n);
-            std::size_t next = base + blockUnits;
-            while (ok && starts != 0) {
-                const std::size_t at = base + std::size_t(lowestBit(starts));
-                if (!overlaps::mayStart(s + at, n - at)) {
-                    starts &= starts - 1; // no pattern begins here: its island need not be found
+        Cursor c {m_output.out(), 0};
+        // The next pattern start does not wait for the rule found at this
+        // one: one inside the pattern just found (few patterns hold one) is
+        // passed over, so that the lookups of successive starts overlap.
+        std::size_t scanned = 0; // the pattern starts before it are taken
+        for (std::size_t base = 0; base < n;) {
+            for (std::uint64_t starts = startsIn(s, base, n); starts != 0; starts &= starts - 1) {
+                const std::size_t x = base + std::size_t(lowestBit(starts));
+                if (x < scanned)
                     continue;
+                const std::size_t rule = overlaps::ruleAt(s + x, n - x);
+                if (rule == overlaps::noRule)
+                    continue;
+                const std::size_t end = x + patternText(rule).size();
+                scanned = end;
+                const bool alone = overlaps::table.alone[rule];
+                if (m_count != 0)
+                    c = settled(c, x, alone);
+                if (m_count != 0) {
+                    join(x, end, rule);
+                } else if (alone) {
+                    c = replaced(c, x, rule);
+                } else {
+                    // Alone in its piece when the island ends before the
+                    // next pattern start: decided at once.
+                    const std::uint64_t later = starts & (starts - 1);
+                    const std::size_t limit = std::min(n, later != 0 ? base + std::size_t(lowestBit(later)) : base + blockUnits);
+                    const std::size_t to = end < limit && !inPattern(s[end]) ? end : islandEnd(s, end, limit, n);
+                    if (to < limit || limit == n)
+                        c = single(c, x, end, rule, to);
+                    else
+                        wait(c, x, end, rule);
                 }
-                const std::size_t to = island(at, starts, base);
-                if (to >= base + blockUnits) {
-                    next = to; // the island ran past the block: go on from its end
-                    break;
-                }
-                starts &= ~std::uint64_t(0) << (to - base);
             }
-            base = next;
+            base = std::max(base + blockUnits, scanned);
         }
-        return ok;
-    }
-
-    // Writes the recorded result at `out`.
-    void write(const ChangeList &changes, char16_t *out)
-    {
-        const char16_t *text = m_text.data();
-        std::size_t read = 0;
-        changes.forEach([&](std::size_t gap, std::uint32_t code, std::size_t length, std::size_t kept) {
-            std::u16string_view replacement;
-            std::size_t readable;
-            if (code < rules.size()) {
-                replacement = replacementText(code);
-                length = patternText(code).size();
-                readable = replacement.size() + RuleTexts<char16_t>::slack;
-            } else if (code == ChangeList::again) {
-                replacement = kept != ChangeList::notKept ? m_islands.kept(kept) : m_islands.rewrite(m_text.substr(read + gap, length));
-                readable = replacement.size();
-            } else {
-                const Islands::Entry &e = m_islands.entry(code - std::uint32_t(rules.size()));
-                replacement = m_islands.resultOf(e);
-                length = e.key.size();
-                readable = replacement.size();
-            }
-            out = copied(out, text + read, gap, m_text.size() - read);
-            out = copied(out, replacement.data(), replacement.size(), readable);
-            read += gap + length;
-        });
-        copied(out, text + read, m_text.size() - read, m_text.size() - read);
+        if (m_count != 0)
+            c = flush(c, islandEnd(s, m_pieceEnd, n, n));
+        if (always || c.out != nullptr)
+            c = changed(c, n, n, nullptr, 0, 0);
+        m_output.setOut(c.out);
     }
 
 private:
-    static constexpr std::size_t noBlock = std::size_t(-1);
+    // Where the result goes on; the text before `written` is in it, changed
+    // or not. Two words, which a call returns in registers.
+    struct Cursor {
+        char16_t *out;
+        std::size_t written;
+    };
 
-    // The island s[from..to), whose first pattern start is at `at`, cut at
-    // every occurrence of a rule that stands alone (overlaps.h): that
-    // occurrence becomes its replacement. A piece between them where a
-    // pattern occurs goes through the rules on its own, with only the rules
-    // whose patterns occur there; or, when its few occurrences are far apart
-    // and none can make a later pattern, each becomes its replacement.
-    // The island's pattern starts are the bits of `starts` from `base` on,
-    // or, with `base` noBlock, looked for one by one.
-    template<typename Sink>
-    bool pieces(Sink &sink, std::size_t from, std::size_t at, std::size_t to, std::uint64_t starts, std::size_t base)
+    // s[from..to) becomes `size` units at `replacement`, of which `readable`
+    // may be read.
+    QUENDORAK_SWEEP_INLINE Cursor changed(Cursor c, std::size_t from, std::size_t to, const char16_t *replacement, std::size_t size, std::size_t readable)
     {
         const char16_t *s = m_text.data();
-        // A long island's starts are read 64 units at a time, as the sweep does.
-        std::size_t blockAt = base;
-        std::uint64_t blockStarts = starts;
-        const auto nextStart = [&](std::size_t x) {
-            for (;;) {
-                if (x >= to)
-                    return to;
-                if (blockAt == noBlock || x >= blockAt + blockUnits) {
-                    if (base != noBlock)
-                        return to;
-                    blockAt = x;
-                    blockStarts = startsIn(s, x, m_text.size());
-                }
-                const std::uint64_t left = blockStarts & (~std::uint64_t(0) << (x - blockAt));
-                if (left != 0) {
-                    const std::size_t next = blockAt + std::size_t(lowestBit(left));
-                    return next < to ? next : to;
-                }
-                x = blockAt + blockUnits;
-            }
-        };
-        std::size_t pieceStart = from;
-        overlaps::RuleMask found = 0;
-        constexpr std::size_t listed = 4;
-        struct Occurrence {
-            std::size_t at, rule;
-        } occurrences[listed];
-        std::size_t count = 0;
-        bool apart = true;
-        const auto replaced = [&](std::size_t x, std::size_t rule) {
-            const std::u16string_view replacement = replacementText(rule);
-            return sink.change(x, x + patternText(rule).size(), std::uint32_t(rule), replacement,
-                               replacement.size() + RuleTexts<char16_t>::slack);
-        };
-        const auto piece = [&](std::size_t end) {
-            if (found == 0)
-                return true;
-            if (apart && count <= listed) {
-                bool plain = true;
-                for (std::size_t i = 0; plain && i < count; ++i)
-                    plain = occurrences[i].at + patternText(occurrences[i].rule).size() <= end
-                        && overlaps::makesNothing(s, pieceStart, end, occurrences[i].at, occurrences[i].rule);
-                for (std::size_t i = 0; plain && i < count; ++i)
-                    if (!replaced(occurrences[i].at, occurrences[i].rule))
-                        return false;
-                if (plain)
-                    return true;
-            }
-            std::u16string_view result;
-            const std::uint32_t code = m_islands.resolve({s + pieceStart, end - pieceStart}, found, result);
-            if (code == Islands::uncached)
-                return sink.change(pieceStart, end, ChangeList::again, result, result.size());
-            if (code != Islands::unchanged)
-                return sink.change(pieceStart, end, std::uint32_t(rules.size()) + code, result, result.size());
-            return true;
-        };
-        for (std::size_t x = nextStart(at); x < to; x = nextStart(x + 1)) {
-            const std::size_t rule = overlaps::ruleAt(s + x, to - x, m_text.size() - x);
-            if (rule == overlaps::noRule)
-                continue;
-            if (!overlaps::table.alone[rule]) {
-                found |= overlaps::RuleMask(1) << rule;
-                if (count > 0) {
-                    const Occurrence &last = occurrences[std::min(count, listed) - 1];
-                    apart = apart && x >= last.at + patternText(last.rule).size() + overlaps::reach;
-                }
-                if (count < listed)
-                    occurrences[count] = {x, rule};
-                ++count;
-                continue;
-            }
-            if ((found != 0 && !piece(x)) || !replaced(x, rule))
-                return false;
-            x += patternText(rule).size() - 1;
-            pieceStart = x + 1;
-            found = 0;
-            count = 0;
-            apart = true;
-        }
-        return piece(to);
+        const std::size_t gap = from - c.written;
+        if (std::size_t(m_output.limit() - c.out) < gap + size)
+            c.out = grown(c.out, gap + size);
+        c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
+        c.out = copied(c.out, replacement, size, readable);
+        c.written = to;
+        return c;
     }
+    QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
+    {
+        const std::u16string_view r = replacementText(rule);
+        return changed(c, x, x + patternText(rule).size(), r.data(), r.size(), r.size() + RuleTexts<char16_t>::slack);
+    }
+    char16_t *grown(char16_t *out, std::size_t need)
+    {
+        m_output.setOut(out);
+        m_output.grow(need);
+        return m_output.out();
+    }
+
+    // The one occurrence, s[x..end) of `rule`, in a piece that ends at `to`.
+    Cursor single(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t to)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t from = pieceStart(c, x);
+        if (overlaps::nothingNextTo(s, from, to, x, end, rule))
+            return replaced(c, x, rule);
+        m_count = 1;
+        m_waiting[0] = {x, rule};
+        m_pieceEnd = end;
+        m_found = overlaps::RuleMask(1) << rule;
+        m_apart = true;
+        return flush(c, to);
+    }
+
+    // Where the piece of an occurrence at `x` begins, far enough back for
+    // what it can make; `m_startKnown` says whether that is the island's
+    // start or the last change, as a rewrite needs.
+    std::size_t pieceStart(Cursor c, std::size_t x)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t bound = x - c.written > overlaps::before ? x - overlaps::before : c.written;
+        std::size_t from = x;
+        while (from > bound && inPattern(s[from - 1]))
+            --from;
+        m_pieceStart = from;
+        m_startKnown = from > bound || from == c.written;
+        return from;
+    }
+
+    // The occurrences waiting, written if the piece they are in ends before
+    // `x`: at a barrier, or at `x` if its rule stands alone.
+    Cursor settled(Cursor c, std::size_t x, bool alone)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t barrier = m_pieceEnd < x && !inPattern(s[m_pieceEnd]) ? m_pieceEnd : islandEnd(s, m_pieceEnd, x, m_text.size());
+        return barrier < x || alone ? flush(c, barrier) : c;
+    }
+
+    // The occurrence s[x..end) of `rule`, in the piece of those waiting.
+    void join(std::size_t x, std::size_t end, std::size_t rule)
+    {
+        m_apart = m_apart && x >= m_pieceEnd + overlaps::reach;
+        m_found |= overlaps::RuleMask(1) << rule;
+        if (m_count < listed)
+            m_waiting[m_count] = {x, rule};
+        ++m_count;
+        m_pieceEnd = end;
+    }
+
+    // The occurrence s[x..end) of `rule`, which does not stand alone, waits
+    // for what follows it in its piece.
+    void wait(Cursor c, std::size_t x, std::size_t end, std::size_t rule)
+    {
+        pieceStart(c, x);
+        m_apart = true;
+        m_found = overlaps::RuleMask(1) << rule;
+        m_waiting[0] = {x, rule};
+        m_count = 1;
+        m_pieceEnd = end;
+    }
+
+    // The waiting occurrences, whose piece ends at `to`, written: each as its
+    // replacement, or the piece as the rules make it.
+    Cursor flush(Cursor c, std::size_t to)
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t count = m_count;
+        m_count = 0;
+        if (count == 1 && overlaps::nothingNextTo(s, m_pieceStart, to, m_waiting[0].at, m_pieceEnd, m_waiting[0].rule))
+            return replaced(c, m_waiting[0].at, m_waiting[0].rule);
+        if (m_apart && count <= listed) {
+            bool plain = true;
+            for (std::size_t i = 0; plain && i < count; ++i)
+                plain = overlaps::makesNothing(s, m_pieceStart, to, m_waiting[i].at, m_waiting[i].rule);
+            if (plain) {
+                for (std::size_t i = 0; i < count; ++i)
+                    c = replaced(c, m_waiting[i].at, m_waiting[i].rule);
+                return c;
+            }
+        }
+        std::size_t from = m_pieceStart;
+        if (!m_startKnown)
+            while (from > c.written && inPattern(s[from - 1]))
+                --from;
+        std::u16string_view result;
+        if (m_islands.resolve({s + from, to - from}, m_found, result))
+            c = changed(c, from, to, result.data(), result.size(), result.size());
+        return c;
+    }
+
+    static constexpr std::size_t listed = 4;
+    struct Occurrence {
+        std::size_t at, rule;
+    };
 
     std::u16string_view m_text;
     Islands &m_islands;
+    Output &m_output;
+    // The occurrences waiting: where their piece begins (the island's start
+    // or the last change, or only far enough back for makesNothing when not
+    // `m_startKnown`), where the last ends, their rules, and whether they
+    // are far apart.
+    std::size_t m_count = 0, m_pieceStart = 0, m_pieceEnd = 0;
+    bool m_startKnown = false, m_apart = true;
+    overlaps::RuleMask m_found = 0;
+    Occurrence m_waiting[listed];
 };
-
-// Texts up to this size are written in one pass into storage with room to
-// grow by half, and a little; a larger one, or one that grows more, gets
-// storage of its exact size.
-constexpr std::size_t onePassLimit = 64 * 1024;
-constexpr std::size_t growthRoom(std::size_t n)
-{
-    return n / 2 + 256;
-}
 
 } // namespace
 
@@ -344,34 +338,12 @@ QString applyRules(std::u16string_view head, const QString &text)
     // `head` ends with a line feed, a barrier: it sweeps on its own.
     const std::u16string_view body(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
     Islands islands;
-    Sweep headSweep(head, islands), textSweep(body, islands);
-    const std::size_t n = head.size() + body.size();
-    if (n <= onePassLimit) {
-        const std::size_t capacity = n + growthRoom(n);
-        QString result(qsizetype(capacity + outputSlack), Qt::Uninitialized);
-        char16_t *const start = reinterpret_cast<char16_t *>(result.data());
-        char16_t *out = start;
-        Writer headWriter(head, out, start + capacity), textWriter(body, out, start + capacity);
-        if (headSweep.run(headWriter) && headWriter.finish() && textSweep.run(textWriter) && textWriter.finish()) {
-            if (!textWriter.changed() && head.empty())
-                return text;
-            result.truncate(qsizetype(out - start));
-            return result;
-        }
-    }
-    Recorder headChanges(islands), textChanges(islands);
-    headSweep.run(headChanges);
-    textSweep.run(textChanges);
-    if (!textChanges.changed() && head.empty())
+    Output output(head.size() + body.size());
+    Sweep(head, islands, output).run(!head.empty());
+    Sweep(body, islands, output).run(false);
+    if (!output.started())
         return text;
-    const qsizetype size = qsizetype(std::ptrdiff_t(n) + headChanges.growth() + textChanges.growth());
-    QString result(size + qsizetype(outputSlack), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    preferLargePages(out, std::size_t(size) * sizeof(char16_t));
-    headSweep.write(headChanges.changes(), out);
-    textSweep.write(textChanges.changes(), out + (std::ptrdiff_t(head.size()) + headChanges.growth()));
-    result.truncate(size);
-    return result;
+    return output.take();
 }
 
 } // namespace quendorak

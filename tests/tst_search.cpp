@@ -73,14 +73,15 @@ void TestSearch::testFindExact()
 void TestSearch::testContainsAnyFolded()
 {
     QFETCH(Vectors, vectors);
-    // The probe words, and words whose first or last letter a non-ASCII
-    // character also folds onto, which take the unfiltered path; each alone,
-    // the probe's four together, and all of them together.
+    // The probe words, and words shorter than three or with a letter among
+    // their first three that a non-ASCII character also folds onto, which
+    // take the unfiltered path; each alone, the probe's four together, and
+    // all of them together.
     using Words = std::array<std::string_view, 4>;
     const Words probe = {"GCouleurTexte", "GEffaceEcran", "DeplaceCurseur", "GAttend"};
-    const std::array<std::string_view, 3> unfiltered = {"sk", "kiosks", "Gs"};
+    const std::array<std::string_view, 4> unfiltered = {"sk", "kiosks", "Gs", "ask"};
     const quendorak::FoldedWords<4> together(probe);
-    const quendorak::FoldedWords<7> all({probe[0], probe[1], probe[2], probe[3], unfiltered[0], unfiltered[1], unfiltered[2]});
+    const quendorak::FoldedWords<8> all({probe[0], probe[1], probe[2], probe[3], unfiltered[0], unfiltered[1], unfiltered[2], unfiltered[3]});
     const quendorak::FoldedWords<2> withEmpty({"GAttend", ""});
     std::vector<std::string_view> words(probe.begin(), probe.end());
     words.insert(words.end(), unfiltered.begin(), unfiltered.end());
@@ -88,7 +89,7 @@ void TestSearch::testContainsAnyFolded()
     const QString pieces[] = {QStringLiteral("G"), QStringLiteral("g"), QStringLiteral("couleur"), QStringLiteral("TEXTE"),
                               QStringLiteral("Effac"), QStringLiteral("eEcran"), QStringLiteral("Deplace"),
                               QStringLiteral("CurSeur"), QStringLiteral("Cur\u017Feur"), QStringLiteral("attend"),
-                              QStringLiteral("\u212Aio"), QStringLiteral("\u017F"), QStringLiteral("k"), QStringLiteral("s"),
+                              QStringLiteral("\u212Aio"), QStringLiteral("\u017F"), QStringLiteral("A\u017F"), QStringLiteral("k"), QStringLiteral("s"),
                               QStringLiteral("x"), QStringLiteral("\u00C9"), QStringLiteral("\n"), QStringLiteral("{"),
                               QStringLiteral("           ")};
     std::mt19937 rng(13);
