@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace quendorak::run {
 
@@ -139,7 +140,14 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
         return arguments;
     };
-    const QProcessEnvironment environment = compilerEnvironment(QProcessEnvironment::systemEnvironment());
+    QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
+    if (const QTranslator *language = threadLanguage()) {
+        // The compiler speaks the language the texts of this thread are in
+        // (a server's pupil's), English when its translator holds none.
+        const QString name = language->language();
+        user.insert(QStringLiteral("LANGUAGE"), name.isEmpty() ? QStringLiteral("en") : name);
+    }
+    const QProcessEnvironment environment = compilerEnvironment(user);
     ChildRequest request;
     request.program = compiler.program;
     request.arguments = argumentsFor(family);

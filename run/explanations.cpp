@@ -3,6 +3,7 @@
 
 #include "linemap.h"
 
+#include "textlanguage.h"
 #include "vocabularytext.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ const Case &caseOf(Mistake mistake)
 
 QString sentence(Mistake mistake)
 {
-    return QCoreApplication::translate(context, caseOf(mistake).sentence);
+    return translatedHere(context, caseOf(mistake).sentence);
 }
 
 // Any of the named groups `name`, `name2`, `name3` that matched.

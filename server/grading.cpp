@@ -48,7 +48,11 @@ bool Grading::start(const QString &name, QString *error)
     checker::GradeOptions options;
     options.bubblewrap = bubblewrap;
     const QVector<checker::Case> c = cases;
-    watcher.setFuture(QtConcurrent::mapped(items, [c, options](const Item &item) {
+    // The report in the language of the teacher who asked for it.
+    language = run::threadLanguage();
+    const QTranslator *asked = language;
+    watcher.setFuture(QtConcurrent::mapped(items, [c, options, asked](const Item &item) {
+        const LanguageScope scope(asked);
         checker::PupilResult r = checker::gradePupil(item.file, c, options);
         r.pupil = item.name;
         return r;
@@ -60,6 +64,7 @@ void Grading::finish()
 {
     if (watcher.isCanceled())
         return;
+    const LanguageScope scope(language);
     checker::Report r;
     for (const checker::Case &c : cases)
         r.cases << c.name;

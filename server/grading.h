@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+class QTranslator;
+
 namespace quendorak::serve {
 
 class Store;
@@ -36,6 +38,7 @@ private:
     Store &store;
     QString bubblewrap;
     QString exercise;
+    const QTranslator *language = nullptr; // the language of the teacher who asked
     QVector<checker::Case> cases;
     QVector<Item> items;
     QFutureWatcher<checker::PupilResult> watcher;

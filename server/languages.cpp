@@ -11,26 +11,9 @@
 
 namespace quendorak::serve {
 
-namespace {
-
-thread_local const QTranslator *current = nullptr;
-
-} // namespace
-
 QString ServeText::tr(const char *source, const char *disambiguation, int n)
 {
-    return vocabulary::translated(current, "quendorak", source, disambiguation, n);
-}
-
-LanguageScope::LanguageScope(const QTranslator *translator)
-    : previous(current)
-{
-    current = translator;
-}
-
-LanguageScope::~LanguageScope()
-{
-    current = previous;
+    return run::translatedHere("quendorak", source, disambiguation, n);
 }
 
 QString chooseLanguage(const QString &asked, const QByteArray &acceptLanguage)

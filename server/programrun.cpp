@@ -19,8 +19,10 @@ constexpr int wallSeconds = 600;
 constexpr qint64 outputLimit = 2 * 1024 * 1024;
 const QString sourceName = QStringLiteral("programme.qdk");
 
-BuildOutcome build(const QString &pseudo, const QString &folder, const QString &bubblewrap)
+BuildOutcome build(const QString &pseudo, const QString &folder, const QString &bubblewrap, const QTranslator *language)
 {
+    // The compiler's messages in the language of the pupil who runs it.
+    const LanguageScope scope(language);
     run::BuildOptions options;
     options.bubblewrap = bubblewrap;
     options.programName = QStringLiteral("programme");
@@ -82,7 +84,7 @@ void ProgramRun::start(const QString &pseudo, int columns_, int rows_)
     }
     if (geteuid() == 0) // the program runs as a user of its own, who must reach it
         QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    watcher.setFuture(QtConcurrent::run(build, pseudo, folder->path(), bubblewrap));
+    watcher.setFuture(QtConcurrent::run(build, pseudo, folder->path(), bubblewrap, run::threadLanguage()));
 }
 
 void ProgramRun::stop()

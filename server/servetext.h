@@ -2,6 +2,8 @@
 // the language of whom the server is answering.
 #pragma once
 
+#include "textlanguage.h"
+
 #include <QCoreApplication>
 
 class QTranslator;
@@ -17,18 +19,9 @@ struct ServeText {
     static QString tr(const char *source, const char *disambiguation = nullptr, int n = -1);
 };
 
-// While it lives, ServeText::tr() on this thread answers in `translator`'s
-// language: each pupil's or the teacher's own, while the others get theirs.
-class LanguageScope
-{
-public:
-    explicit LanguageScope(const QTranslator *translator);
-    ~LanguageScope();
-    LanguageScope(const LanguageScope &) = delete;
-    LanguageScope &operator=(const LanguageScope &) = delete;
-
-private:
-    const QTranslator *previous;
-};
+// While it lives, ServeText::tr() and the run library's and the checker's
+// texts on this thread answer in its translator's language: each pupil's or
+// the teacher's own, while the others get theirs.
+using LanguageScope = run::TextLanguage;
 
 } // namespace quendorak::serve

@@ -28,8 +28,13 @@ inline QString translated(const QTranslator *language, const char *context, cons
 {
     if (!language)
         return QCoreApplication::translate(context, source, disambiguation, n);
-    const QString text = language->translate(context, source, disambiguation, n);
-    return text.isEmpty() ? QString::fromUtf8(source) : text;
+    QString text = language->translate(context, source, disambiguation, n);
+    if (text.isEmpty())
+        text = QString::fromUtf8(source);
+    // What QCoreApplication::translate does for a count: %n becomes it.
+    if (n >= 0)
+        text.replace(QLatin1String("%n"), QString::number(n));
+    return text;
 }
 
 // "GAffiche", "[si]".

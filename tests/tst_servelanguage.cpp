@@ -80,6 +80,25 @@ private slots:
         QVERIFY2(englishHover.startsWith(QStringLiteral("`GDebut` becomes")), qPrintable(englishHover));
     }
 
+    // A program that does not compile: the compiler's messages and their
+    // explanation in each pupil's language, both built at the same time.
+    void compilerMessagesInEachLanguage()
+    {
+        auto french = pupil(QStringLiteral("Camille"), QStringLiteral("?lang=fr"));
+        auto english = pupil(QStringLiteral("Harry"), QStringLiteral("?lang=en"));
+        QVERIFY(french && english);
+        const int frenchFrom = int(french->messages.size()), englishFrom = int(english->messages.size());
+        for (Client *c : {french.get(), english.get()}) {
+            c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), QStringLiteral("GDebut\n    y = 1;\nGFin\n")}});
+            c->send({{QStringLiteral("type"), QStringLiteral("run")}});
+        }
+        const QString inFrench = french->waitFor(QStringLiteral("built"), 60000, frenchFrom).value(QLatin1String("messages")).toString();
+        const QString inEnglish = english->waitFor(QStringLiteral("built"), 60000, englishFrom).value(QLatin1String("messages")).toString();
+        QVERIFY2(inFrench.contains(QStringLiteral("« y » n'est pas déclaré")), qPrintable(inFrench));
+        QVERIFY2(inEnglish.contains(QStringLiteral("'y' is not declared")), qPrintable(inEnglish));
+        QVERIFY2(inEnglish.contains(QStringLiteral("undeclared")), qPrintable(inEnglish)); // the compiler's own words
+    }
+
     // Without the page's "lang", the browser's languages: French when
     // they name it, as the page decides its own.
     void languageOfTheBrowser_data()
