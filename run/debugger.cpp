@@ -68,6 +68,10 @@ bool Debugger::start(const QString &executable, const QStringList &arguments, co
     m_gdb.setProcessChannelMode(QProcess::SeparateChannels);
     QStringList words = m_launcher;
     words << gdb << QStringLiteral("--interpreter=mi3") << QStringLiteral("--nx") << QStringLiteral("--quiet");
+    // Contained, gdb's worker threads (one a core) would count against the
+    // process limit: the pupil's small programs need none.
+    if (!m_launcher.isEmpty() || m_childSetup)
+        words << QStringLiteral("-iex") << QStringLiteral("maint set worker-threads 0");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     if (m_childSetup)
         m_gdb.setChildProcessModifier(m_childSetup);

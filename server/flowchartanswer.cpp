@@ -46,7 +46,7 @@ Drawing drawFlowchart(const QString &pseudo, const QString &language, const QStr
     QSaveFile file(QDir(folder.path()).filePath(QStringLiteral("programme.qdk")));
     const QByteArray bytes = pseudo.toUtf8();
     if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        drawing.error = ServeText::tr("cannot write a temporary folder");
+        drawing.error = ServeText::tr("cannot write the program for its flowchart");
         return drawing;
     }
     const QString locale = language == QLatin1String("fr") ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("en_GB.UTF-8");

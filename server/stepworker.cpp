@@ -125,8 +125,9 @@ bool StepWorker::launch(const QString &executable, QString *error)
     }
     debugger = std::make_unique<run::Debugger>();
     if (!bubblewrap.isEmpty()) {
-        debugger->setLauncher(sandboxWords(bubblewrap, folder->path(),
-                                           {QStringLiteral("--dev-bind"), terminal, sandboxTerminal, QStringLiteral("--chdir"), work}));
+        // The working folder, the program read-only, its terminal, and nothing else of this machine.
+        debugger->setLauncher(sandboxWords(bubblewrap, work, {QStringLiteral("--ro-bind"), executable, executable,
+                                                              QStringLiteral("--dev-bind"), terminal, sandboxTerminal}));
         terminal = sandboxTerminal;
     }
     const run::Limits gdbLimits = request.limits;

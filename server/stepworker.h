@@ -70,7 +70,7 @@ private:
     std::unique_ptr<quendorak::run::TraceTable> trace;
     std::unique_ptr<quendorak::run::Stop> last;
     QSocketNotifier *notifier = nullptr;
-    QTimer clock;
+    QTimer clock{this}; // a child, so that it moves to the worker's thread
     qint64 printed = 0;
     QString sinceStop;
     bool over = false;

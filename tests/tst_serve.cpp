@@ -306,6 +306,9 @@ private slots:
         c->send({{QStringLiteral("type"), QStringLiteral("step-start")}, {QStringLiteral("columns"), 80}, {QStringLiteral("rows"), 24}});
         int from = int(c->messages.size());
         QJsonObject at = c->waitFor(QStringLiteral("step-at"), 60000);
+        if (at.isEmpty()) // what came instead
+            for (const QJsonObject &m : qAsConst(c->messages))
+                qDebug() << m;
         QVERIFY2(!at.isEmpty(), server.log().constData());
         QCOMPARE(at.value(QLatin1String("line")).toInt(), 3);
         QStringList values;
@@ -323,6 +326,22 @@ private slots:
         c->send({{QStringLiteral("type"), QStringLiteral("stop")}});
         QCOMPARE(c->waitFor(QStringLiteral("step-ended")).value(QLatin1String("how")).toString(), QStringLiteral("stopped"));
         QVERIFY(!c->output.contains("n=6")); // stopped before it printed
+    }
+
+    void stepSessionIsContained()
+    {
+        QUENDORAK_REQUIRE(hasBubblewrap(), "bubblewrap is not installed");
+        auto c = pupil(QStringLiteral("Fouineur pas à pas"));
+        QVERIFY(c);
+        const QString codes = QDir(data.path()).filePath(QStringLiteral("codes"));
+        c->send({{QStringLiteral("type"), QStringLiteral("edit")},
+                 {QStringLiteral("text"), QStringLiteral("GDebut\n    FILE *f = fopen(\"%1\", \"r\");\n"
+                                                         "    GAffiche(\"codes: [%chaineCar]\\n\", f ? \"READ\" : \"hidden\");\nGFin\n").arg(codes)}});
+        c->send({{QStringLiteral("type"), QStringLiteral("step-start")}});
+        QVERIFY(!c->waitFor(QStringLiteral("step-at"), 60000).isEmpty());
+        c->send({{QStringLiteral("type"), QStringLiteral("step")}, {QStringLiteral("how"), QStringLiteral("continue")}});
+        QCOMPARE(c->waitFor(QStringLiteral("step-ended")).value(QLatin1String("how")).toString(), QStringLiteral("exited"));
+        QVERIFY2(c->output.contains("codes: hidden"), c->output.constData());
     }
 
     void stepSessionOfAnEndlessLoopIsStopped()

@@ -5,6 +5,7 @@ import { t, translatePage, postJson } from './i18n.js';
 import { createEditors, setVocabulary, setText, showDiagnostics } from './editor.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
+import { createViews } from './views.js';
 
 const $ = (id) => document.getElementById(id);
 let socket = null;
@@ -12,6 +13,7 @@ let editors = null;
 let term = null;
 let editTimer = null;
 let running = false;
+let views = null;
 
 function status(text) { $('status').textContent = text; }
 
@@ -55,6 +57,7 @@ function showProblems(list, total) {
 function received(event) {
   if (event.data instanceof ArrayBuffer) { term.write(new Uint8Array(event.data)); return; }
   const m = JSON.parse(event.data);
+  views.received(m);
   switch (m.type) {
     case 'hello':
       $('who').textContent = m.name;
@@ -121,6 +124,9 @@ function startWork(name) {
   });
   term = createTerminal($('terminal'), (keys) => { if (running) send({ type: 'input', data: keys }); },
     (columns, rows) => send({ type: 'resize', columns, rows }));
+  views = createViews({ editor: editors.editor, preview: $('preview'), toolbarAfter: $('stop'), term, send, status, setRunning,
+    busy: () => running,
+    flush: () => { clearTimeout(editTimer); send({ type: 'edit', text: editors.editor.state.doc.toString() }); } });
   $('run').onclick = run;
   $('stop').onclick = stop;
   $('download').onclick = () => { location.href = '/api/download'; };
