@@ -54,7 +54,9 @@ Drawing drawFlowchart(const QString &pseudo, const QString &language, const QStr
     // helper and its libraries are all it sees beside the system.
     QStringList words;
     if (!bubblewrap.isEmpty()) {
-        QStringList more{QStringLiteral("--ro-bind"), program, program, QStringLiteral("--setenv"), QStringLiteral("LANG"), locale,
+        // Qt's start reads the fonts' configuration, though the SVG needs no font.
+        QStringList more{QStringLiteral("--ro-bind"), program, program, QStringLiteral("--ro-bind-try"), QStringLiteral("/etc/fonts"),
+                         QStringLiteral("/etc/fonts"), QStringLiteral("--setenv"), QStringLiteral("LANG"), locale,
                          QStringLiteral("--setenv"), QStringLiteral("XDG_RUNTIME_DIR"), folder.path()};
         for (const QString &libraries : ownLibraryFolders())
             more << QStringLiteral("--ro-bind") << libraries << libraries;
