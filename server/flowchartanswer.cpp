@@ -104,11 +104,12 @@ FlowchartAnswer::FlowchartAnswer(QString bubblewrap_, QObject *parent) : QObject
 // A drawing still going works on copies only: it ends by itself.
 FlowchartAnswer::~FlowchartAnswer() = default;
 
-void FlowchartAnswer::ask(const QString &pseudo, const QString &language)
+void FlowchartAnswer::ask(const QString &pseudo, const QString &language, const QTranslator *translator)
 {
     pending = true;
     pendingText = pseudo;
     pendingLanguage = language;
+    pendingTranslator = translator;
     if (!watcher.isRunning())
         next();
 }
@@ -118,7 +119,11 @@ void FlowchartAnswer::next()
     if (!pending)
         return;
     pending = false;
-    watcher.setFuture(QtConcurrent::run(&drawers(), drawFlowchart, pendingText, pendingLanguage, bubblewrap));
+    watcher.setFuture(QtConcurrent::run(&drawers(), [pseudo = pendingText, language = pendingLanguage, t = pendingTranslator,
+                                                     sandbox = bubblewrap] {
+        const LanguageScope scope(t);
+        return drawFlowchart(pseudo, language, sandbox);
+    }));
 }
 
 } // namespace quendorak::serve

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+class QTranslator;
+
 namespace quendorak::serve {
 
 struct Drawing {
@@ -26,7 +28,8 @@ class FlowchartAnswer : public QObject
 public:
     FlowchartAnswer(QString bubblewrap, QObject *parent = nullptr);
     ~FlowchartAnswer() override;
-    void ask(const QString &pseudo, const QString &language);
+    // The chart's words in `language` ("fr", "en"), its errors in `translator`'s.
+    void ask(const QString &pseudo, const QString &language, const QTranslator *translator);
 
 signals:
     // {type: "flowchart", svg} or {type: "flowchart", error}
@@ -39,6 +42,7 @@ private:
     QFutureWatcher<Drawing> watcher;
     bool pending = false;
     QString pendingText, pendingLanguage;
+    const QTranslator *pendingTranslator = nullptr;
 };
 
 } // namespace quendorak::serve

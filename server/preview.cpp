@@ -1,8 +1,6 @@
 #include "preview.h"
 #include "servetext.h"
 
-#include "vocabularytext.h"
-
 #include <quendorak/diagnostics.h>
 #include <quendorak/quendorak.h>
 
@@ -27,7 +25,7 @@ QJsonObject diagnosticObject(const Diagnostic &d)
 
 } // namespace
 
-QJsonObject preview(const QString &pseudo)
+QJsonObject preview(const QString &pseudo, const QTranslator *language)
 {
     QJsonObject reply{{QStringLiteral("type"), QStringLiteral("preview")}};
     try {
@@ -35,7 +33,7 @@ QJsonObject preview(const QString &pseudo)
         reply.insert(QStringLiteral("c"), myQuendorakClass::conversion(copy));
         qsizetype total = 0;
         QJsonArray list;
-        for (const Diagnostic &d : diagnose(pseudo, {}, diagnosticsShown, &total))
+        for (const Diagnostic &d : diagnose(pseudo, {}, diagnosticsShown, &total, language))
             list.append(diagnosticObject(d));
         reply.insert(QStringLiteral("diagnostics"), list);
         reply.insert(QStringLiteral("total"), double(total));
@@ -44,16 +42,6 @@ QJsonObject preview(const QString &pseudo)
         reply.insert(QStringLiteral("message"), ServeText::tr("the program is too large to convert"));
     }
     return reply;
-}
-
-QJsonArray vocabulary()
-{
-    QJsonArray list;
-    for (const Rule &r : rules)
-        list.append(QJsonObject{{QStringLiteral("pattern"), vocabulary::pattern(r)},
-                                {QStringLiteral("c"), vocabulary::replacement(r)},
-                                {QStringLiteral("use"), vocabulary::use(r)}});
-    return list;
 }
 
 } // namespace quendorak::serve

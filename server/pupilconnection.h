@@ -2,8 +2,9 @@
 // objects with a "type"; the program's terminal output goes as binary
 // messages, its bytes as they came.
 //   page -> server: edit {text}, run {columns, rows}, input {data},
-//                   resize {columns, rows}, stop
-//   server -> page: hello {name, text, vocabulary}, preview {c, diagnostics,
+//                   resize {columns, rows}, stop, and hover and complete
+//                   (languageanswers.h)
+//   server -> page: hello {name, text}, preview {c, diagnostics,
 //                   total}, saved, queued {position}, built {ok, messages},
 //                   started, ended {how, code, detail}, error {message}
 // The flowchart and step by step (pupilviews.cpp):
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+class QTranslator;
 class QWebSocket;
 
 namespace quendorak::serve {
@@ -42,6 +44,12 @@ public:
     ~PupilConnection() override;
     // Writes the program if it changed since it was last saved.
     void save();
+    // Milliseconds since the page last sent anything.
+    qint64 idle() const { return lastMessage.elapsed(); }
+    // Saves and closes the socket with sessionEndedCode: the session is over
+    // (logged out, or unused too long), the page goes back to its join form.
+    void endSession();
+    static constexpr int sessionEndedCode = 4001;
 
 signals:
     void closed();
@@ -76,6 +84,10 @@ private:
     // At most this many messages a second; past them, an error and nothing done.
     int messagesThisSecond = 0;
     QElapsedTimer second;
+    QElapsedTimer lastMessage;
+    // The page's language (its "lang" when it connected), for the
+    // diagnostics and every message to it.
+    const QTranslator *language;
 };
 
 } // namespace quendorak::serve

@@ -28,7 +28,7 @@ bool PupilConnection::handleViews(const QString &type, const QJsonObject &messag
             chart = new FlowchartAnswer(bubblewrap, this);
             connect(chart, &FlowchartAnswer::answered, this, &PupilConnection::send);
         }
-        chart->ask(text, message.value(QLatin1String("language")).toString());
+        chart->ask(text, message.value(QLatin1String("language")).toString(), language);
     } else if (type == QLatin1String("step-start")) {
         const auto [columns, rows] = terminalSize(message);
         startSteps(columns, rows);
@@ -59,7 +59,7 @@ void PupilConnection::startSteps(int columns, int rows)
 {
     if (!mayStart())
         return;
-    stepper = new StepSession(bubblewrap, StepLimits{}, this);
+    stepper = new StepSession(bubblewrap, StepLimits{}, language, this);
     const StepWorker *events = stepper->events();
     connect(events, &StepWorker::built, this, [this](bool ok, const QString &messages, const QString &why) {
         sendBuilt(ok, messages, why, QStringLiteral("step-started"));

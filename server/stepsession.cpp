@@ -4,8 +4,8 @@
 
 namespace quendorak::serve {
 
-StepSession::StepSession(const QString &bubblewrap, const StepLimits &limits, QObject *parent)
-    : QObject(parent), thread(new QThread), worker(new StepWorker(bubblewrap, limits))
+StepSession::StepSession(const QString &bubblewrap, const StepLimits &limits, const QTranslator *language, QObject *parent)
+    : QObject(parent), thread(new QThread), worker(new StepWorker(bubblewrap, limits, language))
 {
     worker->moveToThread(thread);
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);

@@ -7,6 +7,7 @@
 #include "stepworker.h"
 
 class QThread;
+class QTranslator;
 
 namespace quendorak::serve {
 
@@ -14,7 +15,8 @@ class StepSession : public QObject
 {
     Q_OBJECT
 public:
-    StepSession(const QString &bubblewrap, const StepLimits &limits, QObject *parent = nullptr);
+    // The session's texts in `language`'s (the pupil's).
+    StepSession(const QString &bubblewrap, const StepLimits &limits, const QTranslator *language, QObject *parent = nullptr);
     ~StepSession() override;
 
     void start(const QString &pseudo, int columns, int rows);

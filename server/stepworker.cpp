@@ -54,10 +54,12 @@ QJsonArray framesJson(const run::Stop &stop)
 
 } // namespace
 
-StepWorker::StepWorker(QString bubblewrap_, StepLimits limits_) : bubblewrap(std::move(bubblewrap_)), limits(limits_)
+StepWorker::StepWorker(QString bubblewrap_, StepLimits limits_, const QTranslator *language_)
+    : bubblewrap(std::move(bubblewrap_)), limits(limits_), language(language_)
 {
     clock.setSingleShot(true);
     connect(&clock, &QTimer::timeout, this, [this] {
+        const LanguageScope scope(language);
         end(QStringLiteral("timeout"), 0, ServeText::tr("the step-by-step session lasted more than %1 minutes").arg(limits.sessionSeconds / 60));
     });
 }
@@ -70,6 +72,7 @@ StepWorker::~StepWorker()
 
 void StepWorker::start(const QString &pseudo_, int columns, int rows)
 {
+    const LanguageScope scope(language);
     pseudo = pseudo_;
     clock.start(limits.sessionSeconds * 1000);
     const QString unavailable = run::Debugger::unavailable();
@@ -141,6 +144,7 @@ bool StepWorker::launch(const QString &executable, QString *error)
 
 void StepWorker::stopped(const run::Stop &stop)
 {
+    const LanguageScope scope(language);
     readOutput();
     if (over)
         return;
@@ -235,6 +239,7 @@ void StepWorker::end(const QString &how, int code, const QString &detail)
 
 void StepWorker::finish()
 {
+    const LanguageScope scope(language);
     end(QStringLiteral("stopped"), 0, QString());
     folder.reset();
     thread()->quit();

@@ -14,6 +14,7 @@
 
 class QSocketNotifier;
 class QTemporaryDir;
+class QTranslator;
 
 namespace quendorak::run {
 class Debugger;
@@ -35,7 +36,8 @@ class StepWorker : public QObject
 {
     Q_OBJECT
 public:
-    StepWorker(QString bubblewrap, StepLimits limits);
+    // Its texts in `language`'s.
+    StepWorker(QString bubblewrap, StepLimits limits, const QTranslator *language);
     ~StepWorker() override;
 
     // Each runs on the worker's thread (queued from the session).
@@ -63,6 +65,7 @@ private:
 
     QString bubblewrap;
     StepLimits limits;
+    const QTranslator *language;
     QString pseudo;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<quendorak::run::Pty> pty;

@@ -1,10 +1,13 @@
 // The pupil's page: join, write, see the C and the problems, run the
 // program in the terminal. Everything is computed by the server.
 import './app.css';
-import { t, translatePage, postJson } from './i18n.js';
-import { createEditors, setVocabulary, setText, showDiagnostics } from './editor.js';
+import { t, translatePage, postJson, language } from './i18n.js';
+import { createEditors, setText, showDiagnostics } from './editor.js';
+import { assist, answered } from './assist.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
+import { sessionEnded, setupLogout, unsentText } from './logout.js';
+import { showCode, setupNewCode } from './rejoin.js';
 import { createViews } from './views.js';
 
 const $ = (id) => document.getElementById(id);
@@ -12,13 +15,24 @@ let socket = null;
 let editors = null;
 let term = null;
 let editTimer = null;
+let afterPreview = null; // logging out waits for the last edit's answer
 let running = false;
+let sentText = null; // the text as the server holds it
 let views = null;
 
 function status(text) { $('status').textContent = text; }
 
 function send(message) {
-  if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+  if (!socket || socket.readyState !== WebSocket.OPEN) return false;
+  socket.send(JSON.stringify(message));
+  return true;
+}
+
+// The editor's text to the server now, if it holds another.
+function sendEdit() {
+  clearTimeout(editTimer);
+  const text = editors.editor.state.doc.toString();
+  if (text !== sentText && send({ type: 'edit', text })) sentText = text;
 }
 
 function setRunning(on) {
@@ -57,14 +71,17 @@ function showProblems(list, total) {
 function received(event) {
   if (event.data instanceof ArrayBuffer) { term.write(new Uint8Array(event.data)); return; }
   const m = JSON.parse(event.data);
+  if (answered(m)) return;
   views.received(m);
   switch (m.type) {
     case 'hello':
       $('who').textContent = m.name;
-      setVocabulary(editors.editor, m.vocabulary);
+      sentText = m.text;
       if (editors.editor.state.doc.toString() !== m.text) setText(editors.editor, m.text, 'load');
+      { const unsent = unsentText(m.name, m.text); if (unsent !== null) setText(editors.editor, unsent, 'input'); }
       break;
     case 'preview':
+      if (afterPreview) { afterPreview(); afterPreview = null; }
       setText(editors.preview, m.c, 'load');
       showProblems(m.diagnostics, m.total);
       break;
@@ -86,16 +103,17 @@ function received(event) {
 }
 
 function connect() {
-  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
+  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws?lang=${language}`);
   socket.binaryType = 'arraybuffer';
   socket.onmessage = received;
-  socket.onclose = () => { setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
+  socket.onclose = (e) => {
+    if (sessionEnded(e, $('who').textContent, editors.editor.state.doc.toString())) return;
+    setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
 }
 
 function run() {
   if (running) return;
-  clearTimeout(editTimer);
-  send({ type: 'edit', text: editors.editor.state.doc.toString() });
+  sendEdit();
   term.reset();
   setRunning(true);
   status(t('compiling'));
@@ -120,17 +138,23 @@ function startWork(name) {
   editors = createEditors($('editor'), $('preview'), () => {
     status(t('unsaved'));
     clearTimeout(editTimer);
-    editTimer = setTimeout(() => send({ type: 'edit', text: editors.editor.state.doc.toString() }), 150);
-  });
+    editTimer = setTimeout(sendEdit, 150);
+  }, assist((message) => { sendEdit(); return send(message); }));
   term = createTerminal($('terminal'), (keys) => { if (running) send({ type: 'input', data: keys }); },
     (columns, rows) => send({ type: 'resize', columns, rows }));
   views = createViews({ editor: editors.editor, preview: $('preview'), toolbarAfter: $('stop'), term, send, status, setRunning,
-    busy: () => running,
-    flush: () => { clearTimeout(editTimer); send({ type: 'edit', text: editors.editor.state.doc.toString() }); } });
+    busy: () => running, flush: sendEdit });
   $('run').onclick = run;
   $('stop').onclick = stop;
   $('download').onclick = () => { location.href = '/api/download'; };
   $('upload').onchange = (e) => { if (e.target.files[0]) upload(e.target.files[0]); e.target.value = ''; };
+  setupLogout($('logout'), '/api/logout', () => new Promise((done) => {
+    clearTimeout(editTimer);
+    afterPreview = done;
+    setTimeout(done, 2000);
+    send({ type: 'edit', text: editors.editor.state.doc.toString() });
+  }));
+  setupNewCode($('new-rejoin'), $('work'), status, () => editors.editor.focus());
   $('upload-label').onkeydown = (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('upload').click(); } };
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F5' && !e.shiftKey) { e.preventDefault(); run(); }
@@ -150,12 +174,15 @@ async function main() {
   const me = await (await fetch('/api/me')).json();
   if (me.name) { startWork(me.name); return; }
   $('join').hidden = false;
+  if (me.sessionEnded) $('join-error').textContent = t('sessionEnded');
   $('join-code-label').hidden = !me.codeNeeded;
   $('join-name').focus();
   $('join-form').onsubmit = async (e) => {
     e.preventDefault();
-    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value });
+    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value, rejoin: $('join-rejoin').value });
     if (reply.ok) startWork(reply.data.name); else $('join-error').textContent = reply.data.error || '';
+    if (reply.ok && reply.data.rejoinCode) showCode($('work'), t('firstCode'), reply.data.rejoinCode, () => editors.editor.focus());
+    if (reply.data.rejoinNeeded) $('join-rejoin').focus();
   };
 }
 
