@@ -28,6 +28,11 @@ bool hasBubblewrap()
         : !qEnvironmentVariableIsEmpty("QUENDORAK_BWRAP");
 }
 
+bool hasGdb()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
+}
+
 } // namespace
 
 class TestServe : public QObject
@@ -298,6 +303,7 @@ private slots:
 
     void stepSessionShowsTheVariables()
     {
+        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
         auto c = pupil(QStringLiteral("Pas à pas"));
         QVERIFY(c);
         c->send({{QStringLiteral("type"), QStringLiteral("edit")},
@@ -330,6 +336,7 @@ private slots:
 
     void stepSessionIsContained()
     {
+        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
         QUENDORAK_REQUIRE(hasBubblewrap(), "bubblewrap is not installed");
         auto c = pupil(QStringLiteral("Fouineur pas à pas"));
         QVERIFY(c);
@@ -346,6 +353,7 @@ private slots:
 
     void stepSessionOfAnEndlessLoopIsStopped()
     {
+        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
         // On to the end of a loop that has none: the program's CPU limit.
         auto c = pupil(QStringLiteral("Boucle pas à pas"));
         QVERIFY(c);
