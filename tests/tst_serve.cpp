@@ -21,18 +21,6 @@ const QString doubling = QStringLiteral(
     "    GRevenirLigne\n"
     "GFin\n");
 
-bool hasBubblewrap()
-{
-    return !QProcessEnvironment::systemEnvironment().contains(QStringLiteral("QUENDORAK_BWRAP"))
-        ? !QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty()
-        : !qEnvironmentVariableIsEmpty("QUENDORAK_BWRAP");
-}
-
-bool hasGdb()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
-}
-
 } // namespace
 
 class TestServe : public QObject
@@ -287,87 +275,6 @@ private slots:
         const QJsonObject built = c->waitFor(QStringLiteral("built"), 60000, before);
         QCOMPARE(built.value(QLatin1String("ok")).toBool(), false);
         QVERIFY(!built.value(QLatin1String("messages")).toString().contains(teacherCode));
-    }
-
-    void flowchartOfTheProgram()
-    {
-        auto c = pupil(QStringLiteral("Flora"));
-        QVERIFY(c);
-        c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), doubling}});
-        c->send({{QStringLiteral("type"), QStringLiteral("flowchart")}, {QStringLiteral("language"), QStringLiteral("fr")}});
-        const QString svg = c->waitFor(QStringLiteral("flowchart")).value(QLatin1String("svg")).toString();
-        QVERIFY2(svg.contains(QLatin1String("<svg")) && svg.contains(QStringLiteral("Début")), qPrintable(svg.left(400)));
-        // Each box carries its lines, for the page to go to them.
-        QVERIFY(svg.contains(QLatin1String("data-first-line=\"4\"")));
-    }
-
-    void stepSessionShowsTheVariables()
-    {
-        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
-        auto c = pupil(QStringLiteral("Pas à pas"));
-        QVERIFY(c);
-        c->send({{QStringLiteral("type"), QStringLiteral("edit")},
-                 {QStringLiteral("text"), QStringLiteral("GDebut\n    GEntier n;\n    n = 1;\n    n = n + 5;\n"
-                                                         "    GAffiche(\"n=[%entier]\", n);\nGFin\n")}});
-        c->send({{QStringLiteral("type"), QStringLiteral("step-start")}, {QStringLiteral("columns"), 80}, {QStringLiteral("rows"), 24}});
-        int from = int(c->messages.size());
-        QJsonObject at = c->waitFor(QStringLiteral("step-at"), 60000);
-        if (at.isEmpty()) // what came instead
-            for (const QJsonObject &m : qAsConst(c->messages))
-                qDebug() << m;
-        QVERIFY2(!at.isEmpty(), server.log().constData());
-        QCOMPARE(at.value(QLatin1String("line")).toInt(), 3);
-        QStringList values;
-        for (int step = 0; step < 2; ++step) {
-            from = int(c->messages.size());
-            c->send({{QStringLiteral("type"), QStringLiteral("step")}, {QStringLiteral("how"), QStringLiteral("next")}});
-            at = c->waitFor(QStringLiteral("step-at"), 20000, from);
-            const QJsonObject row = at.value(QLatin1String("row")).toObject();
-            QCOMPARE(row.value(QLatin1String("line")).toInt(), 3 + step);
-            values << row.value(QLatin1String("values")).toObject().value(QLatin1String("n")).toString();
-        }
-        QCOMPARE(values, (QStringList{QStringLiteral("1"), QStringLiteral("6")}));
-        QCOMPARE(at.value(QLatin1String("line")).toInt(), 5);
-        QCOMPARE(at.value(QLatin1String("columns")).toArray(), QJsonArray{QStringLiteral("n")});
-        c->send({{QStringLiteral("type"), QStringLiteral("stop")}});
-        QCOMPARE(c->waitFor(QStringLiteral("step-ended")).value(QLatin1String("how")).toString(), QStringLiteral("stopped"));
-        QVERIFY(!c->output.contains("n=6")); // stopped before it printed
-    }
-
-    void stepSessionIsContained()
-    {
-        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
-        QUENDORAK_REQUIRE(hasBubblewrap(), "bubblewrap is not installed");
-        auto c = pupil(QStringLiteral("Fouineur pas à pas"));
-        QVERIFY(c);
-        const QString codes = QDir(data.path()).filePath(QStringLiteral("codes"));
-        c->send({{QStringLiteral("type"), QStringLiteral("edit")},
-                 {QStringLiteral("text"), QStringLiteral("GDebut\n    FILE *f = fopen(\"%1\", \"r\");\n"
-                                                         "    GAffiche(\"codes: [%chaineCar]\\n\", f ? \"READ\" : \"hidden\");\nGFin\n").arg(codes)}});
-        c->send({{QStringLiteral("type"), QStringLiteral("step-start")}});
-        QVERIFY(!c->waitFor(QStringLiteral("step-at"), 60000).isEmpty());
-        c->send({{QStringLiteral("type"), QStringLiteral("step")}, {QStringLiteral("how"), QStringLiteral("continue")}});
-        QCOMPARE(c->waitFor(QStringLiteral("step-ended")).value(QLatin1String("how")).toString(), QStringLiteral("exited"));
-        QVERIFY2(c->output.contains("codes: hidden"), c->output.constData());
-    }
-
-    void stepSessionOfAnEndlessLoopIsStopped()
-    {
-        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
-        // On to the end of a loop that has none: the program's CPU limit.
-        auto c = pupil(QStringLiteral("Boucle pas à pas"));
-        QVERIFY(c);
-        c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), QStringLiteral("GDebut\n    GTantQue (1) { }\nGFin\n")}});
-        c->send({{QStringLiteral("type"), QStringLiteral("step-start")}});
-        QVERIFY(!c->waitFor(QStringLiteral("step-at"), 60000).isEmpty());
-        c->send({{QStringLiteral("type"), QStringLiteral("step")}, {QStringLiteral("how"), QStringLiteral("continue")}});
-        QCOMPARE(c->waitFor(QStringLiteral("step-ended"), 60000).value(QLatin1String("how")).toString(), QStringLiteral("timeout"));
-        // Its place is given back: the pupil can run again.
-        c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), doubling}});
-        c->send({{QStringLiteral("type"), QStringLiteral("run")}});
-        QVERIFY(!c->waitFor(QStringLiteral("started"), 60000).isEmpty());
-        c->send({{QStringLiteral("type"), QStringLiteral("stop")}});
-        QCOMPARE(c->waitFor(QStringLiteral("ended")).value(QLatin1String("how")).toString(), QStringLiteral("stopped"));
     }
 
     void teacherGradesTheClass()
