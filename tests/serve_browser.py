@@ -154,6 +154,14 @@ def drive(port, shot):
         driver.switch_to.active_element.send_keys(Keys.F10)
         wait.until(lambda d: rows(d) == 1)
         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, '#editor .qdk-step-line'))
+        # The next line reads the keyboard: typed into the terminal (F6).
+        driver.switch_to.active_element.send_keys(Keys.F10)
+        wait.until(lambda d: 'attend peut-être' in d.find_element(By.ID, 'status').text)
+        driver.switch_to.active_element.send_keys(Keys.F6)
+        driver.switch_to.active_element.send_keys('21' + Keys.ENTER)
+        wait.until(lambda d: rows(d) == 2)
+        last_row = driver.find_elements(By.CSS_SELECTOR, '#panel-step tr.row')[-1].text
+        assert '21' in last_row, last_row
         driver.find_element(By.ID, 'stop').click()
         wait.until(lambda d: d.find_element(By.ID, 'status').text == 'Pas à pas arrêté')
         driver.find_element(By.ID, 'tab-c').click()

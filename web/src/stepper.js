@@ -42,7 +42,7 @@ export function createStepper(panel, { editor, term, send, status, setRunning, b
   traceBox.setAttribute('aria-label', vt('trace'));
   traceBox.append(trace);
   panel.append(help, cell('h3', vt('variables')), variables, cell('h3', vt('trace')), traceBox);
-  let active = false, moving = false, starting = false, columns = [];
+  let active = false, moving = false, starting = false, columns = [], waiting = null;
   const buttons = {};
 
   function update() {
@@ -126,6 +126,9 @@ export function createStepper(panel, { editor, term, send, status, setRunning, b
     moving = true;
     update();
     send({ type: 'step', how });
+    // A line that reads the keyboard stops only once the pupil has typed.
+    clearTimeout(waiting);
+    waiting = setTimeout(() => { if (moving && active) status(vt('stepWaiting')); }, 700);
   }
 
   function over(text) {

@@ -16,6 +16,7 @@ addTexts({
     stepCrashed: 'Step by step over: the program crashed (signal {0})', stepStopped: 'Step by step stopped',
     stepTimeout: 'The program ran too long and was stopped', 'step-limit': 'Too many steps: the session stops here',
     stepOutput: 'The program printed too much and was stopped', stepNotStarted: 'Not started: {0}',
+    stepWaiting: 'The program runs: it may be waiting for what you type in the terminal (F6)',
   },
   fr: {
     viewsLabel: 'Vues', cTab: 'C', flowchartTab: 'Organigramme', stepTab: 'Pas à pas',
@@ -30,6 +31,7 @@ addTexts({
     stepCrashed: 'Pas à pas terminé : le programme a planté (signal {0})', stepStopped: 'Pas à pas arrêté',
     stepTimeout: 'Le programme a duré trop longtemps et a été arrêté', 'step-limit': 'Trop de pas : la session s’arrête ici',
     stepOutput: 'Le programme a trop affiché et a été arrêté', stepNotStarted: 'Non lancé : {0}',
+    stepWaiting: 'Le programme tourne : il attend peut-être ce que vous tapez dans le terminal (F6)',
   },
 });
 
