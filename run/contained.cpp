@@ -73,6 +73,22 @@ int processesOf(uid_t uid)
     return count;
 }
 
+// The run's own user when root: one that no process has now, from a place
+// in the range that depends on this process, so that the runs of two
+// servers at once (several instances, or tests) never share a user, whose
+// process limit counts them all.
+uid_t freeRunUser()
+{
+    const unsigned start = unsigned(getpid()) * 7919u;
+    uid_t user = 0;
+    for (int tries = 0; tries < 64; ++tries) {
+        user = firstRunUser + (start + runUsers++) % 60000;
+        if (processesOf(user) == 0)
+            break;
+    }
+    return user;
+}
+
 void limit(int resource, rlim_t value)
 {
     const struct rlimit r{value, value};
@@ -173,7 +189,7 @@ bool containChild(const char *folder, const Limits &limits, rlim_t processes, ui
 bool prepareChild(const ContainedRun &run, PreparedChild *child, QString *error)
 {
     const bool asRoot = geteuid() == 0;
-    const uid_t user = asRoot ? firstRunUser + runUsers++ % 60000 : getuid();
+    const uid_t user = asRoot ? freeRunUser() : getuid();
     if (asRoot && chown(QFile::encodeName(run.folder).constData(), user, user) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -23,6 +23,7 @@ int signalNumber(const QString &name)
     static const std::pair<const char *, int> names[] = {
         {"SIGSEGV", SIGSEGV}, {"SIGFPE", SIGFPE}, {"SIGABRT", SIGABRT}, {"SIGBUS", SIGBUS}, {"SIGILL", SIGILL},
         {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGKILL", SIGKILL}, {"SIGPIPE", SIGPIPE}, {"SIGTRAP", SIGTRAP},
+        {"SIGXCPU", SIGXCPU},
     };
     for (const auto &n : names)
         if (name == QLatin1String(n.first))
@@ -67,7 +68,18 @@ bool Debugger::start(const QString &executable, const QStringList &arguments, co
     environment.insert(QStringLiteral("QUENDORAK_UNBUFFERED"), QStringLiteral("1"));
     m_gdb.setProcessEnvironment(environment);
     m_gdb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_gdb.start(gdb, {QStringLiteral("--interpreter=mi3"), QStringLiteral("--nx"), QStringLiteral("--quiet")});
+    QStringList words = m_launcher;
+    words << gdb << QStringLiteral("--interpreter=mi3") << QStringLiteral("--nx") << QStringLiteral("--quiet");
+    // Contained, gdb's worker threads (one a core) would count against the
+    // process limit: the pupil's small programs need none.
+    if (!m_launcher.isEmpty() || m_childSetup)
+        words << QStringLiteral("-iex") << QStringLiteral("maint set worker-threads 0");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    if (m_childSetup)
+        m_gdb.setChildProcessModifier(m_childSetup);
+#endif
+    const QString program = words.takeFirst();
+    m_gdb.start(program, words);
     if (!m_gdb.waitForStarted(10000)) {
         *error = RunText::tr("cannot start gdb: %1").arg(m_gdb.errorString());
         return false;
@@ -107,6 +119,18 @@ bool Debugger::start(const QString &executable, const QStringList &arguments, co
         }
     }
     return true;
+}
+
+bool Debugger::limitProgram(int cpuSeconds, qint64 memory)
+{
+    bool ok = false;
+    command(QStringLiteral("-interpreter-exec console ")
+                + mi::quoted(QStringLiteral("python import resource; p = gdb.selected_inferior().pid; "
+                                            "resource.prlimit(p, resource.RLIMIT_CPU, (%1, %2)); "
+                                            "resource.prlimit(p, resource.RLIMIT_AS, (%3, %3))")
+                                 .arg(cpuSeconds).arg(cpuSeconds + 1).arg(memory)),
+            &ok);
+    return ok;
 }
 
 void Debugger::setPupilText(const QString &pseudo)

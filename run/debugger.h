@@ -46,6 +46,15 @@ public:
 
     bool start(const QString &executable, const QStringList &arguments, const QString &sourceName, const QString &tty,
                QString *error);
+    // gdb started behind `words` (a sandbox's, up to its "--"); set before start.
+    void setLauncher(const QStringList &words) { m_launcher = words; }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Called in gdb's process before exec (the limits of a contained run).
+    void setChildSetup(std::function<void()> setup) { m_childSetup = std::move(setup); }
+#endif
+    // Lowers the running program's own CPU time and address space below
+    // gdb's (which it inherited), through gdb's Python; false when gdb refused.
+    bool limitProgram(int cpuSeconds, qint64 memory);
 
     // Breakpoints on these pseudo-code lines, replacing the earlier ones; the
     // line each landed on (the next one with code), 0 where none could be set.
@@ -89,6 +98,8 @@ private:
     std::deque<std::pair<QString, QVariantMap>> m_stops;
     QList<int> m_breakpoints;
     std::function<void()> m_idle;
+    QStringList m_launcher;
+    std::function<void()> m_childSetup;
     Stop m_lastStop;
     int m_lastLine = 0;
     bool m_running = false, m_busy = false, m_exited = false, m_haveStop = false;

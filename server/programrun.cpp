@@ -56,6 +56,11 @@ QString endName(run::PtyProcess::End end)
 
 } // namespace
 
+BuildOutcome buildInSandbox(const QString &pseudo, const QString &folder, const QString &bubblewrap)
+{
+    return build(pseudo, folder, bubblewrap);
+}
+
 ProgramRun::ProgramRun(QString bubblewrap, QObject *parent)
     : QObject(parent), bubblewrap(std::move(bubblewrap))
 {

@@ -19,6 +19,11 @@ struct BuildOutcome {
     QString error;
 };
 
+// `pseudo` converted and compiled into `folder`/programme, with debug
+// information and no optimisation, the compiler inside the sandbox when
+// `bubblewrap` is set; what Run and the step-by-step session build.
+BuildOutcome buildInSandbox(const QString &pseudo, const QString &folder, const QString &bubblewrap);
+
 class ProgramRun : public QObject
 {
     Q_OBJECT

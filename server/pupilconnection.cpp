@@ -118,6 +118,8 @@ void PupilConnection::received(const QString &message)
 void PupilConnection::handle(const QJsonObject &message)
 {
     const QString type = message.value(QLatin1String("type")).toString();
+    if (handleViews(type, message))
+        return;
     if (type == QLatin1String("edit")) {
         const QJsonValue value = message.value(QLatin1String("text"));
         if (!value.isString()) {
@@ -161,32 +163,52 @@ void PupilConnection::edit(const QString &newText)
     send(preview(text, language));
 }
 
-void PupilConnection::startRun(int columns, int rows)
+bool PupilConnection::mayStart()
 {
-    if (program) {
+    if (program || stepper) {
         error(ServeText::tr("your program is already running"));
-        return;
+        return false;
     }
     if (!runs.take()) {
         error(ServeText::tr("too many runs: wait a few seconds"));
-        return;
+        return false;
     }
     save();
+    return true;
+}
+
+void PupilConnection::sendBuilt(bool ok, const QString &messages, const QString &why, const QString &startedType)
+{
+    send({{QStringLiteral("type"), QStringLiteral("built")}, {QStringLiteral("ok"), ok},
+          {QStringLiteral("messages"), messages}, {QStringLiteral("error"), why}});
+    if (ok)
+        send({{QStringLiteral("type"), startedType}});
+}
+
+void PupilConnection::forward(const QByteArray &bytes)
+{
+    if (socket->isValid())
+        socket->sendBinaryMessage(bytes);
+}
+
+void PupilConnection::sendQueued(int position)
+{
+    send({{QStringLiteral("type"), QStringLiteral("queued")}, {QStringLiteral("position"), position}});
+}
+
+void PupilConnection::startRun(int columns, int rows)
+{
+    if (!mayStart())
+        return;
     const QString source = text;
     queue.ask(
         this,
         [this, source, columns, rows] {
             program = new ProgramRun(bubblewrap, this);
             connect(program, &ProgramRun::built, this, [this](const BuildOutcome &b) {
-                send({{QStringLiteral("type"), QStringLiteral("built")}, {QStringLiteral("ok"), b.ok},
-                      {QStringLiteral("messages"), b.messages}, {QStringLiteral("error"), b.error}});
-                if (b.ok)
-                    send({{QStringLiteral("type"), QStringLiteral("started")}});
+                sendBuilt(b.ok, b.messages, b.error, QStringLiteral("started"));
             });
-            connect(program, &ProgramRun::output, this, [this](const QByteArray &bytes) {
-                if (socket->isValid())
-                    socket->sendBinaryMessage(bytes);
-            });
+            connect(program, &ProgramRun::output, this, &PupilConnection::forward);
             connect(program, &ProgramRun::ended, this, [this](const QString &how, int code, const QString &detail) {
                 send({{QStringLiteral("type"), QStringLiteral("ended")}, {QStringLiteral("how"), how},
                       {QStringLiteral("code"), code}, {QStringLiteral("detail"), detail}});
@@ -196,9 +218,7 @@ void PupilConnection::startRun(int columns, int rows)
             });
             program->start(source, columns, rows);
         },
-        [this](int position) {
-            send({{QStringLiteral("type"), QStringLiteral("queued")}, {QStringLiteral("position"), position}});
-        });
+        [this](int position) { sendQueued(position); });
 }
 
 } // namespace quendorak::serve

@@ -7,6 +7,12 @@
 //   server -> page: hello {name, text}, preview {c, diagnostics,
 //                   total}, saved, queued {position}, built {ok, messages},
 //                   started, ended {how, code, detail}, error {message}
+// The flowchart and step by step (pupilviews.cpp):
+//   page -> server: flowchart {language}, step-start {columns, rows},
+//                   step {how: "next" | "continue"}; stop, input and resize
+//                   go to the step session while there is one
+//   server -> page: flowchart {svg | error}, queued, built, step-started,
+//                   step-at {line, frames, columns, row}, step-ended {how, code, detail}
 #pragma once
 
 #include "runqueue.h"
@@ -22,7 +28,9 @@ class QWebSocket;
 
 namespace quendorak::serve {
 
+class FlowchartAnswer;
 class ProgramRun;
+class StepSession;
 class Store;
 
 class PupilConnection : public QObject
@@ -53,6 +61,13 @@ private:
     void error(const QString &text);
     void edit(const QString &text);
     void startRun(int columns, int rows);
+    // Whether a run or a step session may start now (else the pupil is told why).
+    bool mayStart();
+    void sendBuilt(bool ok, const QString &messages, const QString &why, const QString &startedType);
+    void forward(const QByteArray &bytes);
+    void sendQueued(int position);
+    bool handleViews(const QString &type, const QJsonObject &message);
+    void startSteps(int columns, int rows);
 
     std::unique_ptr<QWebSocket> socket;
     QString pupil;
@@ -64,6 +79,8 @@ private:
     bool dirty = false;
     QTimer autosave;
     ProgramRun *program = nullptr;
+    StepSession *stepper = nullptr;
+    FlowchartAnswer *chart = nullptr;
     // At most this many messages a second; past them, an error and nothing done.
     int messagesThisSecond = 0;
     QElapsedTimer second;

@@ -142,6 +142,30 @@ def drive(port, shot):
         if shot:
             driver.save_screenshot(shot)
 
+        # The flowchart of the program; then one step, which adds a row to
+        # the trace table, and Stop.
+        driver.find_element(By.ID, 'tab-flowchart').click()
+        wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, '#panel-flowchart svg g.node[tabindex]'))
+        step = driver.find_element(By.ID, 'step-step')
+        step.click()
+        wait.until(lambda d: 'Pas à pas : ligne 3' in d.find_element(By.ID, 'status').text)
+        rows = lambda d: len(d.find_elements(By.CSS_SELECTOR, '#panel-step tr.row'))
+        assert rows(driver) == 0
+        driver.switch_to.active_element.send_keys(Keys.F10)
+        wait.until(lambda d: rows(d) == 1)
+        wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, '#editor .qdk-step-line'))
+        # The next line reads the keyboard: typed into the terminal (F6).
+        driver.switch_to.active_element.send_keys(Keys.F10)
+        wait.until(lambda d: 'attend peut-être' in d.find_element(By.ID, 'status').text)
+        driver.switch_to.active_element.send_keys(Keys.F6)
+        driver.switch_to.active_element.send_keys('21' + Keys.ENTER)
+        wait.until(lambda d: rows(d) == 2)
+        last_row = driver.find_elements(By.CSS_SELECTOR, '#panel-step tr.row')[-1].text
+        assert '21' in last_row, last_row
+        driver.find_element(By.ID, 'stop').click()
+        wait.until(lambda d: d.find_element(By.ID, 'status').text == 'Pas à pas arrêté')
+        driver.find_element(By.ID, 'tab-c').click()
+
         content.send_keys(Keys.CONTROL, 'a')
         content.send_keys(Keys.DELETE)
         type_program(content, 'GDebut\nGTantQue (1) { }\nGFin\n')

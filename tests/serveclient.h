@@ -10,6 +10,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 #include <QWebSocket>
@@ -196,4 +198,12 @@ inline std::unique_ptr<Client> savedWriter(quint16 port, const QString &name, co
     if (c->waitFor(QStringLiteral("saved")).isEmpty())
         return nullptr;
     return c;
+}
+
+// Whether the server will have bubblewrap ($QUENDORAK_BWRAP, else bwrap on PATH).
+inline bool hasBubblewrap()
+{
+    return !QProcessEnvironment::systemEnvironment().contains(QStringLiteral("QUENDORAK_BWRAP"))
+        ? !QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty()
+        : !qEnvironmentVariableIsEmpty("QUENDORAK_BWRAP");
 }

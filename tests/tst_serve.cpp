@@ -21,13 +21,6 @@ const QString doubling = QStringLiteral(
     "    GRevenirLigne\n"
     "GFin\n");
 
-bool hasBubblewrap()
-{
-    return !QProcessEnvironment::systemEnvironment().contains(QStringLiteral("QUENDORAK_BWRAP"))
-        ? !QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty()
-        : !qEnvironmentVariableIsEmpty("QUENDORAK_BWRAP");
-}
-
 } // namespace
 
 class TestServe : public QObject
@@ -158,6 +151,8 @@ private slots:
         QTest::newRow("an array") << QStringLiteral("[]");
         QTest::newRow("unknown type") << QStringLiteral(R"({"type":"format-disk"})");
         QTest::newRow("edit without text") << QStringLiteral(R"({"type":"edit","text":42})");
+        QTest::newRow("step without a session") << QStringLiteral(R"({"type":"step","how":"next"})");
+        QTest::newRow("step of no kind") << QStringLiteral(R"({"type":"step","how":{"back":1}})");
     }
     void badMessagesGetErrors()
     {

@@ -2557,6 +2557,50 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>impossible de créer %1</translation>
     </message>
     <message>
+        <source>the flowchart program is not installed beside the server</source>
+        <translation>le programme des organigrammes n&apos;est pas installé à côté du serveur</translation>
+    </message>
+    <message>
+        <source>cannot write the program for its flowchart</source>
+        <translation>impossible d&apos;écrire le programme pour son organigramme</translation>
+    </message>
+    <message>
+        <source>the flowchart took longer than %1 s and was stopped</source>
+        <translation>l&apos;organigramme a pris plus de %1 s et a été arrêté</translation>
+    </message>
+    <message>
+        <source>the flowchart could not be drawn</source>
+        <translation>l&apos;organigramme n&apos;a pas pu être dessiné</translation>
+    </message>
+    <message>
+        <source>the flowchart is too large to show</source>
+        <translation>l&apos;organigramme est trop grand pour être affiché</translation>
+    </message>
+    <message>
+        <source>no step-by-step session: start one first</source>
+        <translation>aucun pas à pas en cours : commencez-en un d&apos;abord</translation>
+    </message>
+    <message>
+        <source>a step is &apos;next&apos; or &apos;continue&apos;</source>
+        <translation>un pas est « next » ou « continue »</translation>
+    </message>
+    <message>
+        <source>the step-by-step session lasted more than %1 minutes</source>
+        <translation>le pas à pas a duré plus de %1 minutes</translation>
+    </message>
+    <message>
+        <source>cannot give the program its terminal</source>
+        <translation>impossible de donner son terminal au programme</translation>
+    </message>
+    <message>
+        <source>the program&apos;s limits could not be set</source>
+        <translation>les limites du programme n&apos;ont pas pu être posées</translation>
+    </message>
+    <message>
+        <source>more than %1 steps: the session stops here</source>
+        <translation>plus de %1 pas : le pas à pas s&apos;arrête ici</translation>
+    </message>
+    <message>
         <source>Hours unused after which a pupil or the teacher enters again (default 12).</source>
         <translation>Heures sans utilisation après lesquelles un élève ou le professeur entre de nouveau (12 par défaut).</translation>
     </message>

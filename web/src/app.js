@@ -8,6 +8,7 @@ import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
 import { sessionEnded, setupLogout, unsentText } from './logout.js';
 import { showCode, setupNewCode } from './rejoin.js';
+import { createViews } from './views.js';
 
 const $ = (id) => document.getElementById(id);
 let socket = null;
@@ -17,6 +18,7 @@ let editTimer = null;
 let afterPreview = null; // logging out waits for the last edit's answer
 let running = false;
 let sentText = null; // the text as the server holds it
+let views = null;
 
 function status(text) { $('status').textContent = text; }
 
@@ -70,6 +72,7 @@ function received(event) {
   if (event.data instanceof ArrayBuffer) { term.write(new Uint8Array(event.data)); return; }
   const m = JSON.parse(event.data);
   if (answered(m)) return;
+  views.received(m);
   switch (m.type) {
     case 'hello':
       $('who').textContent = m.name;
@@ -139,6 +142,8 @@ function startWork(name) {
   }, assist((message) => { sendEdit(); return send(message); }));
   term = createTerminal($('terminal'), (keys) => { if (running) send({ type: 'input', data: keys }); },
     (columns, rows) => send({ type: 'resize', columns, rows }));
+  views = createViews({ editor: editors.editor, preview: $('preview'), toolbarAfter: $('stop'), term, send, status, setRunning,
+    busy: () => running, flush: sendEdit });
   $('run').onclick = run;
   $('stop').onclick = stop;
   $('download').onclick = () => { location.href = '/api/download'; };

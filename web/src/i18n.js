@@ -64,3 +64,8 @@ export async function postJson(url, body) {
   const data = await reply.json().catch(() => ({}));
   return { ok: reply.ok, data };
 }
+
+// More texts, from a part of the page that keeps its own.
+export function addTexts(more) {
+  for (const l of Object.keys(texts)) Object.assign(texts[l], more[l]);
+}
