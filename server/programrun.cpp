@@ -58,7 +58,7 @@ QString endName(run::PtyProcess::End end)
 
 BuildOutcome buildInSandbox(const QString &pseudo, const QString &folder, const QString &bubblewrap)
 {
-    return build(pseudo, folder, bubblewrap);
+    return build(pseudo, folder, bubblewrap, run::threadLanguage()); // in the language open on this thread
 }
 
 ProgramRun::ProgramRun(QString bubblewrap, QObject *parent)
