@@ -71,6 +71,15 @@ def see_hover(driver, wait):
     keyword = driver.find_element(By.XPATH, "//div[@id='editor']//span[@class='qdk-keyword' and text()='GAffiche']")
     ActionChains(driver).move_to_element(keyword).perform()
     wait.until(lambda d: 'printf' in d.find_element(By.CSS_SELECTOR, '.cm-tooltip-hover').text)
+    # The same from the keyboard: Ctrl+K Ctrl+I at the cursor, Escape hides it.
+    ActionChains(driver).move_to_element(driver.find_element(By.ID, 'preview')).perform()
+    content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')
+    content.send_keys(Keys.CONTROL, Keys.HOME)
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys('k').send_keys('i').key_up(Keys.CONTROL).perform()
+    keyboard_hover = lambda d: [t.text for t in d.find_elements(By.CSS_SELECTOR, '.cm-tooltip')]
+    wait.until(lambda d: any('GDebut' in t for t in keyboard_hover(d)))
+    content.send_keys(Keys.ESCAPE)
+    wait.until(lambda d: not any('GDebut' in t for t in keyboard_hover(d)))
 
 
 def free_port():

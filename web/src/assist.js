@@ -3,7 +3,8 @@
 // studio (the protocol is in server/languageanswers.h). `ask(message)` sends
 // a message about the editor's text as the server holds it, and says
 // whether it could be sent; `answered(m)` takes the server's answers.
-import { hoverTooltip } from '@codemirror/view';
+import { hoverTooltip, keymap, showTooltip } from '@codemirror/view';
+import { StateEffect, StateField } from '@codemirror/state';
 import { autocompletion, insertCompletionText, pickedCompletion } from '@codemirror/autocomplete';
 import { keywordMarker } from 'quendorak-vocabulary';
 
@@ -48,9 +49,44 @@ function markdownElement(markdown) {
 function hover(ask) {
   return hoverTooltip(async (view, pos) => {
     const m = await question(ask, { type: 'hover', offset: pos });
-    if (!m || typeof m.markdown !== 'string' || m.to > view.state.doc.length) return null;
-    return { pos: m.from, end: m.to, above: true, create: () => ({ dom: markdownElement(m.markdown) }) };
+    return usable(view, m) ? hoverTip(m) : null;
   });
+}
+
+function hoverTip(m) {
+  return { pos: m.from, end: m.to, above: true, create: () => ({ dom: markdownElement(m.markdown) }) };
+}
+
+function usable(view, m) {
+  return m && typeof m.markdown === 'string' && m.to <= view.state.doc.length;
+}
+
+// The same text from the keyboard: Ctrl+K Ctrl+I (as in VS Code) shows the
+// hover of the word at the cursor; Escape, an edit or a move hides it.
+const setShown = StateEffect.define();
+const shown = StateField.define({
+  create: () => null,
+  update(value, tr) {
+    for (const e of tr.effects) if (e.is(setShown)) return e.value;
+    return tr.docChanged || tr.selection ? null : value;
+  },
+  provide: (field) => showTooltip.from(field),
+});
+
+function hoverKeys(ask) {
+  const show = (view) => {
+    const pos = view.state.selection.main.head;
+    question(ask, { type: 'hover', offset: pos }).then((m) => {
+      if (usable(view, m) && view.state.selection.main.head === pos) view.dispatch({ effects: setShown.of(hoverTip(m)) });
+    });
+    return true;
+  };
+  const hide = (view) => {
+    if (!view.state.field(shown)) return false;
+    view.dispatch({ effects: setShown.of(null) });
+    return true;
+  };
+  return [shown, keymap.of([{ key: 'Ctrl-k Ctrl-i', run: show }, { key: 'Escape', run: hide }])];
 }
 
 function completion(ask) {
@@ -79,5 +115,5 @@ function completion(ask) {
 }
 
 export function assist(ask) {
-  return [hover(ask), completion(ask)];
+  return [hover(ask), hoverKeys(ask), completion(ask)];
 }
