@@ -28,6 +28,10 @@ public:
     ~ClassServer() override;
     // Opens the data folder and listens; the port, 0 with `*error` set.
     quint16 start(QString *error);
+    // Opens the data folder and answers the connections that `connections`
+    // accepts (which the server then owns), listening or not: the fuzzer
+    // hands it connections of its own. False with `*error` set.
+    bool serve(QTcpServer *connections, QString *error);
     // Saves every pupil's unsaved text (before the server stops).
     void saveAll();
 
