@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <cstdio>
@@ -243,5 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         wire::pump({});
     }
     wire::pump({});
+    // The pool's threads end with the input: what they keep per thread
+    // (Qt's collator) goes with them, not after Qt's statics at exit.
+    QThreadPool::globalInstance()->waitForDone();
     return 0;
 }
