@@ -175,14 +175,15 @@ void check(Written &w, const QJsonObject &m)
     w.messages.push_back(m);
 }
 
-// The messages written while `body` was handled answer it.
+// The messages written while `body` was handled answer it: its own
+// response last (none for the client's responses), and before it, at most
+// the response to the launch that was waiting for the client's terminal.
 void checkAnswer(const QByteArray &body, const std::vector<QJsonObject> &out, std::optional<int> *launchAwaited)
 {
     const QJsonObject in = QJsonDocument::fromJson(body).object();
     const QString type = in.value(QLatin1String("type")).toString();
     const QString command = in.value(QLatin1String("command")).toString();
-    const bool request = type == QLatin1String("request") && !command.isEmpty();
-    int responses = 0;
+    std::vector<QJsonObject> responses;
     bool evented = false;
     for (const QJsonObject &m : out) {
         const QString kind = m.value(QLatin1String("type")).toString();
@@ -192,24 +193,29 @@ void checkAnswer(const QByteArray &body, const std::vector<QJsonObject> &out, st
             continue;
         if (evented)
             std::abort(); // an event that the message caused came before its response
-        const QString answered = m.value(QLatin1String("command")).toString();
-        const int seq = m.value(QLatin1String("request_seq")).toInt();
-        if (*launchAwaited && answered == QLatin1String("launch") && seq == **launchAwaited
-            && !(request && command == QLatin1String("launch"))) {
-            *launchAwaited = std::nullopt; // the launch that waited for the client's terminal
-            continue;
-        }
-        ++responses;
-        if (request && (answered != command || seq != in.value(QLatin1String("seq")).toInt()))
-            std::abort();
+        responses.push_back(m);
     }
-    if (type == QLatin1String("response") && !out.empty() && responses != 0)
-        std::abort(); // the client's responses are not answered
-    if (type == QLatin1String("response"))
-        return;
-    if (responses == 0 && request && command == QLatin1String("launch") && !*launchAwaited)
+    const bool answered = type != QLatin1String("response");
+    if (answered && responses.empty()) {
+        // Only a launch waits, for the client's terminal.
+        if (type != QLatin1String("request") || command != QLatin1String("launch") || *launchAwaited)
+            std::abort();
         *launchAwaited = in.value(QLatin1String("seq")).toInt();
-    else if (responses != 1)
+        return;
+    }
+    const size_t own = answered ? 1 : 0;
+    if (responses.size() > own + 1)
+        std::abort();
+    if (responses.size() == own + 1) {
+        const QJsonObject &late = responses.front();
+        if (!*launchAwaited || late.value(QLatin1String("command")).toString() != QLatin1String("launch")
+            || late.value(QLatin1String("request_seq")).toInt() != **launchAwaited)
+            std::abort();
+        *launchAwaited = std::nullopt;
+    }
+    if (answered && type == QLatin1String("request") && !command.isEmpty()
+        && (responses.back().value(QLatin1String("command")).toString() != command
+            || responses.back().value(QLatin1String("request_seq")).toInt() != in.value(QLatin1String("seq")).toInt()))
         std::abort();
 }
 
