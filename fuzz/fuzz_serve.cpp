@@ -217,7 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray script = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype eol = script.indexOf('\n');
-    QTemporaryDir folder;
+    // In memory where there is room for it: the store syncs each file it writes.
+    static const QString room = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QTemporaryDir folder(room + QStringLiteral("/quendorak-fuzz-serve-XXXXXX"));
     if (!folder.isValid())
         std::abort();
     // One exercise, for the teacher's grading.
