@@ -8,10 +8,8 @@
 #include "warnings.h"
 
 #include "child.h"
-#include "compiler.h"
-#include "compilermessages.h"
 #include "crashline.h"
-#include "linemap.h"
+#include "debugbuild.h"
 #include "program.h"
 
 #include <QCommandLineParser>
@@ -254,13 +252,13 @@ int runSubcommand(const QStringList &arguments)
     std::unique_ptr<QTemporaryDir> folder = buildFolder(r.run);
     if (!folder)
         return Failure;
-    const QString built = folder->filePath(quendorak::run::executableName(QStringLiteral("program"), compiler.target));
-    const quendorak::run::MappedSource source = quendorak::run::mappedSource(text, name, true);
-    const quendorak::run::BuildResult build =
-        quendorak::run::compile(compiler, source.c, folder->path(), built, QProcess::MergedChannels, r.timeout);
+    quendorak::run::BuildOptions options;
+    options.timeoutSeconds = r.timeout;
+    const quendorak::run::DebugBuild build = quendorak::run::buildProgram(text, name, compiler, folder->path(), options);
     if (const int signal = quendorak::run::Interruptions::received())
         endAfter(signal, folder);
-    const QString said = quendorak::run::readCompilerOutput(build, source).text;
+    const QString &built = build.executable;
+    const QString said = build.report.text;
     if (!said.trimmed().isEmpty())
         printError(said.trimmed());
     if (!build.ok) {

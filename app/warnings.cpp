@@ -3,6 +3,8 @@
 
 #include "terminalcolumns.h"
 
+#include <lineindex.h>
+
 #include <QCoreApplication>
 
 using quendorak::run::blanksUnder;
@@ -75,24 +77,16 @@ Warnings collectWarnings(QStringView text, const WarningRequest &request)
     Warnings w;
     const QList<quendorak::Diagnostic> found = quendorak::diagnose(text, request.disabled, request.keep, &w.total);
     // The diagnostics come in text order: one walk finds each one's line.
-    qsizetype line = 1, lineStart = 0, at = 0, lineEnd = -1;
+    quendorak::text::LineWalker lines(text);
+    qsizetype lineEnd = -1;
     // Characters counted so far on the line, up to `counted`.
     qsizetype counted = 0, characterCount = 0;
     for (const quendorak::Diagnostic &d : found) {
-        while (line < d.line && at < text.size()) {
-            const QChar c = text[at++];
-            if (c == QLatin1Char('\r') && at < text.size() && text[at] == QLatin1Char('\n'))
-                ++at;
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-                ++line;
-                lineStart = at;
-            }
-        }
+        lines.toLine(d.line - 1);
+        const qsizetype lineStart = lines.lineStart();
         // Found once per line: a long line may hold many warnings.
         if (lineEnd < lineStart) {
-            lineEnd = lineStart;
-            while (lineEnd < text.size() && text[lineEnd] != QLatin1Char('\n') && text[lineEnd] != QLatin1Char('\r'))
-                ++lineEnd;
+            lineEnd = quendorak::text::lineEnd(text, lineStart);
             counted = lineStart;
             characterCount = 0;
         }

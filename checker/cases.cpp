@@ -2,6 +2,8 @@
 
 #include "checkertext.h"
 
+#include <lineindex.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,9 +33,7 @@ CaseList findCases(const QString &folder, const QString &prefix)
             c.input = input;
         QFile args(dir.filePath(name + QStringLiteral(".args")));
         if (args.open(QIODevice::ReadOnly)) {
-            for (QString line : QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'))) {
-                if (line.endsWith(QLatin1Char('\r')))
-                    line.chop(1);
+            for (const QString &line : text::lineTexts(QString::fromUtf8(args.readAll()))) {
                 if (!line.isEmpty())
                     c.arguments << line;
             }

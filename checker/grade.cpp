@@ -3,9 +3,7 @@
 #include "checkertext.h"
 
 #include "codec.h"
-#include "compiler.h"
-#include "compilermessages.h"
-#include "linemap.h"
+#include "debugbuild.h"
 #include "program.h"
 
 #include <quendorak/diagnostics.h>
@@ -173,18 +171,15 @@ PupilResult gradePupil(const QString &path, const QVector<Case> &cases, const Gr
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("quendorak-XXXXXX")));
     if (!folder.isValid())
         return failAll(CheckerText::tr("cannot create a build folder: %1").arg(folder.errorString()));
-    const QString executable = folder.filePath(QStringLiteral("program"));
-    const QString name = QFileInfo(result.file).fileName();
-    const run::MappedSource source = run::mappedSource(decoded.text, name, true);
-    const run::BuildResult build = run::compile(choice.compiler, source.c, folder.path(), executable, QProcess::SeparateChannels);
+    const run::DebugBuild build = run::buildProgram(decoded.text, QFileInfo(result.file).fileName(), choice.compiler, folder.path());
     if (!build.ok) {
-        const QString said = firstError(run::readCompilerOutput(build, source).text);
+        const QString said = firstError(build.report.text);
         return failAll(said.isEmpty() ? build.error : said);
     }
     // A program run as another user (when grading as root) must reach it.
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     for (const Case &c : cases) {
-        result.results << runCase(executable, c, options);
+        result.results << runCase(build.executable, c, options);
         if (progress)
             progress();
     }

@@ -6,6 +6,8 @@
 #include "scan.h"
 #include "vocabulary.h"
 
+#include <lineindex.h>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -14,43 +16,22 @@ namespace quendorak {
 
 namespace {
 
-// Line and column of text offsets, found in one walk over the text. CR, LF
-// and CRLF each end a line; columns count UTF-16 code units from 1.
-class Placer
+// Line and column of text offsets, found in one walk over the text up to
+// the last of them; lines and columns count from 1.
+std::vector<std::pair<qsizetype, qsizetype>> place(QStringView text, const std::vector<qsizetype> &offsets)
 {
-public:
-    explicit Placer(QStringView text) : m_text(text) {}
-
-    std::vector<std::pair<qsizetype, qsizetype>> place(const std::vector<qsizetype> &offsets)
-    {
-        std::vector<std::size_t> order(offsets.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
-        std::vector<std::pair<qsizetype, qsizetype>> placed(offsets.size());
-        for (std::size_t i : order) {
-            advanceTo(offsets[i]);
-            placed[i] = {m_line, offsets[i] - m_lineStart + 1};
-        }
-        return placed;
+    std::vector<std::size_t> order(offsets.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    std::vector<std::pair<qsizetype, qsizetype>> placed(offsets.size());
+    text::LineWalker lines(text);
+    for (std::size_t i : order) {
+        lines.toOffset(offsets[i]);
+        placed[i] = {lines.line() + 1, offsets[i] - lines.lineStart() + 1};
     }
-
-private:
-    void advanceTo(qsizetype target)
-    {
-        for (; m_at < target && m_at < m_text.size(); ++m_at) {
-            const QChar c = m_text[m_at];
-            const bool crBeforeLf = c == QLatin1Char('\r') && m_at + 1 < m_text.size() && m_text[m_at + 1] == QLatin1Char('\n');
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !crBeforeLf)) {
-                ++m_line;
-                m_lineStart = m_at + 1;
-            }
-        }
-    }
-
-    QStringView m_text;
-    qsizetype m_at = 0, m_line = 1, m_lineStart = 0;
-};
+    return placed;
+}
 
 Enabled enabledExcept(const QStringList &disabled)
 {
@@ -82,7 +63,7 @@ QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled, qsizet
         offsets.push_back(f.at);
         offsets.push_back(described.back().fix ? described.back().fix->at : f.at);
     }
-    const auto placed = Placer(text).place(offsets);
+    const auto placed = place(text, offsets);
 
     QList<Diagnostic> result;
     result.reserve(qsizetype(found.size()));

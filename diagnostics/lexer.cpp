@@ -1,9 +1,6 @@
 #include "lexer.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUENDORAK_LEXER_SSE2 1
-#endif
+#include "simd.h"
 
 #include <array>
 
@@ -48,7 +45,7 @@ qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16stri
                    d = chars[chars.size() > 3 ? 3 : 0];
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     qsizetype i = from;
-#ifdef QUENDORAK_LEXER_SSE2
+#ifdef QUENDORAK_SSE2
     const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c)),
                   vd = _mm_set1_epi16(short(d));
     for (; i + 8 <= to; i += 8) {

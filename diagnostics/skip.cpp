@@ -6,10 +6,7 @@
 
 #include <array>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUENDORAK_SKIP_SSE2 1
-#endif
+#include "simd.h"
 
 namespace quendorak {
 
@@ -75,7 +72,7 @@ qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     qsizetype i = from;
-#ifdef QUENDORAK_SKIP_SSE2
+#ifdef QUENDORAK_SSE2
     static_assert(sizeof stops / sizeof *stops == 7, "the vector scan compares seven characters");
     const __m128i c0 = _mm_set1_epi16(short(stops[0])), c1 = _mm_set1_epi16(short(stops[1])),
                   c2 = _mm_set1_epi16(short(stops[2])), c3 = _mm_set1_epi16(short(stops[3])),

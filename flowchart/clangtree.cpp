@@ -1,5 +1,7 @@
 #include "clangtree.h"
 
+#include <lineindex.h>
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -87,10 +89,7 @@ bool endsFlow(const std::vector<Step> &block)
 ClangTree::ClangTree(CXTranslationUnit unit, const QString &pseudo, const QByteArray &c, const QString &fileName)
     : m_unit(unit), m_c(c.split('\n')), m_fileName(fileName)
 {
-    m_pseudo = pseudo.split(QLatin1Char('\n'));
-    for (QString &line : m_pseudo)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    m_pseudo = quendorak::text::lineTexts(pseudo);
 }
 
 ClangTree::Place ClangTree::place(CXSourceLocation location) const

@@ -2,29 +2,11 @@
 
 #include "editbuffer.h"
 
+#include <lineindex.h>
+
 #include <algorithm>
 
 namespace lsp {
-
-namespace {
-
-std::vector<qsizetype> lineStartsOf(QStringView text)
-{
-    std::vector<qsizetype> starts(1, 0);
-    const QChar *data = text.data();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        if (c == u'\r' && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
-            ++i;
-        starts.push_back(i + 1);
-    }
-    return starts;
-}
-
-} // namespace
 
 Document::Document(QString text, qint64 version) : m_text(std::move(text)), m_version(version)
 {
@@ -66,7 +48,7 @@ void Document::apply(const std::vector<Change> &changes, qint64 version)
     EditBuffer buffer(m_text, *m_lineStarts);
     for (const Change &change : changes) {
         if (!change.range) {
-            buffer = EditBuffer(change.text, lineStartsOf(change.text));
+            buffer = EditBuffer(change.text, quendorak::text::lineStarts(change.text));
             continue;
         }
         const qsizetype from = buffer.offsetOf(change.range->first), to = buffer.offsetOf(change.range->second);
@@ -89,24 +71,19 @@ Document Document::copyForThread() const
 
 void Document::indexLines()
 {
-    m_lineStarts = std::make_shared<const std::vector<qsizetype>>(lineStartsOf(m_text));
+    m_lineStarts = std::make_shared<const std::vector<qsizetype>>(quendorak::text::lineStarts(m_text));
 }
 
 qsizetype Document::offsetOf(Position p) const
 {
-    const std::vector<qsizetype> &starts = *m_lineStarts;
-    const char16_t *text = reinterpret_cast<const char16_t *>(m_text.utf16());
-    return offsetIn([text](qsizetype i) { return text[i]; }, m_text.size(), qsizetype(starts.size()),
-                    [&](qsizetype line) { return starts[std::size_t(line)]; }, p);
+    return quendorak::text::offsetOf(m_text, *m_lineStarts, p.line, p.character);
 }
 
 Position Document::positionOf(qsizetype offset) const
 {
-    const std::vector<qsizetype> &starts = *m_lineStarts;
     offset = std::clamp<qsizetype>(offset, 0, m_text.size());
-    const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-    const qsizetype line = qsizetype(it - starts.begin()) - 1;
-    return {line, offset - starts[std::size_t(line)]};
+    const qsizetype line = quendorak::text::lineOf(*m_lineStarts, offset);
+    return {line, offset - (*m_lineStarts)[std::size_t(line)]};
 }
 
 bool readPosition(const QJsonValue &value, Position *p)

@@ -1,5 +1,7 @@
 #include "editbuffer.h"
 
+#include <lineindex.h>
+
 #include <cstring>
 
 namespace lsp {
@@ -21,8 +23,8 @@ qsizetype EditBuffer::lineStart(qsizetype line) const
 
 qsizetype EditBuffer::offsetOf(Position p) const
 {
-    return offsetIn([this](qsizetype i) { return at(i); }, m_size, qsizetype(m_before.size() + m_after.size()),
-                    [this](qsizetype line) { return lineStart(line); }, p);
+    return quendorak::text::offsetIn([this](qsizetype i) { return at(i); }, m_size, qsizetype(m_before.size() + m_after.size()),
+                                     [this](qsizetype line) { return lineStart(line); }, p.line, p.character);
 }
 
 void EditBuffer::moveGap(qsizetype to)
@@ -82,7 +84,7 @@ void EditBuffer::replace(qsizetype from, qsizetype to, QStringView text)
     m_size += text.size();
     const auto charAt = [this](qsizetype i) { return at(i); };
     for (qsizetype s = std::max<qsizetype>(from, 1); s <= m_gapStart; ++s)
-        if (startsLine(charAt, m_size, s))
+        if (quendorak::text::startsLine(charAt, m_size, s))
             m_before.push_back(s);
 }
 

@@ -1,48 +1,62 @@
 #include "debugbuild.h"
 
+#include "containment.h"
 #include "linemap.h"
 #include "runtext.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace quendorak::run {
 
-namespace {
-
-DebugBuild build(const QString &pseudo, const QString &sourceName, const QString &asked, const QString &folder, bool debug)
+DebugBuild buildProgram(const QString &pseudo, const QString &sourceName, const Compiler &chosen, const QString &folder,
+                        const BuildOptions &options)
 {
     DebugBuild result;
-    CompilerChoice choice = findCompiler(asked, QProcessEnvironment::systemEnvironment());
-    if (!choice.error.isEmpty()) {
-        result.error = choice.error;
+    if (options.debug && chosen.target != Target::Posix) {
+        result.error = RunText::tr("%1 makes Windows programs, which do not run here").arg(chosen.program);
         return result;
     }
-    if (debug && choice.compiler.target != Target::Posix) {
-        result.error = RunText::tr("%1 makes Windows programs, which do not run here").arg(choice.compiler.program);
-        return result;
-    }
+    Compiler compiler = chosen;
     // Debug information, and every line where it stands.
-    if (debug)
-        choice.compiler.arguments << QStringLiteral("-g") << QStringLiteral("-O0");
-    result.executable = QDir(folder).filePath(executableName(QStringLiteral("program"), choice.compiler.target));
+    if (options.debug)
+        compiler.arguments << QStringLiteral("-g") << QStringLiteral("-O0");
+#ifndef Q_OS_WIN
+    if (!options.bubblewrap.isEmpty()) {
+        // Inside the sandbox only the system is seen: the compiler by its real path.
+        QStringList words = sandboxPrefix(options.bubblewrap, folder);
+        words << QStringLiteral("/usr/bin/timeout") << QStringLiteral("-s") << QStringLiteral("KILL")
+              << QString::number(options.sandboxSeconds) << QFileInfo(compiler.program).canonicalFilePath() << compiler.arguments;
+        compiler.program = words.takeFirst();
+        compiler.arguments = words;
+    }
+#endif
+    result.executable = QDir(folder).filePath(executableName(options.programName, chosen.target));
     const MappedSource source = mappedSource(pseudo, sourceName, true);
-    const BuildResult built = compile(choice.compiler, source.c, folder, result.executable, QProcess::MergedChannels);
+    const BuildResult built = compile(compiler, source.c, folder, result.executable, QProcess::MergedChannels, options.timeoutSeconds);
     result.ok = built.ok;
     result.report = readCompilerOutput(built, source);
     result.error = built.error;
     return result;
 }
 
-} // namespace
-
-DebugBuild buildProgram(const QString &pseudo, const QString &sourceName, const QString &asked, const QString &folder)
+DebugBuild buildProgram(const QString &pseudo, const QString &sourceName, const QString &asked, const QString &folder,
+                        const BuildOptions &options)
 {
-    return build(pseudo, sourceName, asked, folder, false);
+    const CompilerChoice choice = findCompiler(asked, QProcessEnvironment::systemEnvironment());
+    if (!choice.error.isEmpty()) {
+        DebugBuild result;
+        result.error = choice.error;
+        return result;
+    }
+    return buildProgram(pseudo, sourceName, choice.compiler, folder, options);
 }
 
 DebugBuild buildForDebugging(const QString &pseudo, const QString &sourceName, const QString &asked, const QString &folder)
 {
-    return build(pseudo, sourceName, asked, folder, true);
+    BuildOptions options;
+    options.debug = true;
+    return buildProgram(pseudo, sourceName, asked, folder, options);
 }
 
 } // namespace quendorak::run

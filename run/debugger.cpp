@@ -4,6 +4,8 @@
 #include "mi.h"
 #include "runtext.h"
 
+#include <lineindex.h>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcessEnvironment>
@@ -109,7 +111,7 @@ bool Debugger::start(const QString &executable, const QStringList &arguments, co
 
 void Debugger::setPupilText(const QString &pseudo)
 {
-    m_pupilLines = pseudo.split(QLatin1Char('\n'));
+    m_pupilLines = text::lineTexts(pseudo);
 }
 
 QVariantMap Debugger::command(const QString &text, bool *ok, int milliseconds)

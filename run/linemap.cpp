@@ -5,6 +5,8 @@
 
 #include <quendorak/quendorak.h>
 
+#include <lineindex.h>
+
 #include <QStringList>
 
 namespace quendorak::run {
@@ -38,11 +40,26 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
     QString whole = pseudo;
     myQuendorakClass::conversion(whole);
 
-    // No rule spans a line break, so each line converts on its own to what
-    // it becomes in the whole text; only the console header, which the whole
-    // text gets once, is left out of each line's result. The join is checked
-    // against the whole conversion, and used only if it is the same.
-    const QStringList lines = pseudo.split(QLatin1Char('\n'));
+    // The lines as every part of the project divides them (a lone CR ends
+    // one, as it does for the compiler). No rule spans a line break, so each
+    // line converts on its own to what it becomes in the whole text; only
+    // the console header, which the whole text gets once, is left out of
+    // each line's result. The lines joined with their breaks are checked
+    // against the whole conversion, and used only if they are the same.
+    const std::vector<qsizetype> starts = text::lineStarts(pseudo);
+    QStringList lines;
+    lines.reserve(qsizetype(starts.size()));
+    std::vector<std::pair<qsizetype, qsizetype>> breaks; // where each line's break is, and its length
+    breaks.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const qsizetype end = text::lineEnd(pseudo, starts[i]);
+        lines << pseudo.mid(starts[i], end - starts[i]);
+        breaks.emplace_back(end, (i + 1 < starts.size() ? starts[i + 1] : pseudo.size()) - end);
+    }
+    const auto appendBreak = [&](QString &to, qsizetype line) {
+        const auto [at, length] = breaks[std::size_t(line)];
+        to.append(pseudo.constData() + at, int(length));
+    };
     QStringList converted;
     converted.reserve(lines.size());
     std::vector<ColumnMap> columns;
@@ -59,7 +76,12 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
             columns.back() = ColumnMap(QString()); // columns stay the compiler's
         converted << line;
     }
-    const QString join = (anyHeader ? header : QString()) + converted.join(QLatin1Char('\n'));
+    QString join = anyHeader ? header : QString();
+    join.reserve(whole.size());
+    for (qsizetype i = 0; i < converted.size(); ++i) {
+        join += converted.at(i);
+        appendBreak(join, i);
+    }
 
     MappedSource result;
     result.sourceName = sourceName;
@@ -76,11 +98,10 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
         c += header;
     c += lineDirective(1, sourceName);
     for (qsizetype i = 0; i < converted.size(); ++i) {
-        if (i > 0)
-            c += QLatin1Char('\n');
         const QString &line = converted.at(i);
         if (!line.contains(QLatin1Char('\n'))) {
             c += line;
+            appendBreak(c, i);
             continue;
         }
         // The frame's lines all carry the number of the line that holds
@@ -91,6 +112,7 @@ MappedSource mappedSource(const QString &pseudo, const QString &sourceName, bool
                 c += QLatin1Char('\n') + lineDirective(i + 1, sourceName);
             c += parts.at(j);
         }
+        appendBreak(c, i);
     }
     result.mapped = true;
     result.pseudoLines = lines;

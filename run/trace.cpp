@@ -4,6 +4,8 @@
 #include "pseudoterminal.h"
 #include "runtext.h"
 
+#include <lineindex.h>
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +48,7 @@ QString oneLine(QString s)
 
 TraceTable::TraceTable(const QString &pseudo)
 {
-    m_lines = pseudo.split(QLatin1Char('\n'));
+    m_lines = text::lineTexts(pseudo);
 }
 
 void TraceTable::add(const Stop &from, const Stop &now, const QString &output)

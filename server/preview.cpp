@@ -1,8 +1,6 @@
 #include "preview.h"
 #include "servetext.h"
 
-#include "vocabularytext.h"
-
 #include <quendorak/diagnostics.h>
 #include <quendorak/quendorak.h>
 
@@ -44,16 +42,6 @@ QJsonObject preview(const QString &pseudo)
         reply.insert(QStringLiteral("message"), ServeText::tr("the program is too large to convert"));
     }
     return reply;
-}
-
-QJsonArray vocabulary()
-{
-    QJsonArray list;
-    for (const Rule &r : rules)
-        list.append(QJsonObject{{QStringLiteral("pattern"), vocabulary::pattern(r)},
-                                {QStringLiteral("c"), vocabulary::replacement(r)},
-                                {QStringLiteral("use"), vocabulary::use(r)}});
-    return list;
 }
 
 } // namespace quendorak::serve

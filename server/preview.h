@@ -1,6 +1,5 @@
 // What the page shows beside the editor: the C and the diagnostics with
-// their fixes, from the same libraries as the command line; and the
-// vocabulary for highlighting, hover and completion.
+// their fixes, from the same libraries as the command line.
 #pragma once
 
 #include <QJsonArray>
@@ -10,6 +9,5 @@
 namespace quendorak::serve {
 
 QJsonObject preview(const QString &pseudo);
-QJsonArray vocabulary();
 
 } // namespace quendorak::serve

@@ -1,10 +1,7 @@
 #include "programrun.h"
 #include "servetext.h"
 
-#include "compiler.h"
-#include "compilermessages.h"
-#include "containment.h"
-#include "linemap.h"
+#include "debugbuild.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,35 +21,22 @@ const QString sourceName = QStringLiteral("programme.qdk");
 
 BuildOutcome build(const QString &pseudo, const QString &folder, const QString &bubblewrap)
 {
+    run::BuildOptions options;
+    options.bubblewrap = bubblewrap;
+    options.programName = QStringLiteral("programme");
     BuildOutcome outcome;
-    run::CompilerChoice choice = run::findCompiler(QString(), QProcessEnvironment::systemEnvironment());
-    if (!choice.error.isEmpty()) {
-        outcome.error = choice.error;
-        return outcome;
-    }
-    run::Compiler compiler = choice.compiler;
-    if (!bubblewrap.isEmpty()) {
-        // Inside the sandbox only /usr is seen: the compiler by its real path.
-        QStringList words = run::sandboxPrefix(bubblewrap, folder);
-        words << QStringLiteral("/usr/bin/timeout") << QStringLiteral("-s") << QStringLiteral("KILL") << QStringLiteral("60")
-              << QFileInfo(compiler.program).canonicalFilePath() << compiler.arguments;
-        compiler.program = words.takeFirst();
-        compiler.arguments = words;
-    }
-    run::MappedSource source;
+    run::DebugBuild built;
     try {
-        source = run::mappedSource(pseudo, sourceName, true);
+        built = run::buildProgram(pseudo, sourceName, QString(), folder, options);
     } catch (const std::bad_alloc &) {
         outcome.error = ServeText::tr("the program is too large to convert");
         return outcome;
     }
-    const QString executable = QDir(folder).filePath(QStringLiteral("programme"));
-    const run::BuildResult built = run::compile(compiler, source.c, folder, executable, QProcess::MergedChannels);
     outcome.ok = built.ok;
     outcome.error = built.error;
     // In the pupil's words, at the pseudo-code's lines; the build folder's
     // path means nothing to the pupil.
-    outcome.messages = run::readCompilerOutput(built, source).text.replace(folder + QLatin1Char('/'), QString());
+    outcome.messages = built.report.text.replace(folder + QLatin1Char('/'), QString());
     return outcome;
 }
 

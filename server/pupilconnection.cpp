@@ -1,4 +1,5 @@
 #include "pupilconnection.h"
+#include "languageanswers.h"
 #include "preview.h"
 #include "programrun.h"
 #include "servetext.h"
@@ -43,7 +44,7 @@ PupilConnection::PupilConnection(std::unique_ptr<QWebSocket> socket_, QString pu
     second.start();
     text = store.program(pupil);
     send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("name"), store.pupilName(pupil)},
-          {QStringLiteral("text"), text}, {QStringLiteral("vocabulary"), vocabulary()}});
+          {QStringLiteral("text"), text}});
     send(preview(text));
 }
 
@@ -117,6 +118,8 @@ void PupilConnection::handle(const QJsonObject &message)
     } else if (type == QLatin1String("resize")) {
         if (program)
             program->resize(dimension(message, "columns", 80), dimension(message, "rows", 24));
+    } else if (type == QLatin1String("hover") || type == QLatin1String("complete")) {
+        send(languageAnswer(text, message));
     } else if (type == QLatin1String("stop")) {
         if (program) {
             program->stop(); // its slot is given back when it has ended

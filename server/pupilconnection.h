@@ -2,8 +2,9 @@
 // objects with a "type"; the program's terminal output goes as binary
 // messages, its bytes as they came.
 //   page -> server: edit {text}, run {columns, rows}, input {data},
-//                   resize {columns, rows}, stop
-//   server -> page: hello {name, text, vocabulary}, preview {c, diagnostics,
+//                   resize {columns, rows}, stop, and hover and complete
+//                   (languageanswers.h)
+//   server -> page: hello {name, text}, preview {c, diagnostics,
 //                   total}, saved, queued {position}, built {ok, messages},
 //                   started, ended {how, code, detail}, error {message}
 #pragma once

@@ -4,20 +4,12 @@
 #pragma once
 
 #include "search.h"
+#include "simd.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUENDORAK_FOLDED_SSE2 1
-#endif
-#if defined(QUENDORAK_FOLDED_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#include <immintrin.h>
-#define QUENDORAK_FOLDED_AVX2 1
-#endif
 
 namespace quendorak {
 
@@ -97,7 +89,7 @@ struct FoldedWords {
     bool matchAmong(std::size_t k, std::uint32_t mask, const char16_t *s, std::size_t base, std::size_t n) const
     {
         for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
-            if (wordAt(k, s, base + std::size_t(__builtin_ctz(mask)) / 2, n))
+            if (wordAt(k, s, base + std::size_t(lowestBit(mask)) / 2, n))
                 return true;
         return false;
     }
@@ -111,7 +103,7 @@ namespace folded {
 // in the last two positions cannot hold a word of three. On return, `i` is
 // n when every start was ruled out, and is left as it was for a text too
 // short for one round.
-#ifdef QUENDORAK_FOLDED_AVX2
+#ifdef QUENDORAK_AVX2
 __attribute__((target("avx2"))) inline __m256i lowered256(const char16_t *at, __m256i caseBit)
 {
     return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)), caseBit);
@@ -150,7 +142,7 @@ __attribute__((target("avx2"))) bool scanAvx2(const FoldedWords<N> &w, const cha
 }
 #endif
 
-#ifdef QUENDORAK_FOLDED_SSE2
+#ifdef QUENDORAK_SSE2
 template<std::size_t N>
 bool scanSse2(const FoldedWords<N> &w, const char16_t *s, std::size_t n, std::size_t &i)
 {
@@ -200,11 +192,11 @@ bool containsAnyFolded(std::u16string_view text, const FoldedWords<N> &words, Ve
     const std::size_t n = text.size();
     std::size_t i = 0;
     if (words.filterable && vectors != Vectors::None) {
-#ifdef QUENDORAK_FOLDED_AVX2
+#ifdef QUENDORAK_AVX2
         if (vectors == Vectors::Avx2 && folded::scanAvx2(words, s, n, i))
             return true;
 #endif
-#ifdef QUENDORAK_FOLDED_SSE2
+#ifdef QUENDORAK_SSE2
         if (i < n && folded::scanSse2(words, s, n, i))
             return true;
 #endif

@@ -165,7 +165,7 @@ inline std::size_t ruleAt(const char16_t *s, std::size_t room, std::size_t reada
         const std::u16string_view p = patternText(rule);
         if (p.size() > room)
             continue;
-#ifdef __SSE2__
+#ifdef QUENDORAK_SSE2
         if (readable >= whole::wideUnits ? whole::sameUnitsWide(p.data(), s, p.size()) : whole::sameUnits(p.data(), s, p.size()))
             return rule;
 #else

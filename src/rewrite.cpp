@@ -4,6 +4,7 @@
 #include "ruletexts.h"
 #include "rules.h"
 #include "search.h"
+#include "simd.h"
 
 #include <cstdint>
 #include <string>
@@ -76,13 +77,13 @@ std::basic_string_view<Char> applyRules(FindExact find, std::basic_string_view<C
                                         std::basic_string<Char> &work, std::vector<std::size_t> &hits)
 {
     for (; mask != 0; mask &= mask - 1)
-        if (find(in, ruleTexts<Char>.patternOf(std::size_t(__builtin_ctzll(mask))), 0) != in.npos)
+        if (find(in, ruleTexts<Char>.patternOf(std::size_t(lowestBit(mask))), 0) != in.npos)
             break;
     if (mask == 0)
         return in;
     work.assign(in);
     while (mask != 0) {
-        const std::size_t rule = std::size_t(__builtin_ctzll(mask));
+        const std::size_t rule = std::size_t(lowestBit(mask));
         mask &= mask - 1;
         if (applyRule(find, work, rule, hits))
             mask |= overlaps::table.made[rule];

@@ -1,13 +1,6 @@
 #include "search.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUENDORAK_SSE2 1
-#endif
-#if defined(QUENDORAK_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#include <immintrin.h>
-#define QUENDORAK_AVX2 1
-#endif
+#include "simd.h"
 
 #include <cstdint>
 
@@ -22,20 +15,6 @@ inline bool equalAt(const char16_t *s, const char16_t *p, std::size_t m)
         if (s[j] != p[j])
             return false;
     return true;
-}
-
-inline unsigned lowestBit(std::uint64_t mask)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    return unsigned(__builtin_ctzll(mask));
-#else
-    unsigned bit = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++bit;
-    }
-    return bit;
-#endif
 }
 
 // The plain loop, for short texts, tails and CPUs without vectors.

@@ -18,17 +18,13 @@
 #include "rewrite.h"
 #include "ruletexts.h"
 #include "rules.h"
+#include "simd.h"
 #include "sinks.h"
 #include "wholepatterns.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUENDORAK_SWEEP_SSE2 1
-#endif
 
 namespace quendorak {
 namespace {
@@ -52,7 +48,7 @@ constexpr std::size_t blockUnits = 64;
 inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n)
 {
     std::uint64_t bits = 0;
-#ifdef QUENDORAK_SWEEP_SSE2
+#ifdef QUENDORAK_SSE2
     if (n >= blockUnits) {
         // The last block is read as the 64 units that end the text.
         const std::size_t from = std::min(base, n - blockUnits);
@@ -94,7 +90,7 @@ static_assert(wideCoversAlphabet(), "the vector island scan knows every pattern 
 // Where the island that goes on at `at` ends: at a barrier, or `n`.
 inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
 {
-#ifdef QUENDORAK_SWEEP_SSE2
+#ifdef QUENDORAK_SSE2
     const __m128i caseBit = _mm_set1_epi16(0x20), beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
     const __m128i percent = _mm_set1_epi16('%'), open = _mm_set1_epi16('['), close = _mm_set1_epi16(']');
     const auto members = [&](std::size_t from) {
@@ -108,7 +104,7 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t n)
     for (; at + 16 <= n; at += 16) {
         const unsigned outside = ~(members(at) | members(at + 8) << 16);
         if (outside != 0)
-            return at + std::size_t(__builtin_ctz(outside)) / 2;
+            return at + std::size_t(lowestBit(outside)) / 2;
     }
 #endif
     while (at < n && inPattern(s[at]))
@@ -156,7 +152,7 @@ public:
                 // Most islands hold no pattern, or one that stands alone.
                 std::size_t found = 0, rule = overlaps::noRule;
                 for (std::uint64_t b = starts & within; b != 0; b &= b - 1) {
-                    const std::size_t x = base + std::size_t(__builtin_ctzll(b));
+                    const std::size_t x = base + std::size_t(lowestBit(b));
                     const std::size_t r = overlaps::ruleAt(s + x, to - x, n - x);
                     if (r != overlaps::noRule) {
                         rule = r;
@@ -186,7 +182,7 @@ public:
             std::uint64_t starts = startsIn(s, base, n);
             std::size_t next = base + blockUnits;
             while (ok && starts != 0) {
-                const std::size_t at = base + std::size_t(__builtin_ctzll(starts));
+                const std::size_t at = base + std::size_t(lowestBit(starts));
                 if (!overlaps::mayStart(s + at, n - at)) {
                     starts &= starts - 1; // no pattern begins here: its island need not be found
                     continue;
@@ -261,7 +257,7 @@ private:
                 }
                 const std::uint64_t left = blockStarts & (~std::uint64_t(0) << (x - blockAt));
                 if (left != 0) {
-                    const std::size_t next = blockAt + std::size_t(__builtin_ctzll(left));
+                    const std::size_t next = blockAt + std::size_t(lowestBit(left));
                     return next < to ? next : to;
                 }
                 x = blockAt + blockUnits;

@@ -4,16 +4,13 @@
 
 #include "ruletexts.h"
 #include "rules.h"
+#include "simd.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace quendorak {
 
@@ -182,7 +179,7 @@ inline bool sameUnits(const char16_t *a, const char16_t *b, std::size_t m)
     return differ == 0;
 }
 
-#ifdef __SSE2__
+#ifdef QUENDORAK_SSE2
 // The same, 24 code units read from each side (the table has the room; the
 // caller checks the text has), the first `m` compared: no branch at all.
 constexpr std::size_t wideUnits = 24;
@@ -213,7 +210,7 @@ inline const whole::Slot *wholePattern(const char16_t *s, std::size_t m, std::si
     if (slot.patternSize != m)
         return nullptr;
     const char16_t *pattern = ruleTexts<char16_t>.chars + slot.patternAt;
-#ifdef __SSE2__
+#ifdef QUENDORAK_SSE2
     if (readable >= whole::wideUnits)
         return whole::sameUnitsWide(pattern, s, m) ? &slot : nullptr;
 #else

@@ -3,6 +3,8 @@
 #include "codec.h"
 #include "runtext.h"
 
+#include <lineindex.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -152,12 +154,8 @@ void TextFile::split(const QString &text)
     QHash<QString, int> counts;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        qsizetype length = 0;
-        if (c == QLatin1Char('\r'))
-            length = i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? 2 : 1;
-        else if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator)
-            length = 1;
+        // The editor's paragraph separator ends a line too.
+        const qsizetype length = text.at(i) == QChar::ParagraphSeparator ? 1 : quendorak::text::breakLength(text, i);
         if (!length)
             continue;
         m_lines << text.mid(start, i - start);

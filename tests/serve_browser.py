@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The page of quendorak serve in headless Chromium: a pupil joins with the
-class code, types a program, sees the C and a warning, applies its fix, runs it, types its
+class code, gets the completion of a keyword, types a program, sees it highlighted, the
+hover of a keyword, the C and a warning, applies its fix, runs it, types its
 input into the terminal and reads the output, stops an endless loop, reloads
 and finds the program; the teacher logs in and grades. With --screenshot
 FILE, the pupil's page is saved there.
@@ -15,6 +16,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -35,6 +37,27 @@ def type_program(content, text):
     # Escape closes the completion list before each Enter.
     for line in text.splitlines():
         content.send_keys(line, Keys.ESCAPE, Keys.ENTER)
+
+
+# Completion and hover come from the server's language features; the
+# highlighting from the editor language written from the rule table.
+def see_completion(wait, content):
+    content.send_keys('G')
+    wait.until(lambda d: 'GAffiche' in d.find_element(By.CSS_SELECTOR, '.cm-tooltip-autocomplete').text)
+    content.send_keys(Keys.ESCAPE, Keys.BACKSPACE)
+    # A marker: the "]" CodeMirror closed is taken in, not doubled.
+    content.send_keys('[s')
+    wait.until(lambda d: '[si]' in d.find_element(By.CSS_SELECTOR, '.cm-tooltip-autocomplete').text)
+    content.send_keys(Keys.ENTER)
+    wait.until(lambda d: content.text == '[si]')
+    content.send_keys(Keys.CONTROL, 'a')
+    content.send_keys(Keys.DELETE)
+
+
+def see_hover(driver, wait):
+    keyword = driver.find_element(By.XPATH, "//div[@id='editor']//span[@class='qdk-keyword' and text()='GAffiche']")
+    ActionChains(driver).move_to_element(keyword).perform()
+    wait.until(lambda d: 'printf' in d.find_element(By.CSS_SELECTOR, '.cm-tooltip-hover').text)
 
 
 def free_port():
@@ -82,8 +105,10 @@ def drive(port, shot):
 
         content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')
         content.click()
+        see_completion(wait, content)
         type_program(content, PROGRAM)
         wait.until(lambda d: 'printf' in d.find_element(By.ID, 'preview').text)
+        see_hover(driver, wait)
         wait.until(lambda d: 'finIncorrect' in d.find_element(By.ID, 'problems').text)
         driver.find_element(By.CSS_SELECTOR, '#problems li button:not(.link)').click()  # the fix
         wait.until(lambda d: 'finIncorrect' not in d.find_element(By.ID, 'problems').text)

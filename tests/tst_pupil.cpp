@@ -10,6 +10,7 @@
 #include "columnmap.h"
 #include "compiler.h"
 #include "compilermessages.h"
+#include "debugbuild.h"
 #include "linemap.h"
 
 #include <quendorak/quendorak.h>
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void testMistakes_data();
     void testMistakes();
     void testListMatchesCommandLine();
+    void testLineBreaks_data();
+    void testLineBreaks();
     void testColumnsAgainstConversion();
     void testCrash_data();
     void testCrash();
@@ -277,6 +280,35 @@ void TestPupil::testListMatchesCommandLine()
     for (const quendorak::run::CompilerMessage &m : report.messages)
         QVERIFY2(report.text.contains(QStringLiteral("p.txt:%1:%2: ").arg(m.line).arg(m.column)), qPrintable(report.text));
     QVERIFY(!report.text.contains(QLatin1Char('{'))); // no JSON left
+}
+
+// A file's lines as the compiler counts them, whatever ends them (a lone
+// CR too): each message at its line, with that line shown and explained.
+void TestPupil::testLineBreaks_data()
+{
+    QTest::addColumn<QString>("lineBreak");
+    QTest::newRow("lf") << QStringLiteral("\n");
+    QTest::newRow("crlf") << QStringLiteral("\r\n");
+    QTest::newRow("cr") << QStringLiteral("\r");
+}
+
+void TestPupil::testLineBreaks()
+{
+    QFETCH(QString, lineBreak);
+    const QString pseudo = QStringList {QStringLiteral("GDebut"), QStringLiteral("    GEntier total = 0;"),
+                                        QStringLiteral("    GAffiche(\"[%entier]\", totl);"), QStringLiteral("GFin"), QString()}
+                               .join(lineBreak);
+    const quendorak::run::CompilerChoice choice = quendorak::run::findCompiler(QString(), environment(false));
+    QVERIFY(choice.error.isEmpty());
+    const quendorak::run::DebugBuild build = quendorak::run::buildProgram(pseudo, QStringLiteral("p.txt"), choice.compiler, m_dir->path());
+    QVERIFY(!build.ok);
+    QVERIFY(!build.report.messages.isEmpty());
+    const quendorak::run::CompilerMessage &first = build.report.messages.first();
+    QCOMPARE(first.line, 3);
+    QCOMPARE(first.column, 27);
+    QVERIFY(first.explanation.contains(QLatin1String("'total'")));
+    QVERIFY2(build.report.text.contains(QStringLiteral("    3 |     GAffiche(\"[%entier]\", totl);\n")), qPrintable(build.report.text));
+    QVERIFY(!build.report.text.contains(QLatin1Char('\r')));
 }
 
 // Lines made of pupil names between keywords and markers of every length

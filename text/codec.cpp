@@ -4,6 +4,8 @@
 #include "linebreaks.h"
 #include "utf.h"
 
+#include <lineindex.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QtGlobal>
@@ -318,18 +320,13 @@ std::unique_ptr<Codec> Codec::forName(const QString &name)
 
 QString placeAfter(QStringView before)
 {
-    qsizetype line = 1, lineStart = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before[i] == QLatin1Char('\n') || (before[i] == QLatin1Char('\r') && (i + 1 >= before.size() || before[i + 1] != QLatin1Char('\n')))) {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
+    quendorak::text::LineWalker lines(before);
+    lines.toOffset(before.size());
     qsizetype column = 1;
-    for (QChar c : before.mid(lineStart))
+    for (QChar c : before.mid(lines.lineStart()))
         if (!c.isLowSurrogate())
             ++column; // count characters, not UTF-16 units
-    return quendorak::text::EncodingText::tr("line %1, column %2").arg(line).arg(column);
+    return quendorak::text::EncodingText::tr("line %1, column %2").arg(lines.line() + 1).arg(column);
 }
 
 QByteArray Codec::encodeCrlf(QStringView text, const QByteArray &bom) const

@@ -1,18 +1,18 @@
 #include "linebreaks.h"
 
+#include <lineindex.h>
+
+#include <algorithm>
+
 bool allLineBreaksCrlf(QStringView text)
 {
     bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))
-                return false; // a lone CR
-            any = true;
-            ++i;
-        } else if (c == QLatin1Char('\n')) {
-            return false; // a lone LF
-        }
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = quendorak::text::breakLength(text, i);
+        if (length == 1)
+            return false; // a lone CR or LF
+        any = any || length == 2;
+        i += std::max<qsizetype>(length, 1);
     }
     return any;
 }

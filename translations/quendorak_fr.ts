@@ -2564,6 +2564,10 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <source>cannot create %1</source>
         <translation>impossible de créer %1</translation>
     </message>
+    <message>
+        <source>the position is not in the program</source>
+        <translation>la position n&apos;est pas dans le programme</translation>
+    </message>
 </context>
 <context>
     <name>quendorak::run::TerminalProgram</name>

@@ -2,7 +2,8 @@
 // program in the terminal. Everything is computed by the server.
 import './app.css';
 import { t, translatePage, postJson } from './i18n.js';
-import { createEditors, setVocabulary, setText, showDiagnostics } from './editor.js';
+import { createEditors, setText, showDiagnostics } from './editor.js';
+import { assist, answered } from './assist.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
 
@@ -12,11 +13,21 @@ let editors = null;
 let term = null;
 let editTimer = null;
 let running = false;
+let sentText = null; // the text as the server holds it
 
 function status(text) { $('status').textContent = text; }
 
 function send(message) {
-  if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+  if (!socket || socket.readyState !== WebSocket.OPEN) return false;
+  socket.send(JSON.stringify(message));
+  return true;
+}
+
+// The editor's text to the server now, if it holds another.
+function sendEdit() {
+  clearTimeout(editTimer);
+  const text = editors.editor.state.doc.toString();
+  if (text !== sentText && send({ type: 'edit', text })) sentText = text;
 }
 
 function setRunning(on) {
@@ -55,10 +66,11 @@ function showProblems(list, total) {
 function received(event) {
   if (event.data instanceof ArrayBuffer) { term.write(new Uint8Array(event.data)); return; }
   const m = JSON.parse(event.data);
+  if (answered(m)) return;
   switch (m.type) {
     case 'hello':
       $('who').textContent = m.name;
-      setVocabulary(editors.editor, m.vocabulary);
+      sentText = m.text;
       if (editors.editor.state.doc.toString() !== m.text) setText(editors.editor, m.text, 'load');
       break;
     case 'preview':
@@ -91,8 +103,7 @@ function connect() {
 
 function run() {
   if (running) return;
-  clearTimeout(editTimer);
-  send({ type: 'edit', text: editors.editor.state.doc.toString() });
+  sendEdit();
   term.reset();
   setRunning(true);
   status(t('compiling'));
@@ -117,8 +128,8 @@ function startWork(name) {
   editors = createEditors($('editor'), $('preview'), () => {
     status(t('unsaved'));
     clearTimeout(editTimer);
-    editTimer = setTimeout(() => send({ type: 'edit', text: editors.editor.state.doc.toString() }), 150);
-  });
+    editTimer = setTimeout(sendEdit, 150);
+  }, assist((message) => { sendEdit(); return send(message); }));
   term = createTerminal($('terminal'), (keys) => { if (running) send({ type: 'input', data: keys }); },
     (columns, rows) => send({ type: 'resize', columns, rows }));
   $('run').onclick = run;

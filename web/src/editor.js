@@ -1,69 +1,25 @@
-// The pseudo-code editor (CodeMirror 6) and the read-only C beside it. The
-// vocabulary comes from the server (the rule table), so highlighting, hover
-// and completion know exactly the words the converter knows.
-import { EditorState, Compartment } from '@codemirror/state';
-import { EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
-  Decoration, MatchDecorator, ViewPlugin, hoverTooltip } from '@codemirror/view';
+// The pseudo-code editor (CodeMirror 6) and the read-only C beside it. Its
+// language is written from the rule table (grammar.js); hover and
+// completion come from the server (assist.js), given as `extensions`.
+import { EditorState } from '@codemirror/state';
+import { EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { bracketMatching, indentOnInput, syntaxHighlighting, defaultHighlightStyle } from '@codemirror/language';
-import { autocompletion, closeBrackets, completionKeymap } from '@codemirror/autocomplete';
+import { closeBrackets, completionKeymap } from '@codemirror/autocomplete';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
 import { lintGutter, setDiagnostics } from '@codemirror/lint';
 import { cpp } from '@codemirror/lang-cpp';
 import { t } from './i18n.js';
+import { quendorak } from './grammar.js';
 
-const vocabularyPart = new Compartment();
-let words = [];
-
-function escape(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
-
-function vocabularyExtensions() {
-  if (!words.length) return [];
-  const longestFirst = [...words].sort((a, b) => b.pattern.length - a.pattern.length);
-  const regexp = new RegExp(longestFirst.map((w) => escape(w.pattern)).join('|'), 'g');
-  const keyword = Decoration.mark({ class: 'qdk-keyword' });
-  const marker = Decoration.mark({ class: 'qdk-marker' });
-  const decorator = new MatchDecorator({ regexp, decoration: (m) => (m[0].startsWith('[') ? marker : keyword) });
-  const highlight = ViewPlugin.define((view) => ({
-    decorations: decorator.createDeco(view),
-    update(u) { this.decorations = decorator.updateDeco(u, this.decorations); },
-  }), { decorations: (v) => v.decorations });
-  const hover = hoverTooltip((view, pos) => {
-    const line = view.state.doc.lineAt(pos);
-    for (const m of line.text.matchAll(regexp)) {
-      const from = line.from + m.index, to = from + m[0].length;
-      if (pos < from || pos > to) continue;
-      const w = words.find((x) => x.pattern === m[0]);
-      return { pos: from, end: to, above: true, create() {
-        const dom = document.createElement('div');
-        dom.className = 'qdk-hover';
-        dom.innerHTML = '';
-        const head = document.createElement('code'); head.textContent = `${w.pattern} → ${w.c}`;
-        const use = document.createElement('p'); use.textContent = w.use;
-        dom.append(head, use);
-        return { dom };
-      } };
-    }
-    return null;
-  });
-  const complete = autocompletion({ override: [(context) => {
-    const before = context.matchBefore(/(G[A-Za-z]*|\[%?[A-Za-z]*)$/);
-    if (!before || (before.from === before.to && !context.explicit)) return null;
-    return { from: before.from, options: words.filter((w) => w.pattern[0] === before.text[0])
-      .map((w) => ({ label: w.pattern, detail: w.c, info: w.use, type: w.pattern.startsWith('[') ? 'constant' : 'keyword' })) };
-  }] });
-  return [highlight, hover, complete];
-}
-
-export function createEditors(editorParent, previewParent, onChange) {
+export function createEditors(editorParent, previewParent, onChange, extensions = []) {
   const editor = new EditorView({
     parent: editorParent,
     state: EditorState.create({ doc: '', extensions: [
       lineNumbers(), highlightActiveLineGutter(), highlightActiveLine(), history(), drawSelection(),
       indentOnInput(), bracketMatching(), closeBrackets(), highlightSelectionMatches(), lintGutter(),
-      syntaxHighlighting(defaultHighlightStyle),
+      quendorak(), extensions,
       keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, ...completionKeymap]),
-      vocabularyPart.of([]),
       EditorView.contentAttributes.of({ 'aria-label': t('pseudo') }),
       EditorView.updateListener.of((u) => { if (u.docChanged && !u.transactions.some((tr) => tr.isUserEvent('load'))) onChange(); }),
     ] }),
@@ -76,11 +32,6 @@ export function createEditors(editorParent, previewParent, onChange) {
     ] }),
   });
   return { editor, preview };
-}
-
-export function setVocabulary(editor, list) {
-  words = list;
-  editor.dispatch({ effects: vocabularyPart.reconfigure(vocabularyExtensions()) });
 }
 
 export function setText(view, text, userEvent) {
