@@ -45,6 +45,9 @@ words() { grep -ohE '"[A-Za-z0-9_/.:<>?=-]{2,40}"' "$@" | sort -u; }
 { words server/*.cpp server/*.h; printf '"%s"\n' '\x0a%%\x0a' 'WS\x0a' 'TEXT\x0a' 'BINARY\x0a' 'RAW\x0a' 'CLOSE\x0a' \
     'Content-Type: application/json' 'Origin: http://localhost:8080' 'Cookie: '; } > build-fuzz/serve.dict
 
+# What Qt leaves at exit is not the targets' (fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # All targets at once, each for the whole time; then each one's result.
 echo "fuzzing ${targets[*]} for ${seconds}s"
 pids=()
