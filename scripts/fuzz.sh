@@ -10,12 +10,12 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
+# Only the fuzz targets and what they link, not the whole tree.
+cmake --build --preset fuzz --parallel "$(nproc)" --target fuzzers >/dev/null
 
-# One libFuzzer target per reader of untrusted input: fuzz/fuzz_NAME.
-targets=(conversion host codecs lsp dap)
-# The classroom server is built with Qt 6 only.
-[ -x build-fuzz/fuzz/fuzz_serve ] && targets+=(serve)
+# One libFuzzer target per reader of untrusted input: fuzz/fuzz_NAME, as
+# fuzz/CMakeLists.txt lists them (the classroom server's with Qt 6 only).
+mapfile -t targets < build-fuzz/fuzz/targets
 
 seeds=(examples/*.txt tests/fixtures/*.txt)
 for target in "${targets[@]}"; do mkdir -p "build-fuzz/corpus-$target"; done
