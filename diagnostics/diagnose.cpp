@@ -45,6 +45,13 @@ Enabled enabledExcept(const QStringList &disabled)
 
 QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled, qsizetype keep, qsizetype *total)
 {
+    return diagnose(text, disabled, keep, total, nullptr);
+}
+
+QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled, qsizetype keep, qsizetype *total,
+                           const QTranslator *translator)
+{
+    const Language language(translator);
     keep = std::max<qsizetype>(keep, 0);
     ScanResult scanned = scan(text, enabledExcept(disabled), keep);
     if (total)
@@ -59,7 +66,7 @@ QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled, qsizet
     described.reserve(found.size());
     std::vector<qsizetype> offsets;
     for (const Finding &f : found) {
-        described.push_back(describe(text, f));
+        described.push_back(describe(text, f, language));
         offsets.push_back(f.at);
         offsets.push_back(described.back().fix ? described.back().fix->at : f.at);
     }

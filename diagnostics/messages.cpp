@@ -16,13 +16,23 @@ namespace {
 
 class Texts
 {
+#if 0 // read by lupdate only: the context of the tr() calls below
     Q_DECLARE_TR_FUNCTIONS(Diagnostics)
+#endif
 
 public:
-    Texts(QStringView text, const Finding &f) : m_text(text), m_f(f), m_rule(f.rule) {}
+    Texts(QStringView text, const Finding &f, const Language &language)
+        : m_text(text), m_f(f), m_rule(f.rule), m_language(language)
+    {
+    }
     Described describe() const;
 
 private:
+    // In this call's language rather than always the application's.
+    QString tr(const char *source) const { return m_language.translate("Diagnostics", source); }
+    // What a rule's replacement is called in a message: "'printf'", or a
+    // description for the multi-line frame texts.
+    QString replacementShown(const Rule &rule) const;
     QString spanText() const { return excerpt(m_text.mid(m_f.at, m_f.length)); }
     QString pattern() const { return patternString(*m_rule); }
     QString lineBreak() const;
@@ -43,7 +53,17 @@ private:
     QStringView m_text;
     const Finding &m_f;
     const Rule *m_rule;
+    const Language &m_language;
 };
+
+QString Texts::replacementShown(const Rule &rule) const
+{
+    if (rule.replacement == frameOpening)
+        return tr("the program frame's opening (include lines, 'int main(...)' and '{')");
+    if (rule.replacement == frameClosing)
+        return tr("the program frame's closing ('return 0;' and '}')");
+    return QLatin1Char('\'') + latin1(rule.replacement) + QLatin1Char('\'');
+}
 
 // The text's own line break, for fixes that add a line.
 QString Texts::lineBreak() const
@@ -236,7 +256,7 @@ Described Texts::guessedKeyword() const
 {
     const Guess &g = guesses[std::size_t(m_f.detail)];
     const QString instead = m_rule ? pattern() : latin1(g.c);
-    return {QCoreApplication::translate("Diagnostics", g.why).arg(spanText(), instead), Edit{m_f.at, m_f.length, instead}};
+    return {m_language.translate("Diagnostics", g.why).arg(spanText(), instead), Edit{m_f.at, m_f.length, instead}};
 }
 
 Described Texts::describe() const
@@ -276,9 +296,9 @@ Described Texts::describe() const
 
 } // namespace
 
-Described describe(QStringView text, const Finding &f)
+Described describe(QStringView text, const Finding &f, const Language &language)
 {
-    return Texts(text, f).describe();
+    return Texts(text, f, language).describe();
 }
 
 } // namespace quendorak

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "findings.h"
+#include "language.h"
 
 #include <QString>
 #include <QStringView>
@@ -20,6 +21,6 @@ struct Described {
     std::optional<Edit> fix;
 };
 
-Described describe(QStringView text, const Finding &f);
+Described describe(QStringView text, const Finding &f, const Language &language);
 
 } // namespace quendorak

@@ -2,7 +2,6 @@
 
 #include "vocabularytext.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -233,15 +232,6 @@ QString patternString(const Rule &rule)
 bool replacementSpansLines(const Rule &rule)
 {
     return rule.replacement.find('\n') != std::string_view::npos;
-}
-
-QString replacementShown(const Rule &rule)
-{
-    if (rule.replacement == frameOpening)
-        return QCoreApplication::translate("Diagnostics", "the program frame's opening (include lines, 'int main(...)' and '{')");
-    if (rule.replacement == frameClosing)
-        return QCoreApplication::translate("Diagnostics", "the program frame's closing ('return 0;' and '}')");
-    return QLatin1Char('\'') + latin1(rule.replacement) + QLatin1Char('\'');
 }
 
 } // namespace quendorak

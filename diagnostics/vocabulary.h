@@ -26,9 +26,6 @@ const Rule *closestMarker(std::string_view typed, bool best);
 // A rule's pattern as written in pseudo-code ("GAffiche", "[si]"), as a QString
 // (patternText() gives it by index, as UTF-16 code units).
 QString patternString(const Rule &rule);
-// What a rule's replacement is called in a message: "'printf'", or a
-// description for the multi-line frame texts.
-QString replacementShown(const Rule &rule);
 // True when the replacement spans lines (the frame texts).
 bool replacementSpansLines(const Rule &rule);
 

@@ -60,7 +60,7 @@ bool insideStringOrComment(QStringView text, qsizetype at)
 
 } // namespace
 
-Completion completionAt(QStringView text, qsizetype cursor, bool typedTrigger)
+Completion completionAt(QStringView text, qsizetype cursor, bool typedTrigger, const QTranslator *language)
 {
     cursor = std::clamp<qsizetype>(cursor, 0, text.size());
     const Completion none{cursor, cursor, {}};
@@ -95,7 +95,7 @@ Completion completionAt(QStringView text, qsizetype cursor, bool typedTrigger)
         const QString pattern = vocabulary::pattern(rule);
         if (rule.kind != kind || (formats && !pattern.startsWith(QLatin1String("[%"))))
             continue;
-        c.items.push_back({pattern, pattern.mid(hidden), vocabulary::replacement(rule), vocabulary::use(rule), rule.step,
+        c.items.push_back({pattern, pattern.mid(hidden), vocabulary::replacement(rule, language), vocabulary::use(rule, language), rule.step,
                            kind == RuleKind::Keyword});
     }
     return c;

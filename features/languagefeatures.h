@@ -10,17 +10,21 @@
 
 #include <optional>
 
+class QTranslator;
+
+// Every text is in `language`'s translations when one is given (a server's
+// user's), else in the application's.
 namespace quendorak::features {
 
 struct Hover {
     qsizetype at = 0, length = 0; // the keyword or marker under the offset
     QString pattern, c, use;      // "GAffiche", "printf", one line on its use
     // "`GAffiche` becomes `printf`", a blank line, then the use.
-    QString markdown() const;
+    QString markdown(const QTranslator *language = nullptr) const;
 };
 
 // The hover of the keyword or marker covering `offset`, if any.
-std::optional<Hover> hoverAt(QStringView text, qsizetype offset);
+std::optional<Hover> hoverAt(QStringView text, qsizetype offset, const QTranslator *language = nullptr);
 
 struct CompletionItem {
     QString label;   // the pattern, "GAffiche" or "[si]"
@@ -39,6 +43,6 @@ struct Completion {
 
 // The completion at `cursor`; with `typedTrigger` (the keyword marker just
 // typed) nothing is offered inside a string or a comment.
-Completion completionAt(QStringView text, qsizetype cursor, bool typedTrigger);
+Completion completionAt(QStringView text, qsizetype cursor, bool typedTrigger, const QTranslator *language = nullptr);
 
 } // namespace quendorak::features

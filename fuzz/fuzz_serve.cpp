@@ -9,6 +9,8 @@
 //   WS [TARGET]          the page's WebSocket opened (header lines may follow)
 //   TEXT / BINARY / PING / CLOSE   a frame on it, the rest of the record its payload
 //   RAW                  the rest as bytes: on the WebSocket, or on a new connection
+// where ${KEY} stands for the last string the answers gave under KEY (a
+// rejoin code, a pupil's id),
 // so every route and every message type, present or added later, is reached
 // the way a browser reaches it. Nothing is compiled or run: $CC names no
 // compiler, and a run or a grading ends at its build.
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -49,6 +52,41 @@ void show(const char *what, const QByteArray &bytes)
 struct Browser {
     wire::Acceptor *acceptor = nullptr;
     std::map<QByteArray, QByteArray> cookies;
+    // The last string seen under each key of the JSON answers, which a
+    // record names as ${key}: codes and ids that the server makes up.
+    std::map<QString, QByteArray> seen;
+
+    void remember(const QJsonValue &v)
+    {
+        if (v.isArray())
+            for (const QJsonValue &item : v.toArray())
+                remember(item);
+        if (!v.isObject())
+            return;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.value().isString())
+                seen[it.key()] = it.value().toString().toUtf8();
+            remember(it.value());
+        }
+    }
+    QByteArray substituted(QByteArray record) const
+    {
+        // Past each value put in: a value is not read again.
+        for (qsizetype at = 0; (at = record.indexOf("${", at)) >= 0;) {
+            const qsizetype end = record.indexOf('}', at);
+            if (end < 0)
+                break;
+            const auto value = seen.find(QString::fromUtf8(record.mid(at + 2, end - at - 2)));
+            if (value == seen.end()) {
+                at = end + 1;
+                continue;
+            }
+            record.replace(at, end + 1 - at, value->second);
+            at += value->second.size();
+        }
+        return record;
+    }
     std::unique_ptr<Connection> socket; // the page's WebSocket, once open
 
     QByteArray cookieHeader() const
@@ -77,6 +115,7 @@ struct Browser {
                 const QJsonObject m = QJsonDocument::fromJson(f->payload).object();
                 if (m.value(QLatin1String("type")).toString().isEmpty())
                     std::abort(); // a text message is a JSON object with a type
+                remember(m);
             }
         }
     }
@@ -104,8 +143,12 @@ void readResponses(Browser &b, Connection &c)
                 if (eq > 0)
                     b.cookies[pair.left(eq)] = pair.mid(eq + 1);
             }
-        if (r->header("Content-Type").startsWith("application/json") && !QJsonDocument::fromJson(r->body).isObject())
-            std::abort();
+        if (r->header("Content-Type").startsWith("application/json")) {
+            const QJsonDocument json = QJsonDocument::fromJson(r->body);
+            if (!json.isObject())
+                std::abort();
+            b.remember(json.object());
+        }
     }
 }
 
@@ -173,8 +216,9 @@ void frame(Browser &b, int opcode, const QByteArray &payload)
         b.socket.reset();
 }
 
-void play(Browser &b, const QByteArray &record)
+void play(Browser &b, const QByteArray &given)
 {
+    const QByteArray record = b.substituted(given);
     const qsizetype eol = record.indexOf('\n');
     const QByteArray line = eol < 0 ? record : record.left(eol), rest = eol < 0 ? QByteArray() : record.mid(eol + 1);
     const QByteArray kind = line.contains(' ') ? line.left(line.indexOf(' ')) : line;

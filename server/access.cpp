@@ -41,6 +41,14 @@ QByteArray setCookie(const char *name, const QByteArray &token, bool secure)
     return value;
 }
 
+QByteArray clearCookie(const char *name, bool secure)
+{
+    QByteArray value = QByteArray(name) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0";
+    if (secure)
+        value += "; Secure";
+    return value;
+}
+
 bool sameOrigin(const QByteArray &origin, const QByteArray &host)
 {
     if (origin.isEmpty() || host.isEmpty())
@@ -62,6 +70,11 @@ QByteArray header(const QList<QPair<QByteArray, QByteArray>> &headers, const cha
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     return QByteArray();
+}
+
+bool forwardedHttps(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    return header(headers, "X-Forwarded-Proto").trimmed().compare("https", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace quendorak::serve

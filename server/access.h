@@ -24,11 +24,17 @@ QByteArray cookie(const QByteArray &header, const char *name);
 // 30 days; Secure when the page came over https (through a proxy).
 QByteArray setCookie(const char *name, const QByteArray &token, bool secure);
 
+// A Set-Cookie value that removes cookie `name` from the browser.
+QByteArray clearCookie(const char *name, bool secure);
+
 // Whether a WebSocket's Origin names the host it was sent to: the page
 // served here, not another site's script in the pupil's browser.
 bool sameOrigin(const QByteArray &origin, const QByteArray &host);
 
 // A header of a request's list, by name, any letter case.
 QByteArray header(const QList<QPair<QByteArray, QByteArray>> &headers, const char *name);
+
+// Whether the page came over https, through a proxy that says so.
+bool forwardedHttps(const QList<QPair<QByteArray, QByteArray>> &headers);
 
 } // namespace quendorak::serve

@@ -1,7 +1,9 @@
 #include "classserver.h"
 #include "access.h"
 #include "boundedsocket.h"
+#include "languages.h"
 #include "pupilconnection.h"
+#include "requests.h"
 #include "servetext.h"
 
 #include <QFile>
@@ -20,41 +22,9 @@ namespace {
 using Status = QHttpServerResponse::StatusCode;
 using Method = QHttpServerRequest::Method;
 
-QHttpServerResponse failure(const QString &message, Status status)
-{
-    return QHttpServerResponse(QJsonObject{{QStringLiteral("error"), message}}, status);
-}
-
-// A JSON object from a POST body sent by the page itself: JSON (which a
-// form of another site cannot send without asking), from this origin.
-bool readBody(const QHttpServerRequest &request, QJsonObject *object, QHttpServerResponse *refusal)
-{
-    const auto headers = request.headers();
-    const QByteArray origin = header(headers, "Origin");
-    if (!origin.isEmpty() && !sameOrigin(origin, header(headers, "Host"))) {
-        *refusal = failure(ServeText::tr("request from another site"), Status::Forbidden);
-        return false;
-    }
-    if (!header(headers, "Content-Type").startsWith("application/json")) {
-        *refusal = failure(ServeText::tr("JSON expected"), Status::UnsupportedMediaType);
-        return false;
-    }
-    if (request.body().size() > ClassServer::largestBody) {
-        *refusal = failure(ServeText::tr("request too large"), Status::PayloadTooLarge);
-        return false;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(request.body());
-    if (!document.isObject()) {
-        *refusal = failure(ServeText::tr("a JSON object expected"), Status::BadRequest);
-        return false;
-    }
-    *object = document.object();
-    return true;
-}
-
 bool overHttps(const QHttpServerRequest &request)
 {
-    return header(request.headers(), "X-Forwarded-Proto").trimmed().compare("https", Qt::CaseInsensitive) == 0;
+    return forwardedHttps(request.headers());
 }
 
 QHttpServerResponse resource(const QString &name)
@@ -90,12 +60,16 @@ QHttpServerResponse page(const QString &name)
 } // namespace
 
 ClassServer::ClassServer(ServeOptions options_, QObject *parent)
-    : QObject(parent), options(std::move(options_)), store(options.data), queue(options.runs),
+    : QObject(parent), options(std::move(options_)), store(options.data), claims(options.data),
+      sessions(options.data, options.sessionIdle),
+      queue(options.runs),
       grading(store, options.bubblewrap)
 {
     routePages();
     routePupils();
     routeTeacher();
+    routeSessions();
+    routeClaims();
     http.afterRequest([](QHttpServerResponse &&response) {
         response.setHeader("Content-Security-Policy",
                            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
@@ -138,6 +112,7 @@ bool ClassServer::serve(QTcpServer *connections, QString *error)
     if (!store.open(error))
         return false;
     http.bind(connections);
+    checkSessions();
     return true;
 }
 
@@ -149,7 +124,7 @@ void ClassServer::saveAll()
 
 QString ClassServer::sessionOf(const QHttpServerRequest &request, const char *cookieName) const
 {
-    return store.session(cookie(header(request.headers(), "Cookie"), cookieName));
+    return sessions.who(cookie(header(request.headers(), "Cookie"), cookieName));
 }
 
 QString ClassServer::pupilOf(const QHttpServerRequest &request) const
@@ -179,6 +154,15 @@ bool ClassServer::teacherOf(const QHttpServerRequest &request) const
     return sessionOf(request, teacherCookie) == QLatin1String("teacher");
 }
 
+bool ClassServer::teacherBody(const QHttpServerRequest &request, QJsonObject *body, QHttpServerResponse *refusal) const
+{
+    if (!teacherOf(request)) {
+        *refusal = failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
+        return false;
+    }
+    return readBody(request, body, refusal);
+}
+
 void ClassServer::routePages()
 {
     http.route(QStringLiteral("/"), Method::Get, [] { return page(QStringLiteral("index.html")); });
@@ -189,31 +173,17 @@ void ClassServer::routePages()
 void ClassServer::routePupils()
 {
     http.route(QStringLiteral("/api/me"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         const QString pupil = pupilOf(request);
         QJsonObject me{{QStringLiteral("codeNeeded"), !options.classCode.isEmpty()}};
         if (!pupil.isEmpty())
             me.insert(QStringLiteral("name"), store.pupilName(pupil));
+        else if (!cookie(header(request.headers(), "Cookie"), pupilCookie).isEmpty())
+            me.insert(QStringLiteral("sessionEnded"), true);
         return QHttpServerResponse(me);
     });
-    http.route(QStringLiteral("/api/join"), Method::Post, [this](const QHttpServerRequest &request) {
-        QJsonObject body;
-        QHttpServerResponse refusal(Status::BadRequest);
-        if (!readBody(request, &body, &refusal))
-            return refusal;
-        if (!options.classCode.isEmpty() && !codeAccepted(request, body, options.classCode, &refusal))
-            return refusal;
-        const QString name = Store::cleanName(body.value(QLatin1String("name")).toString());
-        if (name.isEmpty())
-            return failure(ServeText::tr("a name of 1 to 60 characters, please"), Status::BadRequest);
-        const QString id = Store::pupilId(name);
-        const QByteArray token = newToken();
-        if (!store.addPupil(id, name) || !store.addSession(token, QStringLiteral("pupil ") + id))
-            return failure(ServeText::tr("the server cannot write its data folder"), Status::InternalServerError);
-        QHttpServerResponse ok(QJsonObject{{QStringLiteral("name"), name}});
-        ok.setHeader("Set-Cookie", setCookie(pupilCookie, token, overHttps(request)));
-        return ok;
-    });
     http.route(QStringLiteral("/api/download"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         const QString pupil = pupilOf(request);
         if (pupil.isEmpty())
             return failure(ServeText::tr("join the class first"), Status::Unauthorized);
@@ -227,6 +197,7 @@ void ClassServer::routePupils()
 void ClassServer::routeTeacher()
 {
     http.route(QStringLiteral("/api/teacher/login"), Method::Post, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
         if (!readBody(request, &body, &refusal))
@@ -234,13 +205,14 @@ void ClassServer::routeTeacher()
         if (!codeAccepted(request, body, options.teacherCode, &refusal))
             return refusal;
         const QByteArray token = newToken();
-        if (!store.addSession(token, QStringLiteral("teacher")))
+        if (!sessions.add(token, QStringLiteral("teacher")))
             return failure(ServeText::tr("the server cannot write its data folder"), Status::InternalServerError);
         QHttpServerResponse ok(QJsonObject{{QStringLiteral("teacher"), true}});
         ok.setHeader("Set-Cookie", setCookie(teacherCookie, token, overHttps(request)));
         return ok;
     });
     http.route(QStringLiteral("/api/teacher/pupils"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         saveAll();
@@ -255,6 +227,7 @@ void ClassServer::routeTeacher()
                                                {QStringLiteral("waiting"), queue.waitingCount()}});
     });
     http.route(QStringLiteral("/api/teacher/program"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         const QString id = request.query().queryItemValue(QStringLiteral("id"));
@@ -263,11 +236,10 @@ void ClassServer::routeTeacher()
         return QHttpServerResponse(QJsonObject{{QStringLiteral("name"), store.pupilName(id)}, {QStringLiteral("text"), store.program(id)}});
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Post, [this](const QHttpServerRequest &request) {
-        if (!teacherOf(request))
-            return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
+        const LanguageScope scope(translator(languageOf(request)));
         QJsonObject body;
         QHttpServerResponse refusal(Status::BadRequest);
-        if (!readBody(request, &body, &refusal))
+        if (!teacherBody(request, &body, &refusal))
             return refusal;
         saveAll();
         QString why;
@@ -276,11 +248,13 @@ void ClassServer::routeTeacher()
         return QHttpServerResponse(grading.state());
     });
     http.route(QStringLiteral("/api/teacher/grade"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         return QHttpServerResponse(grading.state());
     });
     http.route(QStringLiteral("/api/teacher/report.html"), Method::Get, [this](const QHttpServerRequest &request) {
+        const LanguageScope scope(translator(languageOf(request)));
         if (!teacherOf(request))
             return failure(ServeText::tr("the teacher's code is needed"), Status::Unauthorized);
         return QHttpServerResponse("text/html; charset=utf-8", grading.html());
@@ -298,8 +272,10 @@ void ClassServer::acceptWebSockets()
     connect(&http, &QHttpServer::newWebSocketConnection, this, [this] {
         while (http.hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> socket = http.nextPendingWebSocketConnection();
+            const LanguageScope scope(translator(languageOf(socket->request())));
             const QNetworkRequest handshake = socket->request();
-            const QString who = store.session(cookie(handshake.rawHeader("Cookie"), pupilCookie));
+            const QByteArray token = cookie(handshake.rawHeader("Cookie"), pupilCookie);
+            const QString who = sessions.who(token);
             if (socket->requestUrl().path() != QLatin1String("/ws")
                 || !sameOrigin(handshake.rawHeader("Origin"), handshake.rawHeader("Host"))) {
                 socket->close(QWebSocketProtocol::CloseCodePolicyViolated, ServeText::tr("not from this server's page"));
@@ -307,15 +283,17 @@ void ClassServer::acceptWebSockets()
                 continue;
             }
             if (!who.startsWith(QLatin1String("pupil "))) {
-                socket->close(QWebSocketProtocol::CloseCodePolicyViolated, ServeText::tr("join the class first"));
+                socket->close(QWebSocketProtocol::CloseCode(PupilConnection::sessionEndedCode), ServeText::tr("join the class first"));
                 socket.release()->deleteLater();
                 continue;
             }
             const QString pupil = who.mid(6);
             auto *connection = new PupilConnection(std::move(socket), pupil, store, queue, runLimits[pupil], options.bubblewrap, this);
             connections.push_back(connection);
+            connectionTokens.insert(connection, token);
             connect(connection, &PupilConnection::closed, this, [this, connection] {
                 connections.removeOne(connection);
+                connectionTokens.remove(connection);
                 connection->deleteLater();
             });
         }

@@ -24,20 +24,20 @@ std::optional<qsizetype> offsetIn(const QString &text, const QJsonObject &messag
     return qsizetype(offset);
 }
 
-QJsonObject hover(const QString &text, qsizetype offset)
+QJsonObject hover(const QString &text, qsizetype offset, const QTranslator *language)
 {
     QJsonObject answer{{QStringLiteral("type"), QStringLiteral("hover")}};
-    if (const std::optional<features::Hover> found = features::hoverAt(text, offset)) {
+    if (const std::optional<features::Hover> found = features::hoverAt(text, offset, language)) {
         answer.insert(QStringLiteral("from"), double(found->at));
         answer.insert(QStringLiteral("to"), double(found->at + found->length));
-        answer.insert(QStringLiteral("markdown"), found->markdown());
+        answer.insert(QStringLiteral("markdown"), found->markdown(language));
     }
     return answer;
 }
 
-QJsonObject completion(const QString &text, qsizetype offset, bool typed)
+QJsonObject completion(const QString &text, qsizetype offset, bool typed, const QTranslator *language)
 {
-    const features::Completion found = features::completionAt(text, offset, typed);
+    const features::Completion found = features::completionAt(text, offset, typed, language);
     QJsonArray items;
     for (const features::CompletionItem &item : found.items)
         items.append(QJsonObject{{QStringLiteral("label"), item.label}, {QStringLiteral("text"), item.text},
@@ -49,7 +49,7 @@ QJsonObject completion(const QString &text, qsizetype offset, bool typed)
 
 } // namespace
 
-QJsonObject languageAnswer(const QString &text, const QJsonObject &message)
+QJsonObject languageAnswer(const QString &text, const QJsonObject &message, const QTranslator *language)
 {
     const std::optional<qsizetype> offset = offsetIn(text, message);
     QJsonObject answer;
@@ -57,9 +57,9 @@ QJsonObject languageAnswer(const QString &text, const QJsonObject &message)
         answer = {{QStringLiteral("type"), QStringLiteral("error")},
                   {QStringLiteral("message"), ServeText::tr("the position is not in the program")}};
     else if (message.value(QLatin1String("type")).toString() == QLatin1String("hover"))
-        answer = hover(text, *offset);
+        answer = hover(text, *offset, language);
     else
-        answer = completion(text, *offset, message.value(QLatin1String("typed")).toBool());
+        answer = completion(text, *offset, message.value(QLatin1String("typed")).toBool(), language);
     // The page matches answers to its questions by their id.
     const QJsonValue id = message.value(QLatin1String("id"));
     if (id.isDouble())

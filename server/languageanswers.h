@@ -12,9 +12,11 @@
 #include <QJsonObject>
 #include <QString>
 
+class QTranslator;
+
 namespace quendorak::serve {
 
-// The answer to a "hover" or "complete" message about `text`.
-QJsonObject languageAnswer(const QString &text, const QJsonObject &message);
+// The answer to a "hover" or "complete" message about `text`, in `language`.
+QJsonObject languageAnswer(const QString &text, const QJsonObject &message, const QTranslator *language = nullptr);
 
 } // namespace quendorak::serve

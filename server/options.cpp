@@ -79,7 +79,8 @@ ServeOptions parseServeOptions(const QStringList &arguments)
     const QCommandLineOption code(QStringLiteral("code"), ServeText::tr("The class code pupils enter (default: one is generated; also $QUENDORAK_CLASS_CODE)."), QStringLiteral("CODE"));
     const QCommandLineOption teacher(QStringLiteral("teacher-code"), ServeText::tr("The teacher's code (default: one is generated; also $QUENDORAK_TEACHER_CODE)."), QStringLiteral("CODE"));
     const QCommandLineOption runs(QStringLiteral("runs"), ServeText::tr("Programs running at once (default: the cores)."), QStringLiteral("N"));
-    parser.addOptions({listen, data, code, teacher, runs});
+    const QCommandLineOption sessionHours(QStringLiteral("session-hours"), ServeText::tr("Hours unused after which a pupil or the teacher enters again (default 12)."), QStringLiteral("HOURS"));
+    parser.addOptions({listen, data, code, teacher, runs, sessionHours});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         usage(ServeText::tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
@@ -113,6 +114,13 @@ ServeOptions parseServeOptions(const QStringList &arguments)
         o.runs = parser.value(runs).toInt(&ok);
         if (!ok || o.runs < 1 || o.runs > 1024)
             usage(ServeText::tr("--runs wants a number from 1 to 1024"));
+    }
+    if (parser.isSet(sessionHours)) {
+        bool ok = false;
+        const int hours = parser.value(sessionHours).toInt(&ok);
+        if (!ok || hours < 1 || hours > 8760)
+            usage(ServeText::tr("--session-hours wants a number of hours from 1 to 8760"));
+        o.sessionIdle = qint64(hours) * 3600;
     }
     o.bubblewrap = run::findBubblewrap();
     return o;

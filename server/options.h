@@ -15,6 +15,7 @@ struct ServeOptions {
     QString teacherCode;
     int runs = 0;         // programs running at once
     QString bubblewrap;   // empty: no sandbox (only on localhost)
+    qint64 sessionIdle = 12 * 3600; // seconds unused after which a session ends
     bool localOnly() const { return address.isLoopback(); }
 };
 

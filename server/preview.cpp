@@ -25,7 +25,7 @@ QJsonObject diagnosticObject(const Diagnostic &d)
 
 } // namespace
 
-QJsonObject preview(const QString &pseudo)
+QJsonObject preview(const QString &pseudo, const QTranslator *language)
 {
     QJsonObject reply{{QStringLiteral("type"), QStringLiteral("preview")}};
     try {
@@ -33,7 +33,7 @@ QJsonObject preview(const QString &pseudo)
         reply.insert(QStringLiteral("c"), myQuendorakClass::conversion(copy));
         qsizetype total = 0;
         QJsonArray list;
-        for (const Diagnostic &d : diagnose(pseudo, {}, diagnosticsShown, &total))
+        for (const Diagnostic &d : diagnose(pseudo, {}, diagnosticsShown, &total, language))
             list.append(diagnosticObject(d));
         reply.insert(QStringLiteral("diagnostics"), list);
         reply.insert(QStringLiteral("total"), double(total));

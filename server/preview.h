@@ -6,8 +6,11 @@
 #include <QJsonObject>
 #include <QString>
 
+class QTranslator;
+
 namespace quendorak::serve {
 
-QJsonObject preview(const QString &pseudo);
+// The diagnostics in `language` (see diagnose()); nullptr: the application's.
+QJsonObject preview(const QString &pseudo, const QTranslator *language = nullptr);
 
 } // namespace quendorak::serve

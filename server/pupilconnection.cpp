@@ -1,4 +1,5 @@
 #include "pupilconnection.h"
+#include "languages.h"
 #include "languageanswers.h"
 #include "preview.h"
 #include "programrun.h"
@@ -27,14 +28,18 @@ int dimension(const QJsonObject &message, const char *key, int fallback)
 PupilConnection::PupilConnection(std::unique_ptr<QWebSocket> socket_, QString pupil_, Store &store_, RunQueue &queue_,
                                  RateLimit &runs_, QString bubblewrap_, QObject *parent)
     : QObject(parent), socket(std::move(socket_)), pupil(std::move(pupil_)), store(store_), queue(queue_), runs(runs_),
-      bubblewrap(std::move(bubblewrap_))
+      bubblewrap(std::move(bubblewrap_)), language(translator(languageOf(socket->request())))
 {
+    const LanguageScope scope(language);
     socket->setParent(nullptr);
     socket->setMaxAllowedIncomingMessageSize(largestMessage);
     socket->setMaxAllowedIncomingFrameSize(largestMessage);
     autosave.setSingleShot(true);
     autosave.setInterval(autosaveDelay);
-    connect(&autosave, &QTimer::timeout, this, &PupilConnection::save);
+    connect(&autosave, &QTimer::timeout, this, [this] {
+        const LanguageScope scope(language);
+        save();
+    });
     connect(socket.get(), &QWebSocket::textMessageReceived, this, &PupilConnection::received);
     connect(socket.get(), &QWebSocket::binaryMessageReceived, this, [this] { error(ServeText::tr("unexpected binary message")); });
     connect(socket.get(), &QWebSocket::disconnected, this, [this] {
@@ -42,10 +47,11 @@ PupilConnection::PupilConnection(std::unique_ptr<QWebSocket> socket_, QString pu
         emit closed();
     });
     second.start();
+    lastMessage.start();
     text = store.program(pupil);
     send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("name"), store.pupilName(pupil)},
           {QStringLiteral("text"), text}});
-    send(preview(text));
+    send(preview(text, language));
 }
 
 PupilConnection::~PupilConnection()
@@ -80,8 +86,17 @@ void PupilConnection::error(const QString &text)
     send({{QStringLiteral("type"), QStringLiteral("error")}, {QStringLiteral("message"), text}});
 }
 
+void PupilConnection::endSession()
+{
+    const LanguageScope scope(language);
+    save();
+    socket->close(QWebSocketProtocol::CloseCode(sessionEndedCode), ServeText::tr("your session is over: enter your name again"));
+}
+
 void PupilConnection::received(const QString &message)
 {
+    const LanguageScope scope(language);
+    lastMessage.restart();
     if (second.elapsed() >= 1000) {
         second.restart();
         messagesThisSecond = 0;
@@ -119,7 +134,7 @@ void PupilConnection::handle(const QJsonObject &message)
         if (program)
             program->resize(dimension(message, "columns", 80), dimension(message, "rows", 24));
     } else if (type == QLatin1String("hover") || type == QLatin1String("complete")) {
-        send(languageAnswer(text, message));
+        send(languageAnswer(text, message, language));
     } else if (type == QLatin1String("stop")) {
         if (program) {
             program->stop(); // its slot is given back when it has ended
@@ -143,7 +158,7 @@ void PupilConnection::edit(const QString &newText)
         dirty = true;
         autosave.start();
     }
-    send(preview(text));
+    send(preview(text, language));
 }
 
 void PupilConnection::startRun(int columns, int rows)

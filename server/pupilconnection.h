@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QTranslator;
 class QWebSocket;
 
 namespace quendorak::serve {
@@ -35,6 +36,12 @@ public:
     ~PupilConnection() override;
     // Writes the program if it changed since it was last saved.
     void save();
+    // Milliseconds since the page last sent anything.
+    qint64 idle() const { return lastMessage.elapsed(); }
+    // Saves and closes the socket with sessionEndedCode: the session is over
+    // (logged out, or unused too long), the page goes back to its join form.
+    void endSession();
+    static constexpr int sessionEndedCode = 4001;
 
 signals:
     void closed();
@@ -60,6 +67,10 @@ private:
     // At most this many messages a second; past them, an error and nothing done.
     int messagesThisSecond = 0;
     QElapsedTimer second;
+    QElapsedTimer lastMessage;
+    // The page's language (its "lang" when it connected), for the
+    // diagnostics and every message to it.
+    const QTranslator *language;
 };
 
 } // namespace quendorak::serve

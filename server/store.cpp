@@ -31,11 +31,6 @@ QByteArray readSmall(const QString &path, qint64 limit)
     return file.read(limit);
 }
 
-QString tokenHash(const QByteArray &token)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex());
-}
-
 } // namespace
 
 Store::Store(QString folder)
@@ -142,18 +137,6 @@ bool Store::saveProgram(const QString &id, const QString &text, QString *error)
         return false;
     }
     return writeAtomically(QDir(pupilFolder(id)).filePath(QStringLiteral("program.qdk")), text.toUtf8(), error);
-}
-
-bool Store::addSession(const QByteArray &token, const QString &who)
-{
-    return writeAtomically(QDir(root).filePath(QStringLiteral("sessions/") + tokenHash(token)), who.toUtf8(), nullptr);
-}
-
-QString Store::session(const QByteArray &token) const
-{
-    if (token.isEmpty() || token.size() > 128)
-        return QString();
-    return QString::fromUtf8(readSmall(QDir(root).filePath(QStringLiteral("sessions/") + tokenHash(token)), 256));
 }
 
 QStringList Store::exercises() const

@@ -1,12 +1,13 @@
 // The class's data folder, plain files written atomically (QSaveFile):
 //   pupils/ID/name       the pupil's name as entered
 //   pupils/ID/program.qdk the pupil's current program, UTF-8
-//   sessions/HASH        "pupil ID" or "teacher": a session, by the
-//                        SHA-256 of its token (the token itself is not kept)
+//   pupils/ID/claim      the hash of the name's rejoin code (claims.h)
+//   sessions/HASH        "pupil ID" or "teacher": a session (sessions.h)
 //   cases/EXERCISE/      the teacher's cases, as for quendorak test
 // A pupil's ID is derived from the name, so that a name finds its work
-// again, on any machine and in every instance sharing the folder; nothing a
-// request holds is ever used as a path.
+// again, on any machine and in every instance sharing the folder, for whoever
+// brings the name's rejoin code; nothing a request holds is ever used as a
+// path.
 #pragma once
 
 #include <QDateTime>
@@ -46,10 +47,6 @@ public:
     // The program's file, for the checker; empty when the pupil has none.
     QString programFile(const QString &id) const;
     bool saveProgram(const QString &id, const QString &text, QString *error);
-
-    // Sessions: `who` is "pupil ID" or "teacher".
-    bool addSession(const QByteArray &token, const QString &who);
-    QString session(const QByteArray &token) const;
 
     // The exercises: the folders under cases/.
     QStringList exercises() const;

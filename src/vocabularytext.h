@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringView>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -19,6 +20,18 @@ inline QString latin1(std::string_view s)
     return QString::fromLatin1(s.data(), int(s.size()));
 }
 
+// A text in `language`'s translations, the source (English) where it has
+// none; without a translator, in the application's installed translations.
+// A server answering users in different languages at once passes each one's.
+inline QString translated(const QTranslator *language, const char *context, const char *source,
+                          const char *disambiguation = nullptr, int n = -1)
+{
+    if (!language)
+        return QCoreApplication::translate(context, source, disambiguation, n);
+    const QString text = language->translate(context, source, disambiguation, n);
+    return text.isEmpty() ? QString::fromUtf8(source) : text;
+}
+
 // "GAffiche", "[si]".
 inline QString pattern(const Rule &rule)
 {
@@ -26,18 +39,18 @@ inline QString pattern(const Rule &rule)
 }
 
 // "printf", or a description of the frame's texts, which span lines.
-inline QString replacement(const Rule &rule)
+inline QString replacement(const Rule &rule, const QTranslator *language = nullptr)
 {
     if (rule.replacement == frameOpening)
-        return QCoreApplication::translate("Vocabulary", "the include lines, int main(int argc, char *argv[]) and {");
+        return translated(language, "Vocabulary", QT_TRANSLATE_NOOP("Vocabulary", "the include lines, int main(int argc, char *argv[]) and {"));
     if (rule.replacement == frameClosing)
-        return QCoreApplication::translate("Vocabulary", "return 0; and }");
+        return translated(language, "Vocabulary", QT_TRANSLATE_NOOP("Vocabulary", "return 0; and }"));
     return latin1(rule.replacement);
 }
 
-inline QString use(const Rule &rule)
+inline QString use(const Rule &rule, const QTranslator *language = nullptr)
 {
-    return QCoreApplication::translate("Vocabulary", rule.use.data());
+    return translated(language, "Vocabulary", rule.use.data());
 }
 
 // Whether the rule's pattern stands in `text` at `at`; `rule` is one of the

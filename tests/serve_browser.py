@@ -3,7 +3,9 @@
 class code, gets the completion of a keyword, types a program, sees it highlighted, the
 hover of a keyword, the C and a warning, applies its fix, runs it, types its
 input into the terminal and reads the output, stops an endless loop, reloads
-and finds the program; the teacher logs in and grades. With --screenshot
+and finds the program, logs out and joins again with the rejoin code shown on
+its first join; the teacher logs in, sees the program, gives the pupil a new
+rejoin code and logs out. With --screenshot
 FILE, the pupil's page is saved there.
 
 usage: serve_browser.py QUENDORAK_SERVE [--screenshot FILE]"""
@@ -16,6 +18,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -37,6 +40,16 @@ def type_program(content, text):
     # Escape closes the completion list before each Enter.
     for line in text.splitlines():
         content.send_keys(line, Keys.ESCAPE, Keys.ENTER)
+
+
+def shown(element_id):
+    # Whether the element is displayed, asked again while the page reloads.
+    def check(driver):
+        try:
+            return driver.find_element(By.ID, element_id).is_displayed()
+        except StaleElementReferenceException:
+            return False
+    return check
 
 
 # Completion and hover come from the server's language features; the
@@ -102,6 +115,12 @@ def drive(port, shot):
         driver.find_element(By.ID, 'join-code').send_keys(CODE + Keys.ENTER)
         wait.until(lambda d: d.find_element(By.ID, 'work').is_displayed())
         assert driver.find_element(By.ID, 'run').text == 'Exécuter', 'French page'
+        # The first join shows the pupil's rejoin code, once, to write down.
+        wait.until(shown('rejoin-code'))
+        assert 'notez-le' in driver.find_element(By.ID, 'rejoin-note').text
+        rejoin = driver.find_element(By.ID, 'rejoin-code').text
+        assert len(rejoin) == 9 and rejoin[4] == '-', rejoin
+        driver.find_element(By.ID, 'rejoin-noted').click()
 
         content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')
         content.click()
@@ -136,13 +155,36 @@ def drive(port, shot):
         driver.refresh()
         wait.until(lambda d: 'GTantQue' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
 
+        # Logging out at once after typing goes back to the join form; joining
+        # again finds the program with what was typed last.
+        content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')
+        content.send_keys(Keys.CONTROL, Keys.END)
+        content.send_keys('/* tapé juste avant */')
+        driver.find_element(By.ID, 'logout').click()
+        wait.until(shown('join-name'))
+        driver.find_element(By.ID, 'join-name').send_keys('Zoé')
+        driver.find_element(By.ID, 'join-code').send_keys(CODE + Keys.ENTER)
+        # The name is claimed: without its rejoin code, no way in.
+        wait.until(lambda d: 'code personnel' in d.find_element(By.ID, 'join-error').text)
+        assert not driver.find_element(By.ID, 'work').is_displayed()
+        driver.find_element(By.ID, 'join-rejoin').send_keys(rejoin.lower() + Keys.ENTER)
+        wait.until(lambda d: 'tapé juste avant' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
+        assert not driver.find_elements(By.ID, 'rejoin-note'), 'the code is shown only once'
+
         driver.get(base + '/teacher')
         wait.until(lambda d: d.find_element(By.ID, 'login-code').is_displayed())
         driver.find_element(By.ID, 'login-code').send_keys(TEACHER + Keys.ENTER)
         wait.until(lambda d: 'Zoé' in d.find_element(By.ID, 'pupils').text)
-        driver.find_element(By.CSS_SELECTOR, '#pupils button').click()
+        driver.find_element(By.CSS_SELECTOR, '#pupils button.link').click()
         wait.until(lambda d: 'GTantQue' in d.find_element(By.ID, 'program').text)
-        print('ok: the page joined, converted, ran, stopped, kept the program, and the teacher saw it')
+        # The teacher gives Zoé a new code (she lost hers).
+        driver.find_element(By.CSS_SELECTOR, '#pupils button:not(.link)').click()
+        wait.until(shown('rejoin-code'))
+        assert 'Zoé' in driver.find_element(By.ID, 'rejoin-note').text
+        assert driver.find_element(By.ID, 'rejoin-code').text not in ('', rejoin)
+        driver.find_element(By.ID, 'teacher-logout').click()
+        wait.until(shown('login-code'))
+        print('ok: the page joined, converted, ran, stopped, kept the program, rejoined with its code, and the teacher saw it')
     except Exception:
         driver.save_screenshot(os.path.join(tempfile.gettempdir(), 'serve-browser-failure.png'))
         raise

@@ -3,6 +3,7 @@
 // HTTP requests and WebSocket.
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +73,8 @@ public:
     explicit Client(quint16 port) : port(port) {}
     QByteArray cookie;
     QByteArray origin;
+    QByteArray language; // Accept-Language, when set
+    QString query;       // of the WebSocket's URL, such as "?lang=fr"
 
     QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)); }
 
@@ -81,6 +84,8 @@ public:
         QNetworkRequest r(url(path));
         if (!cookie.isEmpty())
             r.setRawHeader("Cookie", cookie);
+        if (!language.isEmpty())
+            r.setRawHeader("Accept-Language", language);
         if (!type.isEmpty())
             r.setHeader(QNetworkRequest::ContentTypeHeader, type);
         QNetworkReply *reply = nam.sendCustomRequest(r, method, body);
@@ -98,13 +103,29 @@ public:
     {
         return request("POST", path, QJsonDocument(body).toJson());
     }
-    // Joins and keeps the session's cookie.
+    // Joins and keeps the session's cookie. The rejoin code a name gets on
+    // its first join is remembered and brought on its later joins.
     bool join(const QString &name, const QString &code)
     {
-        const Reply r = post(QStringLiteral("/api/join"), {{QStringLiteral("name"), name}, {QStringLiteral("code"), code}});
-        cookie = r.setCookie.left(r.setCookie.indexOf(';'));
+        const Reply r = joinWith(name, code, rejoinCodes().value(codeKey(name)));
         return r.status == 200 && !cookie.isEmpty();
     }
+    // Joins with `rejoin` as the rejoin code (none when null).
+    Reply joinWith(const QString &name, const QString &code, const QString &rejoin)
+    {
+        QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}};
+        if (!rejoin.isNull())
+            body.insert(QStringLiteral("rejoin"), rejoin);
+        const Reply r = post(QStringLiteral("/api/join"), body);
+        cookie = r.setCookie.left(r.setCookie.indexOf(';'));
+        const QString fresh = r.json.value(QLatin1String("rejoinCode")).toString();
+        if (!fresh.isEmpty())
+            rejoinCodes().insert(codeKey(name), fresh);
+        return r;
+    }
+    // The rejoin code last given for `name` by this server.
+    QString rejoinCode(const QString &name) const { return rejoinCodes().value(codeKey(name)); }
+    void rememberCode(const QString &name, const QString &code) { rejoinCodes().insert(codeKey(name), code); }
 
     // The pupil's WebSocket; what it receives is collected.
     std::unique_ptr<QWebSocket> socket;
@@ -123,9 +144,11 @@ public:
         });
         QObject::connect(socket.get(), &QWebSocket::binaryMessageReceived, [this](const QByteArray &b) { output += b; });
         QObject::connect(socket.get(), &QWebSocket::disconnected, [this] { closed = true; });
-        QNetworkRequest r(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+        QNetworkRequest r(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws%2").arg(port).arg(query)));
         if (!cookie.isEmpty())
             r.setRawHeader("Cookie", cookie);
+        if (!language.isEmpty())
+            r.setRawHeader("Accept-Language", language);
         socket->open(r);
     }
     void send(const QJsonObject &message)
@@ -149,6 +172,28 @@ public:
     }
 
 private:
+    static QHash<QString, QString> &rejoinCodes()
+    {
+        static QHash<QString, QString> codes;
+        return codes;
+    }
+    QString codeKey(const QString &name) const { return QString::number(port) + QLatin1Char(' ') + name.simplified().toCaseFolded(); }
+
     quint16 port;
     QNetworkAccessManager nam;
 };
+
+// A pupil who joined, wrote `text` and saw it saved; null if any of it failed.
+inline std::unique_ptr<Client> savedWriter(quint16 port, const QString &name, const QString &classCode, const QString &text)
+{
+    auto c = std::make_unique<Client>(port);
+    if (!c->join(name, classCode))
+        return nullptr;
+    c->open();
+    if (c->waitFor(QStringLiteral("hello")).isEmpty())
+        return nullptr;
+    c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), text}});
+    if (c->waitFor(QStringLiteral("saved")).isEmpty())
+        return nullptr;
+    return c;
+}

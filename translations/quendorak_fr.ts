@@ -2565,8 +2565,32 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>impossible de créer %1</translation>
     </message>
     <message>
+        <source>Hours unused after which a pupil or the teacher enters again (default 12).</source>
+        <translation>Heures sans utilisation après lesquelles un élève ou le professeur entre de nouveau (12 par défaut).</translation>
+    </message>
+    <message>
+        <source>--session-hours wants a number of hours from 1 to 8760</source>
+        <translation>--session-hours attend un nombre d’heures de 1 à 8760</translation>
+    </message>
+    <message>
+        <source>your session is over: enter your name again</source>
+        <translation>votre session est terminée : entrez de nouveau votre nom</translation>
+    </message>
+    <message>
         <source>the position is not in the program</source>
         <translation>la position n&apos;est pas dans le programme</translation>
+    </message>
+    <message>
+        <source>too many wrong rejoin codes for this name: wait a minute, or ask the teacher for a new code</source>
+        <translation>trop de codes personnels faux pour ce nom : attendez une minute, ou demandez un nouveau code au professeur</translation>
+    </message>
+    <message>
+        <source>this name has already joined: enter its rejoin code (shown on the first join; the teacher can give a new one)</source>
+        <translation>ce nom est déjà entré : tapez son code personnel (affiché à la première entrée ; le professeur peut en donner un nouveau)</translation>
+    </message>
+    <message>
+        <source>wrong rejoin code for this name</source>
+        <translation>code personnel faux pour ce nom</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QTranslator;
+
 namespace quendorak {
 
 // One edit that repairs a diagnostic: replace `length` code units from
@@ -36,6 +38,13 @@ QUENDORAK_DIAGNOSTICS_EXPORT QList<Diagnostic> diagnose(QStringView text);
 // count is worked out, so a text with millions of them stays fast.
 QUENDORAK_DIAGNOSTICS_EXPORT QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled,
                                                         qsizetype keep, qsizetype *total = nullptr);
+
+// The same with the messages in `language`'s translations (English where it
+// has none) rather than the application's installed ones, as nullptr gives:
+// callers on different threads, or serving different users, each have
+// their own language at once.
+QUENDORAK_DIAGNOSTICS_EXPORT QList<Diagnostic> diagnose(QStringView text, const QStringList &disabled, qsizetype keep,
+                                                        qsizetype *total, const QTranslator *language);
 
 // Every code `diagnose` can report.
 QUENDORAK_DIAGNOSTICS_EXPORT QStringList diagnosticCodes();

@@ -1,17 +1,20 @@
 // The pupil's page: join, write, see the C and the problems, run the
 // program in the terminal. Everything is computed by the server.
 import './app.css';
-import { t, translatePage, postJson } from './i18n.js';
+import { t, translatePage, postJson, language } from './i18n.js';
 import { createEditors, setText, showDiagnostics } from './editor.js';
 import { assist, answered } from './assist.js';
 import { createTerminal } from './terminal.js';
 import { startTeacher } from './teacher.js';
+import { sessionEnded, setupLogout, unsentText } from './logout.js';
+import { showCode, setupNewCode } from './rejoin.js';
 
 const $ = (id) => document.getElementById(id);
 let socket = null;
 let editors = null;
 let term = null;
 let editTimer = null;
+let afterPreview = null; // logging out waits for the last edit's answer
 let running = false;
 let sentText = null; // the text as the server holds it
 
@@ -72,8 +75,10 @@ function received(event) {
       $('who').textContent = m.name;
       sentText = m.text;
       if (editors.editor.state.doc.toString() !== m.text) setText(editors.editor, m.text, 'load');
+      { const unsent = unsentText(m.name, m.text); if (unsent !== null) setText(editors.editor, unsent, 'input'); }
       break;
     case 'preview':
+      if (afterPreview) { afterPreview(); afterPreview = null; }
       setText(editors.preview, m.c, 'load');
       showProblems(m.diagnostics, m.total);
       break;
@@ -95,10 +100,12 @@ function received(event) {
 }
 
 function connect() {
-  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`);
+  socket = new WebSocket(`${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws?lang=${language}`);
   socket.binaryType = 'arraybuffer';
   socket.onmessage = received;
-  socket.onclose = () => { setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
+  socket.onclose = (e) => {
+    if (sessionEnded(e, $('who').textContent, editors.editor.state.doc.toString())) return;
+    setRunning(false); status(t('disconnected')); setTimeout(connect, 2000); };
 }
 
 function run() {
@@ -136,6 +143,13 @@ function startWork(name) {
   $('stop').onclick = stop;
   $('download').onclick = () => { location.href = '/api/download'; };
   $('upload').onchange = (e) => { if (e.target.files[0]) upload(e.target.files[0]); e.target.value = ''; };
+  setupLogout($('logout'), '/api/logout', () => new Promise((done) => {
+    clearTimeout(editTimer);
+    afterPreview = done;
+    setTimeout(done, 2000);
+    send({ type: 'edit', text: editors.editor.state.doc.toString() });
+  }));
+  setupNewCode($('new-rejoin'), $('work'), status, () => editors.editor.focus());
   $('upload-label').onkeydown = (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('upload').click(); } };
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F5' && !e.shiftKey) { e.preventDefault(); run(); }
@@ -155,12 +169,15 @@ async function main() {
   const me = await (await fetch('/api/me')).json();
   if (me.name) { startWork(me.name); return; }
   $('join').hidden = false;
+  if (me.sessionEnded) $('join-error').textContent = t('sessionEnded');
   $('join-code-label').hidden = !me.codeNeeded;
   $('join-name').focus();
   $('join-form').onsubmit = async (e) => {
     e.preventDefault();
-    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value });
+    const reply = await postJson('/api/join', { name: $('join-name').value, code: $('join-code').value, rejoin: $('join-rejoin').value });
     if (reply.ok) startWork(reply.data.name); else $('join-error').textContent = reply.data.error || '';
+    if (reply.ok && reply.data.rejoinCode) showCode($('work'), t('firstCode'), reply.data.rejoinCode, () => editors.editor.focus());
+    if (reply.data.rejoinNeeded) $('join-rejoin').focus();
   };
 }
 

@@ -4,6 +4,11 @@ const texts = {
     title: 'Quendorak', name: 'Name', code: 'Class code', enter: 'Enter', run: 'Run', stop: 'Stop',
     runKey: 'Run (F5)', stopKey: 'Stop (Shift+F5)', download: 'Download', upload: 'Open a file',
     pseudo: 'Pseudo-code', c: 'C', problems: 'Problems', terminal: 'Terminal', fix: 'Fix',
+    logout: 'Log out', sessionEnded: 'Your session is over (unused for too long, or logged out): enter your name and your rejoin code again to find your work.',
+    rejoin: 'Rejoin code (leave empty on your first join)', newRejoin: 'New rejoin code', noted: 'I have written it down',
+    firstCode: 'Your rejoin code: write it down now. You will need it, with your name, to come back to your work. It is shown only this once.',
+    newCode: 'Your new rejoin code: write it down. The old one no longer works.',
+    resetRejoin: 'New code', resetRejoinOf: 'A new rejoin code for {0}', resetShown: 'New rejoin code for {0}: give it to the pupil (the old one no longer works).',
     saved: 'Saved', unsaved: 'Not saved yet', queued: 'Waiting for a free place: {0} before you',
     compiling: 'Compiling…', running: 'Running (F6: keyboard to the terminal and back)',
     ended: 'The program ended (status {0})', crashed: 'The program crashed (signal {0})',
@@ -19,6 +24,11 @@ const texts = {
     title: 'Quendorak', name: 'Nom', code: 'Code de la classe', enter: 'Entrer', run: 'Exécuter', stop: 'Arrêter',
     runKey: 'Exécuter (F5)', stopKey: 'Arrêter (Maj+F5)', download: 'Télécharger', upload: 'Ouvrir un fichier',
     pseudo: 'Pseudo-code', c: 'C', problems: 'Problèmes', terminal: 'Terminal', fix: 'Corriger',
+    logout: 'Se déconnecter', sessionEnded: 'Votre session est terminée (inutilisée trop longtemps, ou déconnectée) : entrez de nouveau votre nom et votre code personnel pour retrouver votre travail.',
+    rejoin: 'Code personnel (laisser vide la première fois)', newRejoin: 'Nouveau code personnel', noted: 'Je l’ai noté',
+    firstCode: 'Votre code personnel : notez-le maintenant. Il vous sera demandé, avec votre nom, pour retrouver votre travail. Il n’est affiché que cette fois.',
+    newCode: 'Votre nouveau code personnel : notez-le. L’ancien ne marche plus.',
+    resetRejoin: 'Nouveau code', resetRejoinOf: 'Un nouveau code personnel pour {0}', resetShown: 'Nouveau code personnel de {0} : donnez-le à l’élève (l’ancien ne marche plus).',
     saved: 'Enregistré', unsaved: 'Pas encore enregistré', queued: 'En attente d’une place : {0} avant vous',
     compiling: 'Compilation…', running: 'En cours (F6 : clavier vers le terminal et retour)',
     ended: 'Le programme s’est terminé (code {0})', crashed: 'Le programme a planté (signal {0})',
@@ -47,8 +57,10 @@ export function translatePage() {
   for (const e of document.querySelectorAll('[data-title]')) e.title = t(e.dataset.title);
 }
 
+// The server answers in the page's language.
 export async function postJson(url, body) {
-  const reply = await fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  const headers = { 'Content-Type': 'application/json', 'Accept-Language': language };
+  const reply = await fetch(url, { method: 'POST', headers, body: JSON.stringify(body) });
   const data = await reply.json().catch(() => ({}));
   return { ok: reply.ok, data };
 }

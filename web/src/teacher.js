@@ -1,13 +1,15 @@
 // The teacher's page: the pupils, any pupil's program (read-only), and the
 // class graded against an exercise's cases by the server's checker.
-import { t, postJson } from './i18n.js';
+import { t, postJson, language } from './i18n.js';
+import { setupLogout } from './logout.js';
+import { resetButton } from './rejoin.js';
 
 const $ = (id) => document.getElementById(id);
 const status = (text) => { $('teacher-status').textContent = text; };
 
 async function getJson(url) {
-  const reply = await fetch(url);
-  return { ok: reply.ok, data: await reply.json().catch(() => ({})) };
+  const reply = await fetch(url, { headers: { 'Accept-Language': language } });
+  return { ok: reply.ok, status: reply.status, data: await reply.json().catch(() => ({})) };
 }
 
 async function showProgram(pupil) {
@@ -18,6 +20,7 @@ async function showProgram(pupil) {
 
 async function refresh() {
   const reply = await getJson('/api/teacher/pupils');
+  if (!reply.ok && reply.status === 401 && !$('class').hidden) location.reload(); // the session is over
   if (!reply.ok) return false;
   const ul = $('pupils');
   ul.replaceChildren();
@@ -27,7 +30,7 @@ async function refresh() {
     b.className = 'link';
     b.textContent = `${p.name} (${p.size} o)`;
     b.onclick = () => showProgram(p);
-    li.append(b);
+    li.append(b, ' ', resetButton(p, $('class'), status));
     ul.append(li);
   }
   const select = $('exercise');
@@ -82,6 +85,7 @@ function enter() {
   $('class').hidden = false;
   $('refresh').onclick = refresh;
   $('grade').onclick = grade;
+  setupLogout($('teacher-logout'), '/api/teacher/logout');
   poll();
 }
 
