@@ -39,10 +39,13 @@ done
 ./build-fuzz/fuzz/quendorak-fuzz-dictionary utf8 > build-fuzz/host.dict
 cp build-fuzz/host.dict build-fuzz/lsp.dict
 # The words the adapter and the server read (message types, keys, routes,
-# header names), from their sources: the ones added later are in too.
+# header names), from their sources: the ones added later are in too. For
+# the server also each word as ${WORD}, which its script fills in from the
+# answers (a code, an id), and the script's own words.
 words() { grep -ohE '"[A-Za-z0-9_/.:<>?=-]{2,40}"' "$@" | sort -u; }
 { words dap/*.cpp; echo '"Content-Length: "'; } > build-fuzz/dap.dict
-{ words server/*.cpp server/*.h; printf '"%s"\n' '\x0a%%\x0a' 'WS\x0a' 'TEXT\x0a' 'BINARY\x0a' 'RAW\x0a' 'CLOSE\x0a' \
+{ words server/*.cpp server/*.h; words server/*.cpp | sed 's/^"\(.*\)"$/"${\1}"/'
+  printf '"%s"\n' '\x0a%%\x0a' 'WS\x0a' 'TEXT\x0a' 'BINARY\x0a' 'RAW\x0a' 'CLOSE\x0a' \
     'Content-Type: application/json' 'Origin: http://localhost:8080' 'Cookie: '; } > build-fuzz/serve.dict
 
 # What Qt leaves at exit is not the targets' (fuzz/lsan.supp).
