@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -25,6 +27,14 @@
 
 namespace {
 
+// The outputs of a batch written before they are synced together: every
+// temporary file stays registered for removal on a signal (temporaries.cpp
+// has room for 4096).
+constexpr std::size_t outputsSyncedTogether = 2048;
+
+// Inputs from this size are decoded, converted and written piece by piece.
+constexpr qsizetype streamedFrom = 2 * 1024 * 1024;
+
 
 struct Outcome {
     bool ok = true;
@@ -32,66 +42,106 @@ struct Outcome {
     QStringList messages; // already formatted, in order
     qsizetype warnings = 0;
     QByteArray toStdout;
+    // An output written whole but not yet committed: its failure, if any,
+    // is the last message.
+    std::unique_ptr<OutputStream> pending;
+    QString pendingName;
 };
 
-Outcome convertOne(const Job &job, const Codec &codec, const Options &options, int threads)
+// Commits the outcome's pending output: only then is it reported written.
+void settle(Outcome &outcome)
+{
+    if (!outcome.pending)
+        return;
+    const QString error = outcome.pending->commit();
+    outcome.pending.reset();
+    if (!error.isEmpty()) {
+        outcome.ok = false;
+        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(outcome.pendingName), error);
+    }
+}
+
+// With `defer`, a written output is left pending in the outcome for the
+// caller to settle.
+Outcome convertOne(const Job &job, const Codec &codec, const Options &options, int threads, bool defer)
 {
     const bool strict = options.strict, quiet = options.quiet;
     Outcome outcome;
     auto fail = [&](const QString &why) {
         outcome.ok = false;
         outcome.messages << QStringLiteral("%1: %2").arg(job.name(), why);
-        return outcome;
+        return std::move(outcome);
     };
     if (!job.refusal.isEmpty())
         return fail(job.refusal);
 
-    Input in = job.input == QLatin1String("-") ? readStdin(options.maxInputSize) : readFile(job.input, options.maxInputSize);
-    if (in.tooLarge)
-        return fail(Text::tr("%1; --max-input-size SIZE sets another").arg(in.error));
-    if (!in.error.isEmpty())
-        return fail(in.error);
-
     // Quiet and not strict: no one will see or count the warnings.
     const WarningRequest request{job.name(), options.disabledWarnings, quiet ? 0 : 1000};
-    Converted converted = convertBytes(std::move(in.bytes), codec, strict || !quiet ? &request : nullptr, threads);
-    if (!converted.error.isEmpty())
-        return fail(converted.error);
+    const WarningRequest *asked = strict || !quiet ? &request : nullptr;
+    // A large file written to a file is decoded, converted and written
+    // piece by piece; anything else, or a file that only reading it whole
+    // can answer for, is read whole.
+    DecodedFile file;
+    if (!job.output.isEmpty() && job.input != QLatin1String("-"))
+        file = decodeFileInPieces(job.input, codec, options.maxInputSize, streamedFrom);
+    Converted converted;
+    if (file.decoded) {
+        converted = convertAndStream(std::move(file.text), file.bom, codec, asked, threads, job.output);
+    } else {
+        Input in = job.input == QLatin1String("-") ? readStdin(options.maxInputSize) : readFile(job.input, options.maxInputSize);
+        if (in.tooLarge)
+            return fail(Text::tr("%1; --max-input-size SIZE sets another").arg(in.error));
+        if (!in.error.isEmpty())
+            return fail(in.error);
+        converted = convertBytes(std::move(in.bytes), codec, asked, threads);
+        if (!converted.error.isEmpty())
+            return fail(converted.error);
+    }
 
+    const bool toFile = !job.output.isEmpty();
+    const auto write = [&] {
+        if (converted.written) {
+            outcome.pending = std::move(converted.written);
+        } else {
+            outcome.pending = std::make_unique<OutputStream>(job.output);
+            outcome.pending->write(converted.output);
+            converted.output = QByteArray();
+        }
+        outcome.pendingName = job.output;
+        if (defer)
+            outcome.pending->setAside();
+        else
+            settle(outcome);
+    };
     // Without --strict the output is written while the warnings of a large
     // text are still being looked for; with it, they decide whether it is.
-    QString writeError;
-    const bool toFile = !job.output.isEmpty();
     if (!strict && toFile)
-        writeError = writeOutput(job.output, converted.output);
+        write();
     const Warnings &found = converted.warnings();
     outcome.warnings = found.total;
-    outcome.messages << found.shown;
+    // Any failure to write comes after the warnings.
+    const QStringList writeFailure = outcome.messages;
+    outcome.messages = found.shown;
     if (!quiet && found.total > found.shown.size())
         outcome.messages << Text::tr("%1: %2 more warnings not shown").arg(job.name()).arg(found.total - found.shown.size());
+    outcome.messages << writeFailure;
     if (strict && outcome.warnings > 0)
         return fail(Text::tr("%1 with --strict; nothing written").arg(warningCount(outcome.warnings)));
 
-    if (!toFile) {
+    if (!toFile)
         outcome.toStdout = std::move(converted.output);
-        return outcome;
-    }
-    if (strict)
-        writeError = writeOutput(job.output, converted.output);
-    if (!writeError.isEmpty()) {
-        outcome.ok = false;
-        outcome.messages << QStringLiteral("%1: %2").arg(paths::display(job.output), writeError);
-    }
+    else if (strict)
+        write();
     return outcome;
 }
 
 // One input, with running out of memory reported as that input's failure:
 // nothing is written for it, and the other inputs go on.
 // `threads` may convert its text at once.
-Outcome runOne(const Job &job, const Codec &codec, const Options &options, int threads = 1)
+Outcome runOne(const Job &job, const Codec &codec, const Options &options, int threads = 1, bool defer = false)
 {
     try {
-        return convertOne(job, codec, options, threads);
+        return convertOne(job, codec, options, threads, defer);
     } catch (const std::bad_alloc &) {
         Outcome outcome;
         outcome.ok = false;
@@ -115,7 +165,7 @@ public:
         ++m_done;
         while (m_next < m_outcomes.size() && m_outcomes[m_next].finished) {
             print(m_outcomes[m_next]);
-            m_outcomes[m_next] = Outcome {true, true, {}, 0, {}}; // release its texts
+            m_outcomes[m_next] = Outcome {true, true, {}, 0, {}, {}, {}}; // release its texts
             ++m_next;
         }
         if (m_progress) {
@@ -182,14 +232,29 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
         for (std::size_t i = 0; i < jobs.size(); ++i)
             reporter.finished(i, runOne(jobs[i], codec, options, perJob));
     } else {
-        // Each thread takes the next input until none is left; the calling
-        // thread is one of them, so the batch ends even when no other
-        // thread can be started.
-        std::atomic<std::size_t> next {0};
-        runOnThreads(threads, [&] {
-            for (std::size_t i; (i = next++) < jobs.size();)
-                reporter.finished(i, runOne(jobs[i], codec, options));
-        });
+        // In rounds: the round's inputs are converted and their outputs
+        // written on every thread, then synced and put in place on every
+        // thread, each reported once it is on disk. Written first and synced
+        // together, the files share the metadata blocks that each fsync
+        // would otherwise write again. Each thread takes the next job until
+        // none is left; the calling thread is one of them, so the batch ends
+        // even when no other thread can be started.
+        std::vector<Outcome> held(std::min(outputsSyncedTogether, jobs.size()));
+        for (std::size_t first = 0; first < jobs.size(); first += held.size()) {
+            const std::size_t count = std::min(held.size(), jobs.size() - first);
+            std::atomic<std::size_t> next {0};
+            runOnThreads(threads, [&] {
+                for (std::size_t k; (k = next++) < count;)
+                    held[k] = runOne(jobs[first + k], codec, options, 1, true);
+            });
+            next = 0;
+            runOnThreads(threads, [&] {
+                for (std::size_t k; (k = next++) < count;) {
+                    settle(held[k]);
+                    reporter.finished(first + k, std::move(held[k]));
+                }
+            });
+        }
     }
     const int status = reporter.status();
     if (reporter.warnings() > 0 && !options.quiet)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codec.h"
+#include "output.h"
 #include "warnings.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ struct Converted {
 
     Warnings found;
     std::future<Warnings> pending;
+    // Set when the output was written piece by piece: to be committed.
+    std::unique_ptr<OutputStream> written;
 };
 
 // Takes the bytes by value so that they can be released once decoded.
@@ -34,4 +37,9 @@ struct Converted {
 // on up to `threads` threads.
 Converted convertBytes(QByteArray input, const Codec &codec, const WarningRequest *warnings = nullptr, int threads = 1);
 
-
+// A large text, decoded as it was read, converted, encoded and written
+// piece by piece into a stream on `output` (see stream.h), its warnings, if
+// asked for, looked for on a thread of their own meanwhile. Nothing is
+// converted when the output cannot be written.
+Converted convertAndStream(QString text, const QByteArray &bom, const Codec &codec, const WarningRequest *warnings,
+                           int threads, const QString &output);

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cerrno>
 #include <limits>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <QFile>
@@ -164,7 +165,56 @@ Input readFile(const QString &name, qint64 limit)
     return in;
 }
 
+DecodedFile decodeFileInPieces(const QString &name, const Codec &codec, qint64 limit, qsizetype smallest, qsizetype chunk)
+{
+    DecodedFile file;
+    const int fd = ::open(paths::toBytes(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return file;
+    struct stat st {};
+    std::unique_ptr<Codec::PieceDecoder> decoder;
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && qint64(st.st_size) >= smallest
+              && qint64(st.st_size) <= std::min(limit, mostHeld);
+    if (ok) {
+        // No more characters than bytes: the text is never moved while read.
+        file.text.reserve(qsizetype(st.st_size) + 16);
+        bytes.resize(std::max<qsizetype>(chunk, 4));
+    }
+    qint64 total = 0;
+    while (ok) {
+        // The first piece holds at least the four bytes a mark may take.
+        const ssize_t n = ::read(fd, bytes.data(), std::size_t(decoder ? std::max<qsizetype>(chunk, 1) : bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0 && decoder && decoder->finish(file.text);
+            break;
+        }
+        total += n;
+        if (total > limit) {
+            ok = false;
+            break;
+        }
+        if (!decoder && !(decoder = codec.pieceDecoder(bytes.left(qsizetype(n)))))
+            ok = false;
+        else
+            decoder->feed(bytes.constData(), qsizetype(n), file.text);
+    }
+    ::close(fd);
+    if (!ok)
+        return DecodedFile();
+    file.decoded = true;
+    file.bom = decoder->bom;
+    return file;
+}
+
 #else
+
+DecodedFile decodeFileInPieces(const QString &, const Codec &, qint64, qsizetype, qsizetype)
+{
+    return {};
+}
 
 void guardStandardDescriptors() {}
 

@@ -2,6 +2,8 @@
 // input. Failures carry the system's reason.
 #pragma once
 
+#include "codec.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +18,20 @@ struct Input {
 constexpr qint64 defaultInputLimit = qint64(2) << 30;
 Input readFile(const QString &name, qint64 limit = defaultInputLimit);
 Input readStdin(qint64 limit = defaultInputLimit);
+
+// A large regular file decoded as it is read, piece by piece, so that its
+// bytes are never held whole. `decoded` is false, with nothing kept, when
+// only reading it whole gives the answer: it is not a regular file of at
+// least `smallest` bytes, its encoding cannot be decoded in pieces, it is
+// larger than `limit`, it cannot be read, or its bytes do not decode
+// exactly as decode() would decode them whole (see Codec::PieceDecoder).
+struct DecodedFile {
+    bool decoded = false;
+    QString text;
+    QByteArray bom;
+};
+DecodedFile decodeFileInPieces(const QString &name, const Codec &codec, qint64 limit, qsizetype smallest,
+                               qsizetype chunk = 4 << 20);
 
 // Standard descriptors that are closed at start-up are opened on /dev/null,
 // so that no file this program opens takes their number; that they were

@@ -15,9 +15,6 @@
 #include <sys/resource.h>
 #endif
 
-namespace {
-} // namespace
-
 QString Job::name() const
 {
     return input == QLatin1String("-") ? QStringLiteral("<stdin>") : paths::display(input);
@@ -52,28 +49,27 @@ std::vector<Job> planJobs(const Options &options)
 
 void refuseOutputsThatAreInputs(std::vector<Job> &jobs)
 {
-    struct Known {
-        paths::Identity id;
-        QString name;
-    };
-    std::vector<Known> inputs;
-    for (const Job &job : jobs) {
-        const bool isStdin = job.input == QLatin1String("-");
-        inputs.push_back({isStdin ? paths::identityOfStdin() : paths::identityOf(job.input), job.name()});
+    // Each input's file, by device and inode, and the first job reading it.
+    QHash<QPair<quint64, quint64>, std::size_t> inputs;
+    inputs.reserve(qsizetype(jobs.size()));
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const bool isStdin = jobs[k].input == QLatin1String("-");
+        const paths::Identity id = isStdin ? paths::identityOfStdin() : paths::identityOf(jobs[k].input);
+        if (id.valid && !inputs.contains({id.device, id.inode}))
+            inputs.insert({id.device, id.inode}, k);
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         Job &job = jobs[i];
-        if (job.output.isEmpty())
+        if (job.output.isEmpty() || !job.refusal.isEmpty())
             continue;
         const paths::Identity out = paths::identityOf(job.output);
-        for (std::size_t k = 0; k < inputs.size() && job.refusal.isEmpty(); ++k) {
-            if (!(inputs[k].id == out))
-                continue;
-            if (k == i)
-                job.refusal = Text::tr("the output '%1' is the input itself; nothing written").arg(paths::display(job.output));
-            else
-                job.refusal = Text::tr("the output '%1' is the input '%2'; nothing written").arg(paths::display(job.output), inputs[k].name);
-        }
+        const auto found = out.valid ? inputs.constFind({out.device, out.inode}) : inputs.constEnd();
+        if (found == inputs.constEnd())
+            continue;
+        if (*found == i)
+            job.refusal = Text::tr("the output '%1' is the input itself; nothing written").arg(paths::display(job.output));
+        else
+            job.refusal = Text::tr("the output '%1' is the input '%2'; nothing written").arg(paths::display(job.output), jobs[*found].name());
     }
 }
 

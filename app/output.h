@@ -17,6 +17,42 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+// An output written piece by piece, as writeOutput() writes it whole: a
+// file being replaced is streamed into its temporary file, and only
+// commit() puts it in place; every other kind of target (a descriptor, a
+// device, a file overwritten in place) gets the collected bytes at
+// commit(). Destroyed without commit(), it leaves the target untouched.
+class OutputStream
+{
+public:
+    explicit OutputStream(const QString &name);
+    ~OutputStream();
+    OutputStream(const OutputStream &) = delete;
+    OutputStream &operator=(const OutputStream &) = delete;
+
+    // After a failure, further writes do nothing; commit() says why.
+    void write(const char *bytes, qsizetype size);
+    void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
+    bool failed() const;
+    // Starts over from an empty output.
+    void rewind();
+
+    // Closes a file being replaced once everything is written (the disk has
+    // been handed its bytes already), so that a batch may hold many written
+    // outputs and sync them together; commit() opens it again to sync it.
+    void setAside();
+
+    // Makes the output durable and puts it in place: empty on success, else
+    // the reason, with the system's wording.
+    QString commit();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
 // Empty on success, else the reason, with the system's wording.
 QString writeOutput(const QString &name, const QByteArray &bytes);
 

@@ -11,25 +11,22 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-QString converted(QString text)
+QString convertedText(QString text)
 {
     myQuendorakClass::conversion(text);
     return text;
 }
 
-// The header line as the conversion writes it, learnt from the library: a
-// text that is the line itself holds no probe word, so it comes back as the
-// rules make it. Empty when that does not hold, and then no pieces are cut.
 QString headerLine()
 {
-    const QString header = converted(QLatin1Char('\n') + QString::fromLatin1(quendorak::consoleHeader.data(),
+    const QString header = convertedText(QLatin1Char('\n') + QString::fromLatin1(quendorak::consoleHeader.data(),
                                                                           int(quendorak::consoleHeader.size())));
     if (!header.startsWith(QLatin1Char('\n')) || header.size() < 2 || header.at(1) == QLatin1Char('\n'))
         return {};
     return header.mid(1);
 }
+
+namespace {
 
 // Where pieces start: at 0, then just after the first line feed at or after
 // each k/count of the way; the size last.
@@ -101,8 +98,8 @@ auto convertPieces(const QString &text, const std::vector<qsizetype> &starts, co
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k], to = starts[k + 1];
         work.push_back(startTask([&text, &header, &finish, from, to] {
-            QString r = from == 0 ? converted(QLatin1Char('\n') + text.left(to))
-                                  : converted(QString::fromRawData(text.constData() + from - 1, to - from + 1));
+            QString r = from == 0 ? convertedText(QLatin1Char('\n') + text.left(to))
+                                  : convertedText(QString::fromRawData(text.constData() + from - 1, to - from + 1));
             Piece<Result> piece;
             piece.withHeader = !r.startsWith(QLatin1Char('\n'));
             piece.wellFormed = !piece.withHeader || QStringView(r).mid(0, header.size() + 1).startsWith(header + QLatin1Char('\n'));
@@ -128,16 +125,17 @@ QString convertInPieces(const QString &text, int threads, qsizetype smallestPiec
 {
     const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
     const QString header = count >= 2 ? headerLine() : QString();
-    if (header.isEmpty())
-        return converted(text);
-    auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header,
+    const std::vector<qsizetype> starts = header.isEmpty() ? std::vector<qsizetype>() : cuts(text, count, QLatin1Char('\n'));
+    if (starts.size() <= 2) // one piece (no line feed to cut at): no thread to gain, no copy to make
+        return convertedText(text);
+    auto pieces = convertPieces(text, starts, header,
                                 [](QString r, qsizetype skip) { return std::make_pair(std::move(r), skip); });
     std::vector<QString> results;
     std::vector<qsizetype> skip;
     bool needsHeader = false;
     for (auto &p : pieces) {
         if (!p.wellFormed)
-            return converted(text); // not the form described above: convert whole
+            return convertedText(text); // not the form described above: convert whole
         results.push_back(std::move(p.result.first));
         skip.push_back(p.result.second);
         needsHeader = needsHeader || p.withHeader;
@@ -153,15 +151,18 @@ QByteArray convertAndEncodeInPieces(const QString &text, const Codec &codec, con
     };
     const qsizetype count = pieceCount(text.size(), threads, smallestPiece);
     const QString header = count >= 2 && codec.decodesInPieces(bom) ? headerLine() : QString();
+    const std::vector<qsizetype> starts = header.isEmpty() ? std::vector<qsizetype>() : cuts(text, count, QLatin1Char('\n'));
     if (header.isEmpty())
         return encoded(convertInPieces(text, threads, smallestPiece), bom);
-    auto pieces = convertPieces(text, cuts(text, count, QLatin1Char('\n')), header, [&](QString r, qsizetype skip) {
+    if (starts.size() <= 2)
+        return encoded(convertedText(text), bom);
+    auto pieces = convertPieces(text, starts, header, [&](QString r, qsizetype skip) {
         return encoded(QStringView(r).mid(skip), QByteArray());
     });
     bool needsHeader = false;
     for (auto &p : pieces) {
         if (!p.wellFormed)
-            return encoded(converted(text), bom);
+            return encoded(convertedText(text), bom);
         needsHeader = needsHeader || p.withHeader;
     }
     std::vector<QByteArray> parts;
@@ -177,6 +178,8 @@ Codec::Decoded decodeInPieces(const Codec &codec, const QByteArray &bytes, int t
     if (count < 2 || !codec.decodesInPieces(bytes.left(4)))
         return codec.decode(bytes);
     const std::vector<qsizetype> starts = cuts(bytes, count, '\n');
+    if (starts.size() <= 2)
+        return codec.decode(bytes);
     std::vector<std::future<Codec::Decoded>> work;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k], to = starts[k + 1];

@@ -10,6 +10,14 @@
 
 constexpr qsizetype smallestPieceByDefault = 2 * 1024 * 1024;
 
+// myQuendorakClass::conversion's result for `text`.
+QString convertedText(QString text);
+
+// The header line as the conversion writes it, learnt from the library: a
+// text that is the line itself holds no probe word, so it comes back as the
+// rules make it. Empty when that does not hold, and then no pieces are cut.
+QString headerLine();
+
 // `text`'s conversion, as myQuendorakClass::conversion gives it, in at most
 // `threads` pieces of at least `smallestPiece` characters.
 QString convertInPieces(const QString &text, int threads, qsizetype smallestPiece = smallestPieceByDefault);

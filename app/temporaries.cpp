@@ -14,7 +14,7 @@ namespace temporaries {
 namespace {
 
 // Each slot holds a heap copy of a temporary file's name while it exists.
-constexpr int slotCount = 1024;
+constexpr int slotCount = 4096;
 std::atomic<char *> names[slotCount];
 
 // Threads between creating a file and registering it; the handler waits for

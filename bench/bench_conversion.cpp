@@ -1,7 +1,7 @@
 // The library against the plain chain of QString::replace calls, on one
 // program of about 1 KB and on corpora of 1 MB and 64 MB; the diagnostics
 // on the same texts and on a text of near-misses, keeping 1,000 as the
-// command line does.
+// command line does, each row with its time over the conversion's.
 #include "corpus.h"
 #include "corpus_hard.h"
 #include "reference_chain.h"
@@ -12,8 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -116,15 +119,41 @@ void chain(benchmark::State &state)
     run<&reference::conversion>(state);
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The diagnostics, with the conversion of the same text beside them: the
+// counter "x_conversion" is the median time of one diagnosis over the
+// median time of one conversion (the target: 2 at most).
 void diagnostics(benchmark::State &state)
 {
+    using Clock = std::chrono::steady_clock;
     const QString &text = corpus(state.range(0));
+    std::vector<double> diagnosed;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         qsizetype total = 0;
-        auto found = quendorak::diagnose(text, {}, 1000, &total);
-        benchmark::DoNotOptimize(found);
+        {
+            auto found = quendorak::diagnose(text, {}, 1000, &total);
+            benchmark::DoNotOptimize(found);
+        }
+        diagnosed.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["found"] = double(total);
     }
+    std::vector<double> converted;
+    for (std::size_t i = 0; i < std::clamp<std::size_t>(diagnosed.size(), 3, 50); ++i) {
+        const Clock::time_point start = Clock::now();
+        {
+            QString source = text;
+            QString result = myQuendorakClass::conversion(source);
+            benchmark::DoNotOptimize(result);
+        }
+        converted.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["x_conversion"] = median(diagnosed) / median(converted);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.toUtf8().size()));
 }
 

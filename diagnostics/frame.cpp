@@ -5,7 +5,27 @@
 
 #include "probe.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quendorak {
+
+namespace {
+
+// Which of the frame's headers declares each rule's replacement, by the
+// rule's index; -1 for none.
+constexpr std::array<int, rules.size()> frameHeaderOf = [] {
+    std::array<int, rules.size()> of {};
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        of[i] = -1;
+        for (std::size_t h = 0; h < frameHeaders.count && !rules[i].header.empty(); ++h)
+            if (rules[i].header == frameHeaders.name[h] && of[i] < 0)
+                of[i] = int(h);
+    }
+    return of;
+}();
+
+} // namespace
 
 bool Scanner::included(std::size_t frameHeader) const
 {
@@ -27,12 +47,11 @@ void Scanner::keywordUse(const Rule &r, qsizetype at, qsizetype end)
             m_secondClosing = at;
         ++m_closings;
     }
-    if (m_openings == 0 && !r.header.empty()) {
-        for (std::size_t h = 0; h < frameHeaders.count; ++h) {
-            if (r.header == frameHeaders.name[h] && !m_beforeFrameSeen[h] && !included(h)) {
-                m_beforeFrameSeen[h] = true;
-                m_beforeFrame[h] = {at, end - at, Check::CallBeforeFrame, &r};
-            }
+    if (m_openings == 0) {
+        const int h = frameHeaderOf[std::size_t(r.step - 1)];
+        if (h >= 0 && !m_beforeFrameSeen[std::size_t(h)] && !included(std::size_t(h))) {
+            m_beforeFrameSeen[std::size_t(h)] = true;
+            m_beforeFrame[std::size_t(h)] = {at, end - at, Check::CallBeforeFrame, &r};
         }
     }
     if (r.role == Role::Pause && !m_pauseSeen && !m_consoleIncluded) {
@@ -60,11 +79,15 @@ void Scanner::directive(qsizetype hash)
     const QChar close = open == QLatin1Char('<') ? QLatin1Char('>') : open == QLatin1Char('"') ? open : QChar();
     if (close.isNull())
         return;
-    const qsizetype from = i + 1;
-    qsizetype to = from;
-    while (to < m_text.size() && m_text[to] != close && m_text[to] != QLatin1Char('\n') && to - from < 256)
-        ++to;
-    const QStringView name = m_text.mid(from, to - from).trimmed();
+    qsizetype from = i + 1;
+    const char16_t ends[] = {close.unicode(), u'\n'};
+    qsizetype to = findAnyOf(m_text, from, std::min(m_text.size(), from + 256), {ends, 2});
+    // The name without the blanks around it, as QStringView::trimmed() cuts them.
+    while (from < to && m_text[from].isSpace())
+        ++from;
+    while (to > from && m_text[to - 1].isSpace())
+        --to;
+    const QStringView name(m_text.data() + from, to - from);
     for (std::size_t h = 0; h < frameHeaders.count; ++h)
         m_included[h] = m_included[h] || spelt(name, frameHeaders.name[h]);
     static constexpr std::string_view consoleStem = consoleFile.substr(0, consoleFile.find('.') + 1);

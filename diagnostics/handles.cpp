@@ -47,15 +47,15 @@ void HandleTracker::idleStep(const Token &t)
 }
 
 // Follows each handle opened with "[%fichier]" to its first read or write.
-std::optional<Finding> HandleTracker::follow(const Token &t)
+bool HandleTracker::follow(const Token &t)
 {
     // Nothing watched, nothing being opened and no "NAME =" pending: only an
     // assignment can start anything, and parentheses are counted.
     if (m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && t.kind != TokenKind::Punct) {
         m_pendingCall = CallKind::None;
-        return std::nullopt;
+        return false;
     }
-    const QStringView s = m_text.mid(t.begin, t.end - t.begin);
+    const QStringView s(m_text.data() + t.begin, t.end - t.begin);
     const bool punct = t.kind == TokenKind::Punct;
     const QChar p = punct ? s[0] : QChar();
 
@@ -71,7 +71,7 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
             m_calls.push_back({call, m_depth, firstOnly});
         if (!m_opening.isEmpty() && m_openingDepth < 0)
             m_openingDepth = m_depth;
-        return std::nullopt;
+        return false;
     }
     if (punct && p == QLatin1Char(')')) {
         if (!m_calls.empty() && m_calls.back().depth == m_depth)
@@ -79,47 +79,53 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
         if (m_openingDepth == m_depth) {
             // The handle now holds this file: followed if it was emptied.
             if (m_openingHasMode)
-                m_watches[m_opening] = m_openingMode;
+                m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode);
             else
-                m_watches.erase(m_opening);
+                m_watches.take(m_opening);
             m_opening = QStringView();
             m_openingDepth = -1;
             m_openingHasMode = false;
         }
         --m_depth;
-        return std::nullopt;
+        return false;
     }
     // Past its first argument, a call whose handle comes first is done.
     if (punct && p == QLatin1Char(',')) {
         if (!m_calls.empty() && m_calls.back().firstOnly && m_calls.back().depth == m_depth)
             m_calls.pop_back();
-        return std::nullopt;
+        return false;
     }
-    if (punct && p == QLatin1Char('=') && m_hasPrevious && m_previous.kind == TokenKind::Identifier
+    if (punct && p == QLatin1Char('=') && m_previousName
         && (t.begin + 1 >= m_text.size() || m_text[t.begin + 1] != QLatin1Char('='))) {
         m_assignPending = true;
-        m_assigned = m_text.mid(m_previous.begin, m_previous.end - m_previous.begin);
-        return std::nullopt;
+        m_assigned = m_text.mid(m_previousBegin, m_previousEnd - m_previousBegin);
+        return false;
     }
     if (t.kind == TokenKind::String && m_openingDepth >= 0 && isEmptyingMode(s)) {
         m_openingHasMode = true;
-        m_openingMode = {t.begin + 1, qsizetype(emptyingMode.word.size()), Check::FileEmptied, &emptyingMode};
-        return std::nullopt;
+        m_openingMode = t.begin + 1;
+        return false;
     }
     if (t.kind != TokenKind::Identifier)
-        return std::nullopt;
+        return false;
+    // The name of a call on files is a keyword or starts with one of the
+    // letters of the C names.
+    const char16_t first = s[0].unicode();
+    const bool mayCall = first == char16_t(keywordMarker) || isCallStart(first);
 
-    if (assign && namedAny(s, openers)) {
+    if (assign && mayCall && namedAny(s, openers)) {
         m_opening = m_assigned;
         m_openingDepth = -1;
         m_openingHasMode = false;
-        return std::nullopt;
+        return false;
     }
     // Reads and writes matter only once a handle is watched.
     if (m_watches.empty())
-        return std::nullopt;
+        return false;
     const CallName *n = nullptr;
-    if ((n = namedAny(s, readers)))
+    if (!mayCall)
+        m_pendingCall = CallKind::None;
+    else if ((n = namedAny(s, readers)))
         m_pendingCall = CallKind::Reads;
     else if ((n = namedAny(s, writers)))
         m_pendingCall = CallKind::Writes;
@@ -127,18 +133,12 @@ std::optional<Finding> HandleTracker::follow(const Token &t)
         m_pendingCall = CallKind::Closes; // a handle is no longer followed
     m_pendingFirstOnly = n && n->handleFirst;
     if (m_pendingCall != CallKind::None || m_calls.empty())
-        return std::nullopt;
-    const auto w = m_watches.find(s);
-    if (w == m_watches.end())
-        return std::nullopt;
-    std::optional<Finding> found;
-    if (m_calls.back().kind == CallKind::Reads) {
-        found = w->second;
-        found->handleAt = t.begin;
-        found->handleEnd = t.end;
-    }
-    m_watches.erase(w);
-    return found;
+        return false;
+    qsizetype mode = 0;
+    if (!m_watches.take(s, &mode) || m_calls.back().kind != CallKind::Reads)
+        return false;
+    m_found = {mode, qsizetype(emptyingMode.word.size()), Check::FileEmptied, &emptyingMode, 0, t.begin, t.end};
+    return true;
 }
 
 } // namespace quendorak

@@ -5,15 +5,11 @@
 
 #include "findings.h"
 #include "lexer.h"
+#include "watches.h"
 
 #include <QStringView>
 
-#include <QHashFunctions>
-
 #include <iterator>
-#include <optional>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace quendorak {
@@ -72,28 +68,35 @@ struct CallStarts {
 };
 inline constexpr CallStarts callStarts{};
 
+inline bool isCallStart(char16_t c)
+{
+    for (std::size_t k = 0; k < callStarts.count; ++k)
+        if (c == callStarts.letter[k])
+            return true;
+    return false;
+}
+
 class HandleTracker
 {
 public:
-    explicit HandleTracker(QStringView text) : m_text(text) {}
-    // Takes the code tokens in order (no comments); gives the file-emptied
-    // finding of a handle at its first read.
-    std::optional<Finding> next(const Token &t)
+    explicit HandleTracker(QStringView text) : m_text(text), m_watches(text) {}
+    // Takes the code tokens in order (no comments); true at a handle's
+    // first read, whose file-emptied finding found() then gives.
+    bool next(const Token &t)
     {
         if (idle()) {
             // Nothing watched or being opened: only parentheses and an
             // assignment matter, and they find nothing.
             if (t.kind == TokenKind::Punct)
                 idleStep(t);
-            m_previous = t;
-            m_hasPrevious = true;
-            return std::nullopt;
+            remember(t);
+            return false;
         }
-        std::optional<Finding> found = step(t);
-        m_previous = t;
-        m_hasPrevious = true;
+        const bool found = step(t);
+        remember(t);
         return found;
     }
+    const Finding &found() const { return m_found; }
 
     // Nothing watched, nothing being opened, nothing pending: then only
     // parentheses and an assignment matter, and only the code token just
@@ -106,38 +109,40 @@ public:
     // Parentheses passed over while idle: they only move the depth, since
     // no call and no open is waiting for its closing one.
     void addDepth(qsizetype delta) { m_depth += int(delta); }
-    void setPrevious(const Token &t)
-    {
-        m_previous = t;
-        m_hasPrevious = true;
-    }
+    void setPrevious(const Token &t) { remember(t); }
 
 private:
+    // The code token before the next: only whether it is a name, and where.
+    // Kept field by field: a token copied whole just after it was written
+    // costs a stalled load.
+    void remember(const Token &t)
+    {
+        m_previousName = t.kind == TokenKind::Identifier;
+        m_previousBegin = t.begin;
+        m_previousEnd = t.end;
+    }
     void idleStep(const Token &t);
     // Follows the token, then notes whether that left the tracker idle.
-    std::optional<Finding> step(const Token &t)
+    bool step(const Token &t)
     {
-        std::optional<Finding> found = follow(t);
+        const bool found = follow(t);
         m_calm = m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == CallKind::None;
         m_idle = m_calm && m_watches.empty();
         return found;
     }
-    std::optional<Finding> follow(const Token &t);
-
-    struct NameHash {
-        std::size_t operator()(QStringView s) const { return std::size_t(qHash(s)); }
-    };
+    bool follow(const Token &t);
 
     QStringView m_text;
     // Handles opened in the emptying mode, not yet used, by name.
-    std::unordered_map<QStringView, Finding, NameHash> m_watches;
-    Token m_previous{};
-    bool m_hasPrevious = false;
+    Watches m_watches;
+    Finding m_found; // the last file-emptied finding
+    bool m_previousName = false;
+    qsizetype m_previousBegin = 0, m_previousEnd = 0;
     bool m_assignPending = false; // "NAME =" just seen
     QStringView m_assigned;
     QStringView m_opening;        // the handle of the open call being read
     int m_openingDepth = -1;
-    Finding m_openingMode;
+    qsizetype m_openingMode = 0; // where its mode's marker is
     bool m_openingHasMode = false;
     // What a call name just read does with the handle in its parentheses.
     enum class CallKind { None, Reads, Writes, Closes };

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include "simd.h"
+
+#include <array>
 #include <string_view>
 
 namespace quendorak {
@@ -19,7 +22,32 @@ struct Token {
 };
 
 // The first in [from, to) of `chars` (one to four characters), or `to`.
-qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars);
+// Inline: most calls cover a few characters, where the call would cost more.
+inline qsizetype findAnyOf(QStringView text, qsizetype from, qsizetype to, std::u16string_view chars)
+{
+    // Four characters are compared; fewer are repeated.
+    const char16_t a = chars[0], b = chars[chars.size() > 1 ? 1 : 0], c = chars[chars.size() > 2 ? 2 : 0],
+                   d = chars[chars.size() > 3 ? 3 : 0];
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    qsizetype i = from;
+#ifdef QUENDORAK_SSE2
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b)), vc = _mm_set1_epi16(short(c)),
+                  vd = _mm_set1_epi16(short(d));
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return i + qsizetype(lowestBit(unsigned(mask))) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+        if (s[i] == a || s[i] == b || s[i] == c || s[i] == d)
+            return i;
+    return to;
+}
+
 
 // Whether `text` is exactly `word` (ASCII), with no copy.
 inline bool spelt(QStringView text, std::string_view word)
@@ -32,14 +60,44 @@ inline bool spelt(QStringView text, std::string_view word)
     return true;
 }
 
-bool isIdentifierStart(QChar c);
-bool isIdentifierChar(QChar c);
+namespace lexing {
+// ASCII classes, looked up rather than compared: the lexer asks for every
+// character of a text.
+enum : unsigned char { Start = 1, Inside = 2 };
+inline constexpr std::array<unsigned char, 128> asciiClasses = [] {
+    std::array<unsigned char, 128> t {};
+    for (unsigned c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        t[c] = (letter ? Start | Inside : 0) | (c >= '0' && c <= '9' ? Inside : 0);
+    }
+    return t;
+}();
+inline bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+bool isNonAsciiIdentifierStart(QChar c);
+bool isNonAsciiIdentifierChar(QChar c);
+} // namespace lexing
+
+inline bool isIdentifierStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (lexing::asciiClasses[u] & lexing::Start) != 0 : lexing::isNonAsciiIdentifierStart(c);
+}
+
+inline bool isIdentifierChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (lexing::asciiClasses[u] & lexing::Inside) != 0 : lexing::isNonAsciiIdentifierChar(c);
+}
 
 class Lexer
 {
 public:
     explicit Lexer(QStringView text) : m_text(text) {}
-    // The next token, or false at the end of the text.
+    // The next token, or false at the end of the text. Inline: the scan
+    // asks for one at every stop.
     bool next(Token &token);
 
     // Where the next token's search begins, and whether a line has ended
@@ -54,6 +112,7 @@ public:
     }
 
 private:
+    qsizetype identifierEnd(qsizetype from) const;
     qsizetype skipQuoted(qsizetype from, QChar quote) const;
     qsizetype skipLineComment(qsizetype from) const;
 
@@ -61,5 +120,75 @@ private:
     qsizetype m_at = 0;
     bool m_lineStart = true;
 };
+
+// Where the name that goes on at `from` ends: eight code units at a time
+// while they are ASCII, one by one from the first that is not.
+inline qsizetype Lexer::identifierEnd(qsizetype from) const
+{
+    const qsizetype n = m_text.size();
+    qsizetype i = from;
+#ifdef QUENDORAK_SSE2
+    const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16());
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi16(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, _mm_set1_epi16('a' - 1)),
+                                             _mm_cmplt_epi16(folded, _mm_set1_epi16('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('0' - 1)),
+                                            _mm_cmplt_epi16(v, _mm_set1_epi16('9' + 1)));
+        const __m128i inside = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi16(v, _mm_set1_epi16('_')));
+        const unsigned outside = ~unsigned(_mm_movemask_epi8(inside)) & 0xffffu;
+        if (outside != 0) {
+            i += qsizetype(lowestBit(outside)) / 2;
+            if (s[i] < 0x80)
+                return i;
+            break; // not ASCII: its class is Qt's to tell
+        }
+    }
+#endif
+    while (i < n && isIdentifierChar(m_text[i]))
+        ++i;
+    return i;
+}
+
+inline bool Lexer::next(Token &token)
+{
+    const qsizetype n = m_text.size();
+    while (m_at < n && m_text[m_at].unicode() <= ' ') {
+        if (lexing::isLineEnd(m_text[m_at]))
+            m_lineStart = true;
+        ++m_at;
+    }
+    if (m_at >= n)
+        return false;
+
+    const qsizetype begin = m_at;
+    const QChar c = m_text[begin];
+    const QChar after = begin + 1 < n ? m_text[begin + 1] : QChar();
+    TokenKind kind = TokenKind::Punct;
+    qsizetype end = begin + 1;
+    if (isIdentifierStart(c)) {
+        kind = TokenKind::Identifier;
+        end = identifierEnd(end);
+    } else if (c.unicode() >= '0' && c.unicode() <= '9') {
+        kind = TokenKind::Number;
+        while (end < n && (isIdentifierChar(m_text[end]) || m_text[end] == QLatin1Char('.')))
+            ++end;
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+        kind = c == QLatin1Char('"') ? TokenKind::String : TokenKind::Char;
+        end = skipQuoted(begin, c);
+    } else if (c == QLatin1Char('/') && after == QLatin1Char('/')) {
+        kind = TokenKind::LineComment;
+        end = skipLineComment(begin);
+    } else if (c == QLatin1Char('/') && after == QLatin1Char('*')) {
+        kind = TokenKind::BlockComment;
+        const qsizetype close = m_text.indexOf(QLatin1String("*/"), begin + 2);
+        end = close < 0 ? n : close + 2;
+    }
+    token = {kind, begin, end, m_lineStart};
+    m_lineStart = false;
+    m_at = end;
+    return true;
+}
 
 } // namespace quendorak

@@ -6,7 +6,10 @@
 
 #include <QStringView>
 
+#include "simd.h"
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace quendorak {
@@ -34,12 +37,32 @@ public:
     // full (the caller then works the word out each time).
     Slot *find(qsizetype at, qsizetype length, std::uint8_t family)
     {
+        return find(at, length, family, hashOf(reinterpret_cast<const char16_t *>(m_text.utf16()) + at, length, family));
+    }
+
+    // Whether the table has outgrown a core's cache: a lookup is then
+    // mostly the read of its first slot, worth asking of the memory early.
+    bool large() const { return m_slots.size() >= 8192; }
+
+    // The hash find() takes, the slot it starts at asked of the memory
+    // meanwhile, while the caller does other work.
+    std::uint32_t prefetch(qsizetype at, qsizetype length, std::uint8_t family) const
+    {
+        const std::uint32_t h = hashOf(reinterpret_cast<const char16_t *>(m_text.utf16()) + at, length, family);
+        const Slot *slot = &m_slots[h & (m_slots.size() - 1)];
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(slot);
+#elif defined(QUENDORAK_SSE2)
+        _mm_prefetch(reinterpret_cast<const char *>(slot), _MM_HINT_T0);
+#endif
+        return h;
+    }
+
+    Slot *find(qsizetype at, qsizetype length, std::uint8_t family, std::uint32_t h)
+    {
         if (length > 0xffff)
             return nullptr;
         const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16()) + at;
-        std::uint32_t h = 2166136261u ^ family;
-        for (qsizetype i = 0; i < length; ++i)
-            h = (h ^ s[i]) * 16777619u;
         if (m_slots.empty())
             m_slots.resize(64); // grown as words come: a short text needs few
         std::size_t mask = m_slots.size() - 1;
@@ -73,11 +96,45 @@ public:
 private:
     static constexpr std::size_t largest = std::size_t(1) << 20;
 
+    // Four characters at a time: a chain of one multiplication per
+    // character would cost more than the rest of the lookup.
+    static std::uint32_t hashOf(const char16_t *s, qsizetype length, std::uint8_t family)
+    {
+        constexpr std::uint64_t k = 0xff51afd7ed558ccdull;
+        std::uint64_t h = 0x9e3779b97f4a7c15ull ^ (std::uint64_t(length) << 8) ^ family;
+        qsizetype i = 0;
+        for (; i + 4 <= length; i += 4) {
+            h = (h ^ fourAt(s + i)) * k;
+            h ^= h >> 32;
+        }
+        if (i < length) {
+            // Put together in a register: bytes copied into memory and read
+            // back whole would stall the load.
+            std::uint64_t rest = 0;
+            for (int shift = 0; i < length; ++i, shift += 16)
+                rest |= std::uint64_t(s[i]) << shift;
+            h = (h ^ rest) * k;
+        }
+        h ^= h >> 29;
+        return std::uint32_t(h ^ (h >> 32));
+    }
+
+    static std::uint64_t fourAt(const char16_t *s)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, s, sizeof v);
+        return v;
+    }
+
     // Compared here rather than through memcmp: the words are short.
     bool same(const char16_t *s, const Slot &slot, qsizetype length) const
     {
         const char16_t *k = length <= kept ? slot.word : reinterpret_cast<const char16_t *>(m_text.utf16()) + slot.at;
-        for (qsizetype i = 0; i < length; ++i)
+        qsizetype i = 0;
+        for (; i + 4 <= length; i += 4)
+            if (fourAt(s + i) != fourAt(k + i))
+                return false;
+        for (; i < length; ++i)
             if (s[i] != k[i])
                 return false;
         return true;

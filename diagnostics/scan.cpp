@@ -97,7 +97,13 @@ bool Scanner::assignsOpening(qsizetype p) const
     if (i >= m_text.size())
         return false;
     const QChar c = m_text[i];
-    return c == QLatin1Char(keywordMarker) || c == QLatin1Char('f') || c == QLatin1Char('/');
+    if (c == QLatin1Char(keywordMarker) || c == QLatin1Char('/'))
+        return true;
+    // The C names of the calls that open a file, by their first letter.
+    for (const CallName &name : openers)
+        if (!name.marked && !name.word.empty() && c == QLatin1Char(name.word.front()))
+            return true;
+    return false;
 }
 
 // The next token some check needs: every token while a handle is followed,
@@ -169,8 +175,8 @@ void Scanner::token(const Token &t)
     case TokenKind::Char:
         break;
     }
-    if (const std::optional<Finding> emptied = m_handles.next(t))
-        emitLate(*emptied);
+    if (m_handles.next(t))
+        emitLate(m_handles.found());
     m_handedEnd = t.end;
 }
 

@@ -39,7 +39,7 @@ private:
     // words.cpp
     void identifier(const Token &t);
     Finding guessedWord(const Token &t);
-    void emitWord(Finding f, int index);
+    void emitWord(qsizetype at, qsizetype length, Check check, int index);
     void bareMarkerWord(const Token &t);
     void bracket(const Token &t);
     void semicolonAfter(const Rule &r, qsizetype end);

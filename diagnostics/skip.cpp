@@ -26,14 +26,9 @@ bool isStop(char16_t c)
     return c < 128 && stopTable[c];
 }
 
-// Two more stops are pairs of characters: the first two letters of the
-// condition markers' words (a pupil writes "si (" without brackets), and a
-// lower-case keyword marker before a capital ("gAffiche").
-constexpr std::string_view ifWord = ruleWith<Role::If>().word.substr(1, 2);
-constexpr std::string_view elseWord = ruleWith<Role::Else>().word.substr(1, 2);
-static_assert(ruleWith<Role::If>().word.size() >= 4 && ruleWith<Role::Else>().word.size() >= 4,
-              "a condition marker's word has two letters at least");
-constexpr char16_t lowerMarker = char16_t(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
+using skipping::elseWord;
+using skipping::ifWord;
+using skipping::lowerMarker;
 
 bool isUpperAscii(char16_t c)
 {
@@ -58,13 +53,16 @@ bool isBlank(QChar c)
 
 namespace {
 
-bool isCallStart(char16_t c)
+#ifdef QUENDORAK_SSE2
+// Half the set bits of a 16-bit byte mask of 16-bit lanes (two bits a lane).
+int halfCount(unsigned m)
 {
-    for (std::size_t k = 0; k < callStarts.count; ++k)
-        if (c == callStarts.letter[k])
-            return true;
-    return false;
+    m &= 0x5555u;
+    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+    m = (m + (m >> 4)) & 0x0f0fu;
+    return int((m + (m >> 8)) & 0x1fu);
 }
+#endif
 
 template<bool Watching>
 qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
@@ -118,11 +116,13 @@ qsizetype nextStopOf(QStringView text, qsizetype from, qsizetype &depth)
                                                  _mm_cmpeq_epi16(v, call2)));
         const unsigned mask = unsigned(_mm_movemask_epi8(all));
         if (mask != 0) {
-            flush();
-            const qsizetype stop = i + qsizetype(__builtin_ctz(mask)) / 2;
-            for (; i < stop; ++i)
-                depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
-            return stop;
+            if (rounds != 0)
+                flush();
+            // The parentheses of this round before the stop, two bits each.
+            const unsigned before = (mask & (0u - mask)) - 1;
+            depth += (halfCount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open))) & before)
+                      - halfCount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, close))) & before));
+            return i + qsizetype(lowestBit(mask)) / 2;
         }
         net = _mm_add_epi16(_mm_sub_epi16(net, _mm_cmpeq_epi16(v, open)), _mm_cmpeq_epi16(v, close));
         if (++rounds == 16384)
@@ -145,18 +145,9 @@ qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watc
     return watching ? nextStopOf<true>(text, from, depth) : nextStopOf<false>(text, from, depth);
 }
 
-bool isWordStop(QChar c, bool watching)
-{
-    const char16_t u = c.unicode();
-    return u == char16_t(keywordMarker) || u == lowerMarker || u == char16_t(ifWord[0]) || u == char16_t(elseWord[0])
-        || (watching && isCallStart(u));
-}
-
-qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
+qsizetype skipping::runTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
 {
     auto inRun = [&](qsizetype i) { return isIdentifierChar(text[i]) || text[i] == QLatin1Char('.'); };
-    if (p == boundary || !inRun(p - 1))
-        return -1;
     // Names, numbers and dots run up to `p`: cut them as the lexer does,
     // from the run's start, which starts a token.
     qsizetype r = p - 1;
@@ -164,7 +155,7 @@ qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
         --r;
     Lexer lexer(text);
     lexer.restart(r, false);
-    Token t;
+    Token t{TokenKind::Punct, p, p, false};
     while (lexer.next(t) && t.end <= p) {
     }
     return t.begin == p ? -1 : t.end;

@@ -4,7 +4,12 @@
 // can be passed over without cutting them into tokens.
 #pragma once
 
+#include "handles.h"
+#include "rules.h"
+
 #include <QStringView>
+
+#include <string_view>
 
 namespace quendorak {
 
@@ -16,15 +21,41 @@ namespace quendorak {
 // parentheses passed over, opening less closing, are added to `depth`.
 qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watching);
 
+namespace skipping {
+// Two stops are pairs of characters: the first two letters of the
+// condition markers' words (a pupil writes "si (" without brackets), and a
+// lower-case keyword marker before a capital ("gAffiche").
+inline constexpr std::string_view ifWord = ruleWith<Role::If>().word.substr(1, 2);
+inline constexpr std::string_view elseWord = ruleWith<Role::Else>().word.substr(1, 2);
+static_assert(ruleWith<Role::If>().word.size() >= 4 && ruleWith<Role::Else>().word.size() >= 4,
+              "a condition marker's word has two letters at least");
+inline constexpr char16_t lowerMarker =
+    char16_t(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
+
+// coveringTokenEnd() once a name, a number or a dot is known to end at `p`.
+qsizetype runTokenEnd(QStringView text, qsizetype boundary, qsizetype p);
+} // namespace skipping
+
 // Whether a stop at `c` is one only where a token starts: the keyword
 // marker, the first characters of the pairs that are stops and, while
 // handles are `watching`, the first letters of the C calls on files.
-bool isWordStop(QChar c, bool watching);
+// Inline, as the next: asked at every stop.
+inline bool isWordStop(QChar c, bool watching)
+{
+    const char16_t u = c.unicode();
+    return u == char16_t(keywordMarker) || u == skipping::lowerMarker || u == char16_t(skipping::ifWord[0])
+        || u == char16_t(skipping::elseWord[0]) || (watching && isCallStart(u));
+}
 
 // -1 when a token starts at `p`, where a token or blanks start at
 // `boundary` and no stop lies in [boundary, p); else the end of the name or
 // number that holds `p`, where the search goes on.
-qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p);
+inline qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetype p)
+{
+    if (p == boundary || !(isIdentifierChar(text[p - 1]) || text[p - 1] == QLatin1Char('.')))
+        return -1;
+    return skipping::runTokenEnd(text, boundary, p);
+}
 
 // Whether a line ended since the last token before `p`, which lies before
 // `boundary` when only blanks stand between; `lineStartAtBoundary` says

@@ -1,5 +1,6 @@
 #include "vocabulary.h"
 
+#include "simd.h"
 #include "vocabularytext.h"
 
 
@@ -175,7 +176,36 @@ constexpr ByFirstLetter keywordsByLetter(RuleKind::Keyword);
 constexpr ByFirstLetter markersByLetter(RuleKind::Marker);
 
 // `patternAt` is where the pattern starts (the keyword marker or the
-// bracket), `wordAt` where its word's first letter is.
+// bracket, which the caller has seen), `wordAt` where its word's first
+// letter is.
+static_assert([] {
+    for (const Rule &r : rules)
+        if (patternLength(r) < 2)
+            return false;
+    return true;
+}(), "a pattern holds its marker or bracket and a letter at least");
+
+#ifdef QUENDORAK_SSE2
+// Each pattern's first sixteen code units, padded, and a bit for each that
+// counts: where the text has room, a candidate is compared in one go.
+struct alignas(16) Head {
+    char16_t unit[16] {};
+    std::uint32_t counted = 0;
+};
+
+constexpr std::array<Head, rules.size()> heads = [] {
+    std::array<Head, rules.size()> table {};
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const std::u16string_view p = patternText(i);
+        for (std::size_t j = 0; j < p.size() && j < 16; ++j) {
+            table[i].unit[j] = p[j];
+            table[i].counted |= std::uint32_t(1) << j;
+        }
+    }
+    return table;
+}();
+#endif
+
 const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordAt, qsizetype patternAt)
 {
     const char16_t first = text[wordAt].unicode();
@@ -183,13 +213,39 @@ const Rule *lookup(const ByFirstLetter &table, QStringView text, qsizetype wordA
         return nullptr;
     const char16_t *at = reinterpret_cast<const char16_t *>(text.utf16()) + patternAt;
     const qsizetype room = text.size() - patternAt;
+#ifdef QUENDORAK_SSE2
+    if (room >= 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 8));
+        for (std::size_t k = 0; k < table.count[first]; ++k) {
+            const std::size_t i = table.rule[first][k];
+            const Head &h = heads[i];
+            const __m128i same = _mm_packs_epi16(
+                _mm_cmpeq_epi16(lo, _mm_load_si128(reinterpret_cast<const __m128i *>(h.unit))),
+                _mm_cmpeq_epi16(hi, _mm_load_si128(reinterpret_cast<const __m128i *>(h.unit + 8))));
+            if ((std::uint32_t(_mm_movemask_epi8(same)) & h.counted) != h.counted)
+                continue;
+            const std::u16string_view p = patternText(i);
+            if (qsizetype(p.size()) > room)
+                continue;
+            std::size_t j = 16;
+            while (j < p.size() && at[j] == p[j])
+                ++j;
+            if (j >= p.size())
+                return &rules[i];
+        }
+        return nullptr;
+    }
+#endif
     for (std::size_t k = 0; k < table.count[first]; ++k) {
         const std::size_t i = table.rule[first][k];
         // Compared here rather than through memcmp: the patterns are short.
         const std::u16string_view p = patternText(i);
-        if (qsizetype(p.size()) > room)
+        if (qsizetype(p.size()) > room || at[p.size() - 1] != p.back())
             continue;
-        std::size_t j = 0;
+        // The marker or bracket and the first letter are the same already;
+        // the last character rules out most near-misses of a longer word.
+        std::size_t j = 2;
         while (j < p.size() && at[j] == p[j])
             ++j;
         if (j == p.size())

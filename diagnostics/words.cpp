@@ -47,18 +47,24 @@ void Scanner::identifier(const Token &t)
     }
     if (at + 1 >= t.end)
         return;
+    // A word met before gets what was worked out for it then; in a large
+    // memo, its place is fetched while the keyword is looked up.
+    constexpr qsizetype longestRemembered = 64;
+    const bool remembered = t.end - at <= longestRemembered;
+    const bool prefetched = remembered && m_memo.large();
+    const std::uint32_t hash = prefetched ? m_memo.prefetch(at, t.end - at, 0) : 0;
     const Rule *r = keywordAt(m_text, at);
     const qsizetype end = r ? at + qsizetype(patternLength(*r)) : at;
     if (r && end == t.end) {
         keywordUse(*r, at, end);
         return;
     }
-    // A word met before gets what was worked out for it then.
-    constexpr qsizetype longestRemembered = 64;
-    WordMemo::Slot *slot = t.end - at <= longestRemembered ? m_memo.find(at, t.end - at, 0) : nullptr;
+    WordMemo::Slot *slot = !remembered ? nullptr
+        : prefetched             ? m_memo.find(at, t.end - at, 0, hash)
+                                 : m_memo.find(at, t.end - at, 0);
     if (slot && (slot->state == 2 || (slot->state == 1 && !detailWanted()))) {
         if (slot->value >= 0)
-            emitWord({at, t.end - at, Check(slot->value >> 8), nullptr, 0}, slot->value & 0xff);
+            emitWord(at, t.end - at, Check(slot->value >> 8), slot->value & 0xff);
         return;
     }
     Finding f = guessedWord(t);
@@ -85,23 +91,20 @@ void Scanner::identifier(const Token &t)
         slot->state = complete ? 2 : 1;
     }
     if (found)
-        emitWord(f, index);
+        emitWord(at, t.end - at, f.check, index);
 }
 
 // Emits a finding on a word, with its rule (by its index in the table, its
 // step less one: each file has its own copy of the table) or guess given by
 // index; a keyword glued to more letters is still a keyword's use.
-void Scanner::emitWord(Finding f, int index)
+void Scanner::emitWord(qsizetype at, qsizetype length, Check check, int index)
 {
-    if (f.check == Check::GuessedKeyword) {
-        f.detail = index;
-        f.rule = suggestedRule(guesses[std::size_t(index)]);
-    } else {
-        f.rule = &rules[std::size_t(index)];
-    }
-    emit(f);
-    if (f.check == Check::KeywordSuffix)
-        keywordUse(*f.rule, f.at, f.at + qsizetype(patternLength(*f.rule)));
+    // Built here, in place: a finding copied through the stack right after
+    // its fields were stored costs a stalled load.
+    const Rule *r = check == Check::GuessedKeyword ? suggestedRule(guesses[std::size_t(index)]) : &rules[std::size_t(index)];
+    emit({at, length, check, r, check == Check::GuessedKeyword ? qsizetype(index) : 0});
+    if (check == Check::KeywordSuffix)
+        keywordUse(*r, at, at + qsizetype(patternLength(*r)));
 }
 
 // A keyword marker (or its lower case before a capital) and a word that,

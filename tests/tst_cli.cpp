@@ -1,5 +1,6 @@
 // The quendorak binary, run as a user would: inputs and outputs, exit codes,
 // encodings, line breaks, diagnostics and refusals.
+#include "files.h"
 #include "language.h"
 #include "require.h"
 #include "sanitizer.h"
@@ -31,19 +32,6 @@ Run quendorak(const QStringList &args, const QByteArray &input = {}, const QStri
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 const QByteArray frame = "#include <stdio.h>\n#include <stdlib.h>\n#include <windows.h>\n\nint main(int argc, char *argv[])\n{";
@@ -332,13 +320,14 @@ void TestCli::testStrictAndWarnings()
 }
 
 // Under an address-space limit, the input whose expansion cannot fit fails
-// with "out of memory" and nothing written; the other one is converted.
+// with "out of memory" and nothing written; the other one is converted. The
+// large input is one word: no piece of it converts alone.
 void TestCli::testOutOfMemory()
 {
 #ifdef QUENDORAK_UNDER_SANITIZER
     QSKIP("address-space limits do not work under sanitizers");
 #else
-    writeFile(path(QStringLiteral("big.txt")), QByteArray("GDebut\n").repeated(4000000)); // 28 MB, ~0.8 GB of C
+    writeFile(path(QStringLiteral("big.txt")), QByteArray("GDebut").repeated(4000000)); // 24 MB, ~0.8 GB of C
     writeFile(path(QStringLiteral("small.txt")), "GPause\n");
     QProcess p;
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -v 600000 && exec \"$0\" \"$@\""),

@@ -2,6 +2,7 @@
 #include "encodingtext.h"
 
 #include "linebreaks.h"
+#include "piecedecoder.h"
 #include "utf.h"
 
 #include <lineindex.h>
@@ -86,6 +87,10 @@ public:
     }
     QByteArray encodeCrlf(QStringView text, const QByteArray &bom) const override;
     bool decodesInPieces(const QByteArray &start) const override { return m_utf8 && !utf::codecForMark(start); }
+    std::unique_ptr<PieceDecoder> pieceDecoder(const QByteArray &start) const override
+    {
+        return decodesInPieces(start) ? utf8PieceDecoder() : nullptr;
+    }
 
     // Single-byte (every byte one character, and back) or not; keeping a
     // state between characters or not. Found by trying, since Qt does not say.

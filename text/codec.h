@@ -53,6 +53,30 @@ public:
         return false;
     }
 
+    // Decoding of bytes that come in pieces cut anywhere, also in the middle
+    // of a character or of a CRLF: what a piece leaves unfinished is carried
+    // over to the next. Each piece's text is appended to `text`.
+    class PieceDecoder
+    {
+    public:
+        virtual ~PieceDecoder() = default;
+        virtual void feed(const char *bytes, qsizetype size, QString &text) = 0;
+        // After the last piece: true when the pieces decode to the text
+        // decode() gives for them whole, with no error and no mark other
+        // than `bom`; false when only decode() of the whole gives the answer
+        // (an invalid byte, a character cut by the end, NUL bytes that may
+        // make the text look like UTF-16 or UTF-32).
+        virtual bool finish(QString &text) = 0;
+        QByteArray bom; // the byte-order mark the bytes began with, taken off
+    };
+    // For bytes that begin with `start` (at least their first four bytes, or
+    // all of them), as decodesInPieces() allows; else null.
+    virtual std::unique_ptr<PieceDecoder> pieceDecoder(const QByteArray &start) const
+    {
+        Q_UNUSED(start);
+        return nullptr;
+    }
+
     // The encodings that always give back the bytes they read, for messages.
     static QString exactEncodings();
 

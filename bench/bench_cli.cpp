@@ -1,0 +1,172 @@
+// The quendorak command line as users run it, whole process: a 64 MB
+// UTF-8 file (its peak memory against its size, default -j against -j1,
+// also as one line), and batches of small files (default -j against -j1,
+// 2,000 against 40,000 files). Files go to the temporary folder (TMPDIR):
+// run it on the disk to be measured.
+#include "corpus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Runs the program in `cwd` with its output to /dev/null; its peak
+// resident memory in bytes (which starts from this process's own peak), or
+// -1 when it failed.
+double run(const QStringList &args, const QString &cwd)
+{
+    std::vector<std::string> storage {QUENDORAK_BIN};
+    for (const QString &a : args)
+        storage.push_back(a.toStdString());
+    std::vector<char *> argv;
+    for (std::string &s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const QByteArray here = QDir::currentPath().toLocal8Bit();
+    if (::chdir(QFile::encodeName(cwd).constData()) != 0)
+        return -1;
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, QUENDORAK_BIN, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (::chdir(here.constData()) != 0 || spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) * 1024;
+}
+
+// The 64 MB of the examples, as lines and as one line; written by a child
+// process, so that this one, whose peak memory its children start from,
+// never holds them.
+struct LargeFiles {
+    QTemporaryDir dir;
+    qint64 size = 0;
+    LargeFiles()
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            QByteArray bytes = exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), qsizetype(64) << 20).toUtf8();
+            QFile lines(dir.filePath(QStringLiteral("lines.txt")));
+            const bool ok = lines.open(QIODevice::WriteOnly) && lines.write(bytes) == bytes.size();
+            QFile line(dir.filePath(QStringLiteral("line.txt")));
+            _exit(ok && line.open(QIODevice::WriteOnly) && line.write(bytes.replace('\n', ' ')) == bytes.size() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        size = QFileInfo(dir.filePath(QStringLiteral("lines.txt"))).size();
+    }
+};
+
+LargeFiles &largeFiles()
+{
+    static LargeFiles files;
+    return files;
+}
+
+// args: 0 lines, 1 one line; 0 default -j, 1 -j1; 0 warnings on, 1 -q.
+void cli64MB(benchmark::State &state)
+{
+    LargeFiles &files = largeFiles();
+    QStringList args;
+    if (state.range(1) == 1)
+        args << QStringLiteral("-j1");
+    if (state.range(2) == 1)
+        args << QStringLiteral("-q");
+    args << QStringLiteral("-o") << QStringLiteral("out.c") << (state.range(0) == 0 ? QStringLiteral("lines.txt") : QStringLiteral("line.txt"));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::sync(); // the last run's output reaches the disk untimed
+        state.ResumeTiming();
+        const double used = run(args, files.dir.path());
+        if (used < 0)
+            state.SkipWithError("quendorak failed");
+        peak = std::max(peak, used);
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file_size"] = peak / double(files.size);
+}
+BENCHMARK(cli64MB)
+    ->ArgNames({"one_line", "j1", "quiet"})
+    ->Args({0, 0, 0})->Args({0, 1, 0})->Args({0, 0, 1})->Args({0, 1, 1})
+    ->Args({1, 0, 0})->Args({1, 1, 0})->Args({1, 0, 1})->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A folder of `count` small programs.
+struct SmallFiles {
+    QTemporaryDir dir;
+    QStringList names;
+    explicit SmallFiles(int count)
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("in"));
+        for (int k = 0; k < count; ++k) {
+            names << QStringLiteral("in/%1.txt").arg(k);
+            QFile f(dir.filePath(names.back()));
+            f.open(QIODevice::WriteOnly);
+            f.write("GDebut\n    GEntier x = " + QByteArray::number(k) + ";\n    GAffiche(\"[%entier]\", x);\nGFin\n");
+        }
+    }
+};
+
+SmallFiles &smallFiles(int count)
+{
+    static SmallFiles two(2000), forty(40000);
+    return count == 2000 ? two : forty;
+}
+
+// args: files; 0 default -j, 1 -j1; 0 a new output folder each time (its
+// removal untimed), 1 the outputs of the last run replaced.
+void cliBatch(benchmark::State &state)
+{
+    SmallFiles &files = smallFiles(int(state.range(0)));
+    const QString out = files.dir.filePath(QStringLiteral("out"));
+    QStringList args;
+    if (state.range(1) == 1)
+        args << QStringLiteral("-j1");
+    args << QStringLiteral("-q") << QStringLiteral("-d") << QStringLiteral("out") << files.names;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (state.range(2) == 0)
+            QDir(out).removeRecursively();
+        ::sync();
+        state.ResumeTiming();
+        if (run(args, files.dir.path()) < 0)
+            state.SkipWithError("quendorak failed");
+    }
+    state.counters["files_per_s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(cliBatch)
+    ->ArgNames({"files", "j1", "replacing"})
+    ->Args({2000, 0, 0})->Args({2000, 1, 0})->Args({2000, 0, 1})->Args({2000, 1, 1})
+    ->Args({40000, 0, 0})->Args({40000, 0, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
