@@ -57,8 +57,14 @@ pids=()
 for target in "${targets[@]}"; do
     dict=()
     [ -f "build-fuzz/$target.dict" ] && dict=(-dict="$target.dict")
+    # The server spends its runs in Qt, which has no frame pointers: the
+    # allocation stacks that ASan keeps then differ each time and fill its
+    # memory without end. None are kept for it (run a crash input again
+    # without this to see where its memory was taken and given back).
+    options=()
+    [ "$target" = serve ] && options=(ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
     # A run that takes more than 30 s is a hang.
-    (cd build-fuzz && exec ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -timeout=30 -print_final_stats=1 \
+    (cd build-fuzz && exec env "${options[@]}" ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -timeout=30 -print_final_stats=1 \
         "${dict[@]}" "corpus-$target" >"fuzz-$target.log" 2>&1) &
     pids+=($!)
 done
