@@ -96,7 +96,7 @@ void Session::stopped(const Stop &stop)
     }
     m_enteredOnce = true;
     body.insert(QStringLiteral("reason"), reason);
-    event(QStringLiteral("stopped"), body);
+    sendEvent(QStringLiteral("stopped"), body);
 }
 
 void Session::programEnded(int exitCode)
@@ -106,8 +106,8 @@ void Session::programEnded(int exitCode)
     m_exited = true;
     m_suspended = false;
     m_references.clear();
-    event(QStringLiteral("exited"), {{QStringLiteral("exitCode"), exitCode}});
-    event(QStringLiteral("terminated"));
+    sendEvent(QStringLiteral("exited"), {{QStringLiteral("exitCode"), exitCode}});
+    sendEvent(QStringLiteral("terminated"));
 }
 
 } // namespace dap

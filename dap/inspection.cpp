@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace dap {
 
 using quendorak::run::Variable;
@@ -15,8 +17,9 @@ std::optional<QJsonObject> Session::setBreakpoints(const QJsonObject &arguments)
     const QJsonArray asked = arguments.value(QLatin1String("breakpoints")).toArray();
     QList<int> lines;
     for (const QJsonValue &b : asked) {
-        const int l = b.toObject().value(QLatin1String("line")).toInt(0) + (m_linesStartAt1 ? 0 : 1);
-        lines << (l > 0 ? l : 0);
+        // In 64 bits: the client's number may be the largest int.
+        const qint64 l = qint64(b.toObject().value(QLatin1String("line")).toInt(0)) + (m_linesStartAt1 ? 0 : 1);
+        lines << (l > 0 && l <= std::numeric_limits<int>::max() ? int(l) : 0);
     }
     // Only the program's own file has lines to stop on.
     const QString path = source.value(QLatin1String("path")).toString();
@@ -89,7 +92,7 @@ std::optional<QJsonObject> Session::stackTrace(const QJsonObject &arguments)
     const int start = std::max(0, arguments.value(QLatin1String("startFrame")).toInt(0));
     const int levels = arguments.value(QLatin1String("levels")).toInt(0);
     QJsonArray frames;
-    for (int i = start; i < stop.frames.size() && (levels <= 0 || i < start + levels); ++i) {
+    for (int i = start; i < stop.frames.size() && (levels <= 0 || i - start < levels); ++i) {
         const quendorak::run::Frame &f = stop.frames.at(i);
         const QString name = f.function == QLatin1String("main") ? Text::tr("main program") : f.function;
         frames.append(QJsonObject {{QStringLiteral("id"), i + 1}, {QStringLiteral("name"), name},
@@ -110,7 +113,7 @@ int Session::reference(const QVector<Variable> *variables)
 std::optional<QJsonObject> Session::scopes(const QJsonObject &arguments)
 {
     const quendorak::run::Stop &stop = suspended();
-    const int frame = arguments.value(QLatin1String("frameId")).toInt(0) - 1;
+    const qint64 frame = qint64(arguments.value(QLatin1String("frameId")).toInt(0)) - 1;
     if (frame < 0 || frame >= stop.frames.size())
         throw Refused {Text::tr("no frame %1").arg(frame + 1)};
     const QVector<Variable> &variables = stop.frames.at(frame).variables;

@@ -66,16 +66,19 @@ std::optional<QJsonObject> Session::launch(const QJsonObject &arguments)
             programArguments << a.toString();
         }
     }
-    const QString noDebugger = quendorak::run::Debugger::unavailable();
+    const QString noDebugger = m_engine->unavailable();
     if (!noDebugger.isEmpty())
         throw Refused {noDebugger};
 
+    // A device or a pipe would be read without end, or wait for a writer.
     QFile file(program);
+    if (QFileInfo(program).exists() && !QFileInfo(program).isFile())
+        throw Refused {Text::tr("%1: not a file").arg(program)};
     if (!file.open(QIODevice::ReadOnly))
         throw Refused {Text::tr("%1: %2").arg(program, file.errorString())};
-    if (file.size() > largestProgram)
+    const QByteArray bytes = file.read(largestProgram + 1);
+    if (bytes.size() > largestProgram)
         throw Refused {Text::tr("%1: larger than 16 MiB, too large to debug").arg(program)};
-    const QByteArray bytes = file.readAll();
     const std::unique_ptr<Codec> codec = Codec::forName(stringArgument(arguments, "encoding", QStringLiteral("utf-8")));
     if (!codec)
         throw Refused {Text::tr("unknown encoding '%1'").arg(stringArgument(arguments, "encoding"))};
@@ -91,8 +94,7 @@ std::optional<QJsonObject> Session::launch(const QJsonObject &arguments)
     m_folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quendorak-dap-XXXXXX")));
     if (!m_folder->isValid())
         throw Refused {Text::tr("cannot create a build folder: %1").arg(m_folder->errorString())};
-    const quendorak::run::DebugBuild build = quendorak::run::buildForDebugging(
-        m_pseudo, m_sourceName, stringArgument(arguments, "cc"), m_folder->path());
+    const quendorak::run::DebugBuild build = m_engine->build(m_pseudo, m_sourceName, stringArgument(arguments, "cc"), m_folder->path());
     output(build.report.text, QStringLiteral("stderr"));
     if (!build.ok)
         throw Refused {build.executable.isEmpty() ? build.error : Text::tr("%1: %2").arg(m_sourceName, build.error)};
@@ -100,8 +102,9 @@ std::optional<QJsonObject> Session::launch(const QJsonObject &arguments)
     // The program works in its own folder unless told otherwise, as it
     // would when run from there: the files it opens are found beside it.
     const QString folder = stringArgument(arguments, "cwd", QFileInfo(m_program).absolutePath());
-    if (!QDir::setCurrent(folder))
+    if (!QFileInfo(folder).isDir())
         throw Refused {Text::tr("cannot work in the folder '%1'").arg(folder)};
+    m_folderToWorkIn = QFileInfo(folder).absoluteFilePath();
 
     const QString console = stringArgument(arguments, "console", QStringLiteral("integratedTerminal"));
     if (m_clientTerminal && console != QLatin1String("internalConsole")) {
@@ -112,7 +115,7 @@ std::optional<QJsonObject> Session::launch(const QJsonObject &arguments)
     QString error;
     if (!startDebugger(QString(), &error))
         throw Refused {error};
-    event(QStringLiteral("initialized"));
+    sendEvent(QStringLiteral("initialized"));
     return QJsonObject();
 }
 
@@ -136,7 +139,7 @@ void Session::askForTerminal()
            {QStringLiteral("arguments"),
             QJsonObject {{QStringLiteral("kind"), QStringLiteral("integrated")},
                          {QStringLiteral("title"), Text::tr("Quendorak: %1").arg(m_sourceName)},
-                         {QStringLiteral("cwd"), QDir::currentPath()},
+                         {QStringLiteral("cwd"), m_folderToWorkIn},
                          {QStringLiteral("args"), QJsonArray {m_self, QStringLiteral("--terminal"), m_folder->path()}}}}});
     // A client that says yes but starts nothing: the pseudo-terminal after a while.
     QTimer::singleShot(15000, this, [this] {
@@ -165,16 +168,16 @@ void Session::terminalReported()
         finishLaunch(error);
         return;
     }
-    const int seq = std::exchange(m_pendingLaunch, 0);
+    const int seq = std::exchange(m_pendingLaunch, std::nullopt).value_or(0);
     respond(seq, QStringLiteral("launch"), QJsonObject());
-    event(QStringLiteral("initialized"));
+    sendEvent(QStringLiteral("initialized"));
 }
 
 // The launch answered without the client's terminal: on a pseudo-terminal,
 // or failed with `error`.
 void Session::finishLaunch(const QString &error)
 {
-    const int seq = std::exchange(m_pendingLaunch, 0);
+    const int seq = std::exchange(m_pendingLaunch, std::nullopt).value_or(0);
     QString why = error;
     if (why.isEmpty() && !m_debugger)
         startDebugger(QString(), &why);
@@ -184,7 +187,7 @@ void Session::finishLaunch(const QString &error)
         return;
     }
     respond(seq, QStringLiteral("launch"), QJsonObject());
-    event(QStringLiteral("initialized"));
+    sendEvent(QStringLiteral("initialized"));
 }
 
 // On `tty`, or when it is empty on a pseudo-terminal of ours.
@@ -199,13 +202,12 @@ bool Session::startDebugger(const QString &tty, QString *error)
         m_outputNotifier = std::make_unique<QSocketNotifier>(m_pty->master(), QSocketNotifier::Read);
         connect(m_outputNotifier.get(), &QSocketNotifier::activated, this, &Session::readProgramOutput);
     }
-    m_debugger = std::make_unique<quendorak::run::Debugger>();
-    m_debugger->setPupilText(m_pseudo);
-    connect(m_debugger.get(), &quendorak::run::Debugger::stopped, this, &Session::stopped);
-    if (!m_debugger->start(m_executable, m_arguments, m_sourceName, terminal, error)) {
-        m_debugger.reset();
+    connect(m_engine.get(), &Engine::stopped, this, &Session::stopped);
+    if (!m_engine->start(m_executable, m_arguments, m_pseudo, m_sourceName, m_folderToWorkIn, terminal, error)) {
+        m_engine->disconnect(this);
         return false;
     }
+    m_debugger = m_engine.get();
     if (!m_breakpointLines.isEmpty())
         m_debugger->setBreakpoints(m_breakpointLines);
     return true;

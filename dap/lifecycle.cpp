@@ -43,7 +43,7 @@ std::optional<QJsonObject> Session::terminate(const QJsonObject &)
     endProgram();
     if (running) {
         m_exited = true;
-        event(QStringLiteral("terminated"));
+        sendEvent(QStringLiteral("terminated"));
     }
     return QJsonObject();
 }
@@ -54,7 +54,7 @@ std::optional<QJsonObject> Session::evaluate(const QJsonObject &arguments)
 {
     const QString expression = arguments.value(QLatin1String("expression")).toString();
     if (m_suspended) {
-        const int frame = arguments.value(QLatin1String("frameId")).toInt(1) - 1;
+        const qint64 frame = qint64(arguments.value(QLatin1String("frameId")).toInt(1)) - 1;
         if (frame >= 0 && frame < m_stop.frames.size())
             for (const quendorak::run::Variable &v : m_stop.frames.at(frame).variables)
                 if (v.name == expression.trimmed())
@@ -71,12 +71,17 @@ std::optional<QJsonObject> Session::evaluate(const QJsonObject &arguments)
 
 void Session::endProgram()
 {
+    // A launch still waiting for the client's terminal is over too: its
+    // program is not started later.
+    if (m_pendingLaunch)
+        refuse(*std::exchange(m_pendingLaunch, std::nullopt), QStringLiteral("launch"),
+               Text::tr("the session was ended before the program started"));
     m_outputNotifier.reset();
     m_terminalNotifier.reset();
     if (m_debugger) {
         m_debugger->disconnect(this);
         m_debugger->stop();
-        m_debugger.reset();
+        m_debugger = nullptr;
     }
     // The terminal holder ends when its pipe closes.
     for (int *fd : {&m_terminalFifo, &m_holdFifo})

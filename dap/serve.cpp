@@ -16,6 +16,21 @@
 
 namespace dap {
 
+void deliverMessages(lsp::FrameReader &reader, const std::function<bool(const QByteArray &)> &receive,
+                     const std::function<void(const QString &)> &log)
+{
+    for (;;) {
+        // A problem may come with a body: the frame after skipped headers,
+        // or one whose length was wrong.
+        QString problem;
+        const std::optional<QByteArray> body = reader.next(&problem);
+        if (!problem.isEmpty())
+            log(problem);
+        if (!body || !receive(*body))
+            break;
+    }
+}
+
 int serveStandardStreams()
 {
     std::signal(SIGPIPE, SIG_IGN); // a client that went away is an end of output
@@ -49,17 +64,15 @@ int serveStandardStreams()
             }
             reader.append(QByteArray(chunk, int(n)));
         }
-        for (;;) {
-            QString problem;
-            const std::optional<QByteArray> body = reader.next(&problem);
-            if (!problem.isEmpty()) {
-                std::fprintf(stderr, "quendorak-dap: %s\n", problem.toLocal8Bit().constData());
-                continue;
-            }
-            if (!body || session.ended())
-                break;
-            session.receive(*body);
-        }
+        const auto receive = [&](const QByteArray &body) {
+            if (session.ended())
+                return false;
+            session.receive(body);
+            return true;
+        };
+        deliverMessages(reader, receive, [](const QString &problem) {
+            std::fprintf(stderr, "quendorak-dap: %s\n", problem.toLocal8Bit().constData());
+        });
         if (outputBroken)
             QCoreApplication::quit();
     });

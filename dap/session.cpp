@@ -5,8 +5,8 @@
 
 namespace dap {
 
-Session::Session(Sink sink, const QString &selfProgram, QObject *parent)
-    : QObject(parent), m_sink(std::move(sink)), m_self(selfProgram)
+Session::Session(Sink sink, const QString &selfProgram, std::unique_ptr<Engine> engine, QObject *parent)
+    : QObject(parent), m_sink(std::move(sink)), m_self(selfProgram), m_engine(std::move(engine))
 {
 }
 
@@ -110,7 +110,7 @@ void Session::refuse(int requestSeq, const QString &command, const QString &why)
            {QStringLiteral("body"), QJsonObject {{QStringLiteral("error"), error}}}});
 }
 
-void Session::event(const QString &name, const QJsonObject &body)
+void Session::sendEvent(const QString &name, const QJsonObject &body)
 {
     QJsonObject m {{QStringLiteral("type"), QStringLiteral("event")}, {QStringLiteral("event"), name}};
     if (!body.isEmpty())
@@ -140,7 +140,7 @@ void Session::write(QJsonObject message)
 void Session::output(const QString &text, const QString &category)
 {
     if (!text.isEmpty())
-        event(QStringLiteral("output"), {{QStringLiteral("category"), category}, {QStringLiteral("output"), text}});
+        sendEvent(QStringLiteral("output"), {{QStringLiteral("category"), category}, {QStringLiteral("output"), text}});
 }
 
 } // namespace dap

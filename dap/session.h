@@ -4,7 +4,7 @@
 // JSON objects; the framing is the caller's (serve.cpp).
 #pragma once
 
-#include "debugger.h"
+#include "engine.h"
 #include "pseudoterminal.h"
 
 #include <QCoreApplication>
@@ -34,8 +34,9 @@ class Session : public QObject {
 public:
     using Sink = std::function<void(const QJsonObject &)>;
     // `selfProgram`: this adapter's executable, which runInTerminal starts
-    // as the program's terminal holder.
-    Session(Sink sink, const QString &selfProgram, QObject *parent = nullptr);
+    // as the program's terminal holder. The program runs under `engine`
+    // (gdb unless told otherwise).
+    Session(Sink sink, const QString &selfProgram, std::unique_ptr<Engine> engine = gdbEngine(), QObject *parent = nullptr);
     ~Session() override;
 
     // One message's body, as it came; a malformed one gets an error response.
@@ -50,7 +51,7 @@ private:
     void dispatch(const QJsonObject &message);
     void respond(int requestSeq, const QString &command, const QJsonObject &body);
     void refuse(int requestSeq, const QString &command, const QString &why);
-    void event(const QString &name, const QJsonObject &body = QJsonObject());
+    void sendEvent(const QString &name, const QJsonObject &body = QJsonObject());
     void write(QJsonObject message);
     void flushEvents();
     void output(const QString &text, const QString &category);
@@ -78,7 +79,7 @@ private:
     std::optional<QJsonObject> stepOut(const QJsonObject &arguments);
     std::optional<QJsonObject> continueRequest(const QJsonObject &arguments);
     std::optional<QJsonObject> pause(const QJsonObject &arguments);
-    void resume(quendorak::run::Debugger::Command command);
+    void resume(Engine::Command command);
     void stopped(const quendorak::run::Stop &stop);
     void programEnded(int exitCode);
 
@@ -105,16 +106,19 @@ private:
     bool m_linesStartAt1 = true, m_clientTerminal = false;
 
     // The program.
-    QString m_program, m_sourceName, m_pseudo;
+    QString m_program, m_sourceName, m_pseudo, m_folderToWorkIn;
     QStringList m_arguments;
     bool m_stopOnEntry = false, m_configured = false, m_started = false, m_exited = false;
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_executable;
-    std::unique_ptr<quendorak::run::Debugger> m_debugger;
+    std::unique_ptr<Engine> m_engine;
+    Engine *m_debugger = nullptr; // the engine once the program is loaded
     std::unique_ptr<quendorak::run::Pty> m_pty;
     std::unique_ptr<QSocketNotifier> m_outputNotifier, m_terminalNotifier;
     int m_terminalFifo = -1, m_holdFifo = -1;
-    int m_pendingLaunch = 0; // the launch request's seq while a terminal is awaited
+    // The launch request's seq while a terminal is awaited (a client's seq
+    // may be 0).
+    std::optional<int> m_pendingLaunch;
     int m_terminalRequest = 0;
     QList<int> m_breakpointLines; // asked before the program was loaded
     QByteArray m_printed; // the program's output not yet sent

@@ -18,8 +18,12 @@ namespace {
 
 // Slow enough that a copy of the data folder does not give the codes away
 // at once, fast enough for a class joining together (about 18 ms each here,
-// on the event loop).
-constexpr int iterations = 10000;
+// on the event loop). The fuzzer's build of the server takes fewer, to try
+// more requests.
+#ifndef QUENDORAK_CLAIM_ITERATIONS
+#define QUENDORAK_CLAIM_ITERATIONS 10000
+#endif
+constexpr int iterations = QUENDORAK_CLAIM_ITERATIONS;
 constexpr char scheme[] = "pbkdf2-sha256";
 
 QByteArray derive(const QString &code, const QByteArray &salt, int rounds)

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QWebSocket>
 
+#include <memory>
+
 namespace quendorak::serve {
 
 namespace {
@@ -95,17 +97,23 @@ ClassServer::~ClassServer()
 
 quint16 ClassServer::start(QString *error)
 {
-    if (!store.open(error))
-        return 0;
-    auto *tcp = new BoundedTcpServer(&http);
+    auto tcp = std::make_unique<BoundedTcpServer>();
     if (!tcp->listen(options.address, options.port)) {
         *error = ServeText::tr("cannot listen on %1:%2: %3").arg(options.address.toString()).arg(options.port).arg(tcp->errorString());
-        delete tcp;
         return 0;
     }
-    http.bind(tcp);
+    if (!serve(tcp.get(), error))
+        return 0;
+    return tcp.release()->serverPort();
+}
+
+bool ClassServer::serve(QTcpServer *connections, QString *error)
+{
+    if (!store.open(error))
+        return false;
+    http.bind(connections);
     checkSessions();
-    return tcp->serverPort();
+    return true;
 }
 
 void ClassServer::saveAll()

@@ -32,6 +32,10 @@ public:
     ~ClassServer() override;
     // Opens the data folder and listens; the port, 0 with `*error` set.
     quint16 start(QString *error);
+    // Opens the data folder and answers the connections that `connections`
+    // (listening; then the server's) accepts: the fuzzer hands it its own.
+    // False with `*error` set.
+    bool serve(QTcpServer *connections, QString *error);
     // Saves every pupil's unsaved text (before the server stops).
     void saveAll();
 

@@ -65,10 +65,13 @@ private Q_SLOTS:
     void programWaitingForInput();
     void crash();
     void programOnTheClientsTerminal();
+    void launchEndedWhileTheTerminalIsAwaited();
     void launchFails_data();
     void launchFails();
     void badMessages_data();
     void badMessages();
+    void framesAfterBadHeaders_data();
+    void framesAfterBadHeaders();
 };
 
 void TestDap::session()
@@ -229,6 +232,34 @@ void TestDap::programOnTheClientsTerminal()
     QVERIFY(holder.waitForFinished(10000));
 }
 
+// A launch waiting for the client's terminal is the session's one launch,
+// whatever its seq (0 here); ended then, it is answered and its program
+// never starts.
+void TestDap::launchEndedWhileTheTerminalIsAwaited()
+{
+    DapClient client(QStringLiteral(QUENDORAK_DAP_BIN), english());
+    initialize(client, true);
+    const QByteArray program = QJsonDocument(QJsonObject {{QStringLiteral("program"), fixture(QStringLiteral("pas.qdk"))}})
+                                   .toJson(QJsonDocument::Compact);
+    client.sendRaw(R"({"seq": 0, "type": "request", "command": "launch", "arguments": )" + program + '}');
+    QVERIFY(!client.waitFor([](const QJsonObject &m) { return m.value(QLatin1String("command")).toString() == QLatin1String("runInTerminal"); })
+                 .isEmpty());
+    const QJsonObject again = launch(client, fixture(QStringLiteral("pas.qdk")));
+    QVERIFY2(again.value(QLatin1String("message")).toString().contains(QLatin1String("already launched")),
+             qPrintable(again.value(QLatin1String("message")).toString()));
+    QVERIFY(client.request(QStringLiteral("terminate")).value(QLatin1String("success")).toBool());
+    int answers = 0;
+    for (const QJsonObject &m : client.seen()) {
+        QVERIFY(m.value(QLatin1String("event")).toString() != QLatin1String("initialized"));
+        if (m.value(QLatin1String("type")).toString() == QLatin1String("response") && m.value(QLatin1String("request_seq")).toInt(-1) == 0) {
+            QCOMPARE(m.value(QLatin1String("command")).toString(), QStringLiteral("launch"));
+            QVERIFY(!m.value(QLatin1String("success")).toBool(true));
+            ++answers;
+        }
+    }
+    QCOMPARE(answers, 1);
+}
+
 void TestDap::launchFails_data()
 {
     QTest::addColumn<QString>("program");
@@ -240,6 +271,8 @@ void TestDap::launchFails_data()
     QTest::newRow("no gdb") << fixture(QStringLiteral("pas.qdk")) << QStringLiteral("/nonexistent")
                             << QStringLiteral("apt-get install gdb") << QString();
     QTest::newRow("no such file") << fixture(QStringLiteral("absent.qdk")) << QString() << QStringLiteral("absent.qdk") << QString();
+    // Read whole, a device would never end.
+    QTest::newRow("a device") << QStringLiteral("/dev/zero") << QString() << QStringLiteral("not a file") << QString();
 }
 
 void TestDap::launchFails()
@@ -296,6 +329,36 @@ void TestDap::badMessages()
     QVERIFY2(r.value(QLatin1String("message")).toString().contains(message), qPrintable(r.value(QLatin1String("message")).toString()));
     // The adapter lives on.
     QVERIFY(initialize(client).value(QLatin1String("success")).toBool());
+}
+
+void TestDap::framesAfterBadHeaders_data()
+{
+    QTest::addColumn<QByteArray>("before");      // sent with the next frame, in one write
+    QTest::addColumn<QStringList>("answered"); // the requests answered, in order
+    const QByteArray threads = "{\"seq\": 1, \"type\": \"request\", \"command\": \"threads\"}";
+    QTest::newRow("a header without Content-Length") << QByteArray("X-Junk: 1\r\n\r\n") << QStringList {QStringLiteral("initialize")};
+    QTest::newRow("an unusable Content-Length") << QByteArray("Content-Length: many\r\n\r\n") << QStringList {QStringLiteral("initialize")};
+    QTest::newRow("a Content-Length too large") << "Content-Length: 500\r\n\r\n" + threads
+                                                << QStringList {QStringLiteral("threads"), QStringLiteral("initialize")};
+}
+
+// The frame after a bad one is read and answered, not dropped with the
+// bad one's warning.
+void TestDap::framesAfterBadHeaders()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, answered);
+    DapClient client(QStringLiteral(QUENDORAK_DAP_BIN), english());
+    const QByteArray initialize = "{\"seq\": 2, \"type\": \"request\", \"command\": \"initialize\", \"arguments\": {}}";
+    client.process().write(before + "Content-Length: " + QByteArray::number(initialize.size()) + "\r\n\r\n" + initialize);
+    QStringList commands;
+    const QJsonObject last = client.waitFor([&](const QJsonObject &m) {
+        if (m.value(QLatin1String("type")).toString() == QLatin1String("response"))
+            commands << m.value(QLatin1String("command")).toString();
+        return commands.size() == answered.size();
+    }, 10000);
+    QCOMPARE(commands, answered);
+    QVERIFY(last.value(QLatin1String("success")).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestDap)

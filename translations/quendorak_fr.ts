@@ -223,6 +223,14 @@ Les éditeurs le lancent eux-mêmes ; voir le README pour les réglages de chaqu
         <source>the arguments of &apos;%1&apos; are not an object</source>
         <translation>les arguments de « %1 » ne sont pas un objet</translation>
     </message>
+    <message>
+        <source>%1: not a file</source>
+        <translation>%1 : ce n&apos;est pas un fichier</translation>
+    </message>
+    <message>
+        <source>the session was ended before the program started</source>
+        <translation>la session a été terminée avant le démarrage du programme</translation>
+    </message>
 </context>
 <context>
     <name>DebugPanel</name>
