@@ -2,8 +2,6 @@
 #include "access.h"
 #include "servetext.h"
 
-#include "vocabularytext.h"
-
 #include <QHttpServerRequest>
 #include <QNetworkRequest>
 #include <QTranslator>
