@@ -1,8 +1,8 @@
 // The quendorak command line as users run it, whole process: a 64 MB
 // UTF-8 file (its peak memory against its size, default -j against -j1,
 // also as one line), and batches of small files (default -j against -j1,
-// 2,000 against 40,000 files, also in turns). Files go to the temporary folder (TMPDIR):
-// run it on the disk to be measured.
+// 2,000 against 40,000 files, also in turns). Files go to the temporary
+// folder (TMPDIR): run it on the disk to be measured.
 #include "corpus.h"
 
 #include <benchmark/benchmark.h>
