@@ -129,7 +129,7 @@ QString describe(const CompilerMessage &message)
 {
     QString text = QStringLiteral("%1: %2").arg(severityWord(message.severity), message.text);
     if (!message.explanation.isEmpty())
-        text += QLatin1String(" \u2014 ") + message.explanation;
+        text += QStringLiteral(" \u2014 ") + message.explanation;
     return text;
 }
 

@@ -275,7 +275,9 @@ void TestPupil::testListMatchesCommandLine()
     QCOMPARE(first.line, 3);
     QCOMPARE(first.column, 27);
     QCOMPARE(first.severity, QStringLiteral("error"));
-    QVERIFY(quendorak::run::describe(first).contains(first.explanation));
+    // The list's line: the message, a dash, the explanation (the dash whole, not its UTF-8 bytes as Latin-1).
+    QCOMPARE(quendorak::run::describe(first),
+             QStringLiteral("error: %1 \u2014 %2").arg(first.text, first.explanation));
     QVERIFY(first.explanation.contains(QLatin1String("'total'")));
     for (const quendorak::run::CompilerMessage &m : report.messages)
         QVERIFY2(report.text.contains(QStringLiteral("p.txt:%1:%2: ").arg(m.line).arg(m.column)), qPrintable(report.text));
