@@ -156,7 +156,11 @@ Options parseOptions(const QStringList &arguments)
         "compiles it (see quendorak run --help).\n"
         "Exit status: 0 all converted, 1 some input failed, 2 usage error.\n"
         "-Wno-CODE silences one kind of warning, -WCODE brings it back; the kinds:\n  %1")
-        .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  "))));
+        .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  ")))
+        + QLatin1Char('\n') + Text::tr(
+        "The other commands, each with its --help: quendorak trace FILE (the trace table),\n"
+        "quendorak test FILE... (checks against a teacher's cases), quendorak flowchart FILE\n"
+        "(the flowcharts), quendorak serve (the classroom server)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
     const QCommandLineOption outputDir({QStringLiteral("d"), QStringLiteral("output-dir")},

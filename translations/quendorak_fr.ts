@@ -2636,6 +2636,14 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <source>wrong rejoin code for this name</source>
         <translation>code personnel faux pour ce nom</translation>
     </message>
+    <message>
+        <source>The other commands, each with its --help: quendorak trace FILE (the trace table),
+quendorak test FILE... (checks against a teacher&apos;s cases), quendorak flowchart FILE
+(the flowcharts), quendorak serve (the classroom server).</source>
+        <translation>Les autres commandes, chacune avec son --help : quendorak trace FILE (le tableau de suivi),
+quendorak test FILE... (la vérification avec les cas du professeur), quendorak flowchart FILE
+(les algorigrammes), quendorak serve (le serveur de la classe).</translation>
+    </message>
 </context>
 <context>
     <name>quendorak::run::TerminalProgram</name>

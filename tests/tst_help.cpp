@@ -1,0 +1,81 @@
+// Each command's --help: its usage line names the command as it is typed
+// (never the path of the program that answers it), and the main help names
+// every other command, in English and in French.
+#include <QProcess>
+#include <QTest>
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void testUsageLine_data();
+    void testUsageLine();
+    void testMainHelpNamesCommands_data();
+    void testMainHelpNamesCommands();
+};
+
+namespace {
+
+QByteArray help(const QStringList &arguments, const QString &language)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANGUAGE"), language);
+    env.insert(QStringLiteral("LANG"), language == QLatin1String("fr") ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("C"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUENDORAK_BIN), arguments + QStringList {QStringLiteral("--help")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+const QStringList commands()
+{
+    QStringList c {QStringLiteral("run"), QStringLiteral("build"), QStringLiteral("trace"), QStringLiteral("test"),
+                   QStringLiteral("flowchart")};
+#ifdef QUENDORAK_HAVE_SERVE
+    c << QStringLiteral("serve");
+#endif
+    return c;
+}
+
+} // namespace
+
+void TestHelp::testUsageLine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("conversion") << QString();
+    for (const QString &c : commands())
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+void TestHelp::testUsageLine()
+{
+    QFETCH(QString, command);
+    const QByteArray text = help(command.isEmpty() ? QStringList() : QStringList {command}, QStringLiteral("en"));
+    const QByteArray usage = text.left(text.indexOf('\n'));
+    const QByteArray typed = command.isEmpty() ? QByteArray("quendorak") : "quendorak " + command.toUtf8();
+    QVERIFY2(usage.startsWith("Usage: " + typed + ' '), text.constData());
+}
+
+void TestHelp::testMainHelpNamesCommands_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("fr") << QStringLiteral("fr");
+}
+
+void TestHelp::testMainHelpNamesCommands()
+{
+    QFETCH(QString, language);
+    const QByteArray text = help({}, language);
+    for (const QString &c : commands())
+        QVERIFY2(text.contains("quendorak " + c.toUtf8() + ' '), qPrintable(c + QLatin1Char('\n') + QString::fromUtf8(text)));
+    if (language == QLatin1String("fr"))
+        QVERIFY2(text.contains("Les autres commandes"), text.constData());
+}
+
+QTEST_GUILESS_MAIN(TestHelp)
+#include "tst_help.moc"
