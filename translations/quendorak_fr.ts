@@ -88,6 +88,10 @@
         <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
         <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
     </message>
+    <message>
+        <source>the program cannot be built: it has no main program; write it between %1 and %2</source>
+        <translation>le programme ne peut pas être construit : il n&apos;a pas de programme principal ; écrivez-le entre %1 et %2</translation>
+    </message>
 </context>
 <context>
     <name>Dap</name>
