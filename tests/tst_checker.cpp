@@ -25,14 +25,14 @@ class TestChecker : public QObject {
         QString out, err;
     };
     static Run quendorak(const QStringList &arguments, const QString &bubblewrap = QStringLiteral("default"),
-                         const QString &temporary = QString())
+                         const QString &temporary = QString(), const QString &language = QStringLiteral("C"))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!temporary.isEmpty())
             env.insert(QStringLiteral("TMPDIR"), temporary);
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANGUAGE"), language);
         if (bubblewrap != QLatin1String("default"))
             env.insert(QStringLiteral("QUENDORAK_BWRAP"), bubblewrap);
         p.setProcessEnvironment(env);
@@ -131,6 +131,10 @@ void TestChecker::oneProgram()
                                        "FAIL somme-positifs: line 1: expected \"5\", got \"-1\"\n"
                                        "ok   somme-zero\n"
                                        "1 of 3 cases passed\n"));
+    // In French, as the French guide shows it.
+    const Run french = quendorak({QStringLiteral("test"), fixtures() + QStringLiteral("/eleves/faux.txt"), QStringLiteral("--cases"), cases},
+                                 QStringLiteral("default"), QString(), QStringLiteral("fr"));
+    QVERIFY2(french.out.startsWith(QLatin1String("FAIL somme-negatifs: ligne 1 : attendu \"-3\", obtenu \"1\"\n")), qPrintable(french.out));
     const Run right = quendorak({QStringLiteral("test"), fixtures() + QStringLiteral("/eleves/juste.txt"), QStringLiteral("--cases"), cases});
     QCOMPARE(right.code, 0);
     QVERIFY(right.out.endsWith(QLatin1String("3 of 3 cases passed\n")));
