@@ -135,6 +135,7 @@ void TestChecker::oneProgram()
     const Run french = quendorak({QStringLiteral("test"), fixtures() + QStringLiteral("/eleves/faux.txt"), QStringLiteral("--cases"), cases},
                                  QStringLiteral("default"), QString(), QStringLiteral("fr"));
     QVERIFY2(french.out.startsWith(QLatin1String("FAIL somme-negatifs: ligne 1 : attendu \"-3\", obtenu \"1\"\n")), qPrintable(french.out));
+    QVERIFY2(french.out.endsWith(QStringLiteral("1 cas réussi sur 3\n")), qPrintable(french.out)); // singular for 0 and 1 in French
     const Run right = quendorak({QStringLiteral("test"), fixtures() + QStringLiteral("/eleves/juste.txt"), QStringLiteral("--cases"), cases});
     QCOMPARE(right.code, 0);
     QVERIFY(right.out.endsWith(QLatin1String("3 of 3 cases passed\n")));

@@ -43,12 +43,15 @@
         </translation>
     </message>
     <message>
-        <source>%1 of %2 cases passed</source>
-        <translation>%1 cas réussis sur %2</translation>
-    </message>
-    <message>
         <source>Does not compile: %1</source>
         <translation>Ne compile pas : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 cases passed</source>
+        <translation>
+            <numerusform>%n cas réussi sur %1</numerusform>
+            <numerusform>%n cas réussis sur %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2021,10 +2024,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>%1 : ne compile pas : %2</translation>
     </message>
     <message>
-        <source>%1 of %2 cases passed</source>
-        <translation>%1 cas réussis sur %2</translation>
-    </message>
-    <message>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -2647,6 +2646,13 @@ quendorak test FILE... (checks against a teacher&apos;s cases), quendorak flowch
         <translation>Les autres commandes, chacune avec son --help : quendorak trace FILE (le tableau de suivi),
 quendorak test FILE... (la vérification avec les cas du professeur), quendorak flowchart FILE
 (les algorigrammes), quendorak serve (le serveur de la classe).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 cases passed</source>
+        <translation>
+            <numerusform>%n cas réussi sur %1</numerusform>
+            <numerusform>%n cas réussis sur %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
