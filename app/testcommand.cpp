@@ -196,7 +196,7 @@ int runTestCommand(const QStringList &arguments)
             else if (c.verdict != ck::Verdict::CompileError)
                 print(QStringLiteral("FAIL %1: %2").arg(c.name, c.detail));
         }
-        print(Text::tr("%n of %1 cases passed", nullptr, int(p.passed())).arg(report.cases.size()));
+        print(ck::passedText(p.passed(), report.cases.size()));
     }
     if (!r.report.isEmpty() && !writeReport(report, r.report))
         return Failure;

@@ -46,13 +46,6 @@
         <source>Does not compile: %1</source>
         <translation>Ne compile pas : %1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n of %1 cases passed</source>
-        <translation>
-            <numerusform>%n cas réussi sur %1</numerusform>
-            <numerusform>%n cas réussis sur %1</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>CodeEditor</name>
