@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
@@ -225,7 +227,14 @@ Options parseOptions(const QStringList &arguments)
         usageError(Text::tr("--output and --output-dir cannot be used together"));
     if (o.inputs.size() > 1 && parser.isSet(output))
         usageError(Text::tr("--output takes one input; use --output-dir for several"));
-    if (o.inputs.size() > 1 && !parser.isSet(outputDir))
+    if (o.inputs.size() > 1 && !parser.isSet(outputDir)) {
+        // A mistyped command ("quendorak tset prog.txt"): a first word of
+        // small letters that names no file.
+        const QString &first = o.inputs.first();
+        static const QRegularExpression word(QStringLiteral("^[a-z]+$"));
+        if (word.match(first).hasMatch() && !QFileInfo::exists(first))
+            usageError(Text::tr("'%1' is neither a command (run, build, trace, test, flowchart, serve) nor a file").arg(first));
         usageError(Text::tr("several inputs need --output-dir"));
+    }
     return o;
 }

@@ -1,7 +1,9 @@
 // Each command's --help: its usage line names the command as it is typed
 // (never the path of the program that answers it), and the main help names
 // every other command, in English and in French.
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestHelp : public QObject
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void testUsageLine();
     void testMainHelpNamesCommands_data();
     void testMainHelpNamesCommands();
+    void testMistypedCommand_data();
+    void testMistypedCommand();
 };
 
 namespace {
@@ -75,6 +79,39 @@ void TestHelp::testMainHelpNamesCommands()
         QVERIFY2(text.contains("quendorak " + c.toUtf8() + ' '), qPrintable(c + QLatin1Char('\n') + QString::fromUtf8(text)));
     if (language == QLatin1String("fr"))
         QVERIFY2(text.contains("Les autres commandes"), text.constData());
+}
+
+// A first word that is no command and names no file is said to be neither,
+// not taken for the first of several inputs; a file of that name is one.
+void TestHelp::testMistypedCommand_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no such file") << false << QByteArray("quendorak: 'tset' is neither a command (run, build, trace, test, flowchart, serve) nor a file\n");
+    QTest::newRow("a file of that name") << true << QByteArray("quendorak: several inputs need --output-dir\n");
+}
+
+void TestHelp::testMistypedCommand()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (fileExists) {
+        QFile file(dir.filePath(QStringLiteral("tset")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.remove(QStringLiteral("LC_ALL"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(QUENDORAK_BIN), {QStringLiteral("tset"), QStringLiteral("prog.txt")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(p.readAllStandardError().startsWith(message), qPrintable(QString::fromUtf8(message)));
 }
 
 QTEST_GUILESS_MAIN(TestHelp)

@@ -2647,6 +2647,10 @@ quendorak test FILE... (la vérification avec les cas du professeur), quendorak 
             <numerusform>%n cas réussis sur %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is neither a command (run, build, trace, test, flowchart, serve) nor a file</source>
+        <translation>« %1 » n&apos;est ni une commande (run, build, trace, test, flowchart, serve) ni un fichier</translation>
+    </message>
 </context>
 <context>
     <name>quendorak::run::TerminalProgram</name>
