@@ -1,8 +1,9 @@
 // Each command's --help: its usage line names the command as it is typed
 // (never the path of the program that answers it), and the main help names
 // every other command, in English and in French.
+#include "process.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,19 +21,20 @@ private Q_SLOTS:
 
 namespace {
 
-QByteArray help(const QStringList &arguments, const QString &language)
+QProcessEnvironment speaking(const QString &language)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LC_MESSAGES"));
     env.insert(QStringLiteral("LANGUAGE"), language);
     env.insert(QStringLiteral("LANG"), language == QLatin1String("fr") ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("C"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUENDORAK_BIN), arguments + QStringList {QStringLiteral("--help")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
+    return env;
+}
+
+QByteArray help(const QStringList &arguments, const QString &language)
+{
+    const Run r = runQuendorak(arguments + QStringList {QStringLiteral("--help")}, {}, {}, speaking(language));
+    return r.code == 0 ? r.out : QByteArray();
 }
 
 const QStringList commands()
@@ -101,17 +103,9 @@ void TestHelp::testMistypedCommand()
         QFile file(dir.filePath(QStringLiteral("tset")));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LC_ALL"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(QStringLiteral(QUENDORAK_BIN), {QStringLiteral("tset"), QStringLiteral("prog.txt")});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 2);
-    QVERIFY2(p.readAllStandardError().startsWith(message), qPrintable(QString::fromUtf8(message)));
+    const Run r = runQuendorak({QStringLiteral("tset"), QStringLiteral("prog.txt")}, {}, dir.path(), speaking(QStringLiteral("en")));
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.startsWith(message), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHelp)

@@ -303,7 +303,7 @@ void TestPupil::testNoMainProgram()
     QStringList args = {QStringLiteral("run"), QStringLiteral("--timeout"), QStringLiteral("30")};
     if (!cc.isEmpty())
         args << QStringLiteral("--cc") << cc;
-    const Result r = run(m_dir->path(), args << QStringLiteral("p.txt"), QByteArray(), environment(french));
+    const Run r = run(m_dir->path(), args << QStringLiteral("p.txt"), QByteArray(), environment(french));
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(sentence), r.err.constData());
     QVERIFY2(!r.err.contains("_start") && !r.err.contains("collect2"), r.err.constData());
