@@ -69,6 +69,8 @@ private Q_SLOTS:
     void oneProgram();
     void usageErrors_data();
     void usageErrors();
+    void noProgram_data();
+    void noProgram();
     void gradesAClass_data();
     void gradesAClass();
     void reports();
@@ -162,6 +164,32 @@ void TestChecker::usageErrors()
     const Run r = quendorak(QStringList{QStringLiteral("test")} + arguments);
     QCOMPARE(r.code, 2);
     QVERIFY(!r.err.isEmpty());
+}
+
+// One pupil's path that holds no program (none there, a folder with none
+// or several): the reason alone, naming the path, not "does not compile".
+void TestChecker::noProgram_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such file") << QStringLiteral("absent.txt") << QStringLiteral("absent.txt: no such file or folder");
+    QTest::newRow("empty folder") << QStringLiteral("vide") << QStringLiteral("vide: no pseudo-code file (.qdk, .algo or .txt) in this folder");
+    QTest::newRow("several programs") << QStringLiteral("deux") << QStringLiteral("deux: several pseudo-code files in this folder: a.txt, b.txt");
+}
+
+void TestChecker::noProgram()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("vide")) && QDir(dir.path()).mkpath(QStringLiteral("deux")));
+    for (const QString &name : {QStringLiteral("deux/a.txt"), QStringLiteral("deux/b.txt")}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const Run r = quendorak({QStringLiteral("test"), QStringLiteral("--cases"), fixtures() + QStringLiteral("/somme"), dir.filePath(path)});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.section(QLatin1Char('\n'), -2, -2), QStringLiteral("quendorak: %1/%2").arg(dir.path(), reason));
 }
 
 void TestChecker::gradesAClass_data()
