@@ -204,7 +204,7 @@ void Scanner::literalOrComment(const Token &t, Check where)
                     emit({i, qsizetype(r->word.size()), where, r});
                 i += qsizetype(r->word.size()) - 1;
             } else if (literal) {
-                spelling(i, false);
+                spelling(i);
             }
         }
     }

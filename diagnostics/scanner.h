@@ -38,12 +38,18 @@ private:
 
     // words.cpp
     void identifier(const Token &t);
+    void replayWord(qsizetype at, qsizetype length, int value);
     Finding guessedWord(const Token &t);
     void emitWord(qsizetype at, qsizetype length, Check check, int index);
     void bareMarkerWord(const Token &t);
     void bracket(const Token &t);
+    void markerUse(const Rule &r, qsizetype at, bool afterName);
+    int bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot);
     void semicolonAfter(const Rule &r, qsizetype end);
-    void spelling(qsizetype open, bool subscriptAllowed);
+    void spelling(qsizetype open);
+    // Whether a slot holds what is needed: the best match while findings
+    // are kept, whether there is one past them.
+    bool known(const WordMemo::Slot &s) const { return s.state() == 2 || (s.state() == 1 && !detailWanted()); }
 
     // frame.cpp
     void keywordUse(const Rule &r, qsizetype at, qsizetype end);
