@@ -80,7 +80,10 @@ public:
             std::memcpy(k.head, bytes, sizeof bytes);
         }
         constexpr std::uint64_t m1 = 0xff51afd7ed558ccdull, m2 = 0xc4ceb9fe1a85ec53ull;
-        std::uint64_t h = (k.head[0] * m1) ^ ((k.head[1] ^ (std::uint64_t(length) << 1 | family)) * m2);
+        // Each half folded to its high bits, where a product gathers all of
+        // a factor's bits, before the two are combined.
+        std::uint64_t h = k.head[0] * m1;
+        h = (h ^ (h >> 32) ^ k.head[1] ^ (std::uint64_t(length) << 1 | family)) * m2;
         // The rest of a longer word, four characters at a time: words that
         // share their first characters and length still spread.
         qsizetype i = kept;
@@ -92,8 +95,7 @@ public:
                 rest |= std::uint64_t(s[i]) << shift;
             h = (h ^ rest) * m1;
         }
-        h ^= h >> 29;
-        k.hash = std::uint32_t(h ^ (h >> 32));
+        k.hash = std::uint32_t(h >> 32);
         k.ok = true;
         return k;
     }
