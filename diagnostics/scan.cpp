@@ -85,15 +85,6 @@ std::string typedForm(QStringView word)
     return typed;
 }
 
-void Scanner::emit(const Finding &f)
-{
-    if (!m_enabled[std::size_t(f.check)])
-        return;
-    ++m_result.total;
-    if (detailWanted())
-        m_result.findings.push_back(f);
-}
-
 void Scanner::emitLate(const Finding &f)
 {
     if (!m_enabled[std::size_t(f.check)])

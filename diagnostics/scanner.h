@@ -31,7 +31,15 @@ private:
     bool nextToken(Lexer &lexer, Token &t);
     bool assignsOpening(qsizetype p) const;
     void token(const Token &t);
-    void emit(const Finding &f);
+    // Inline: asked for each finding, of which a text may hold millions.
+    void emit(const Finding &f)
+    {
+        if (!m_enabled[std::size_t(f.check)])
+            return;
+        ++m_result.total;
+        if (detailWanted())
+            m_result.findings.push_back(f);
+    }
     void emitLate(const Finding &f);
     bool detailWanted() const { return qsizetype(m_result.findings.size()) < m_keep; }
     void literalOrComment(const Token &t, Check where);

@@ -44,7 +44,8 @@ constexpr int encoded(int check, int index)
 // follows it: a keyword's word is a name's characters, and a marker's
 // bracketed text holds no other closing bracket, so that it is the whole of
 // the word-like bracketed text it starts. No two markers are spelt the same
-// ignoring case, so that the closest to a marker's word is that marker.
+// ignoring case and none holds a space (which a typed word leaves out), so
+// that the closest to a marker's word is that marker.
 constexpr bool wordsAreWholeTokens()
 {
     for (const Rule &r : rules) {
@@ -55,7 +56,7 @@ constexpr bool wordsAreWholeTokens()
         } else {
             if (r.word.size() < 2 || r.word.front() != '[' || r.word.back() != ']')
                 return false;
-            if (r.word.substr(1, r.word.size() - 2).find(']') != std::string_view::npos)
+            if (r.word.substr(1, r.word.size() - 2).find_first_of("] ") != std::string_view::npos)
                 return false;
             for (const Rule &other : rules)
                 if (&other != &r && other.kind == RuleKind::Marker && sameLetters(other.word, r.word))
@@ -347,8 +348,20 @@ void Scanner::spelling(qsizetype open)
     if (close < 0)
         return;
     WordMemo::Slot *slot = m_memo.find(open, close - open + 1, 1);
-    // A marker itself, remembered from the code, is its own closest.
-    const int value = slot && known(*slot) ? slot->value : bracketedWord(open, close, slot);
+    // A marker itself is its own closest, and is remembered as itself for
+    // the code, which tells it from a misspelling.
+    int value;
+    if (slot && known(*slot)) {
+        value = slot->value;
+    } else if (const Rule *r = markerAt(m_text, open)) {
+        value = encoded(itself, r->step - 1);
+        if (slot) {
+            slot->value = std::int16_t(value);
+            slot->setState(2);
+        }
+    } else {
+        value = bracketedWord(open, close, slot);
+    }
     if (value >= 0)
         emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(value & 0xff)]});
 }
