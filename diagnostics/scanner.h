@@ -52,7 +52,7 @@ private:
     void bareMarkerWord(const Token &t);
     void bracket(const Token &t);
     void markerUse(const Rule &r, qsizetype at, bool afterName);
-    int bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot);
+    int bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot, bool nearWanted);
     void semicolonAfter(const Rule &r, qsizetype end);
     void spelling(qsizetype open);
     // Whether a slot holds what is needed: the best match while findings

@@ -280,33 +280,19 @@ void Scanner::bracket(const Token &t)
     // A word-like bracketed text is a marker exactly when its pattern is
     // the whole text: the slot of the text says which, or how close to one.
     const WordMemo::Key key = m_memo.key(at, close - at + 1, 1);
-    WordMemo::Slot *slot = nullptr;
     if (m_memo.large()) {
+        // The slot fetched while the marker is looked up: a marker as
+        // written does not wait for it.
         m_memo.prefetch(key);
         if (const Rule *r = markerAt(m_text, at)) {
             markerUse(*r, at, afterName);
             return;
         }
-        slot = m_memo.find(at, key);
-    } else {
-        slot = m_memo.find(at, key);
     }
-    int value;
-    if (slot && known(*slot)) {
-        value = slot->value;
-    } else if (const Rule *r = markerAt(m_text, at)) {
-        value = encoded(itself, r->step - 1);
-        if (slot) {
-            slot->value = std::int16_t(value);
-            slot->setState(2);
-        }
-    } else {
-        // In code, right after a name it is a subscript (a variable that
-        // happens to look like a marker) and stays silent.
-        if (afterName)
-            return;
-        value = bracketedWord(at, close, slot);
-    }
+    WordMemo::Slot *slot = m_memo.find(at, key);
+    // In code, right after a name it is a subscript (a variable that
+    // happens to look like a marker) and a misspelling stays silent.
+    const int value = bracketedWord(at, close, slot, !afterName);
     if (value < 0)
         return;
     const Rule &r = rules[std::size_t(value & 0xff)];
@@ -326,13 +312,26 @@ void Scanner::markerUse(const Rule &r, qsizetype at, bool afterName)
     semicolonAfter(r, at + qsizetype(r.word.size()));
 }
 
-// The marker close to the bracketed word [open, close], as a slot keeps it
-// (-1 for none), stored in `slot` if there is one.
-int Scanner::bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot)
+// What the bracketed word [open, close] is, as a slot keeps it: a marker
+// itself, close to one (worked out only when `nearWanted`), or nothing
+// (-1); stored in `slot`, if there is one, once worked out.
+int Scanner::bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot, bool nearWanted)
 {
+    if (slot && known(*slot))
+        return slot->value;
+    if (const Rule *r = markerAt(m_text, open)) {
+        // This file's copy of the table, as when the word is met again.
+        const int value = encoded(itself, r->step - 1);
+        if (slot) {
+            slot->value = std::int16_t(value);
+            slot->setState(2);
+        }
+        return value;
+    }
+    if (!nearWanted)
+        return -1;
     const bool best = detailWanted();
     const Rule *r = closestMarker(typedForm(m_text.mid(open + 1, close - open - 1)), best);
-    // This file's copy of the table, as when the word is met again.
     const int value = r ? encoded(int(Check::UnknownMarker), r->step - 1) : -1;
     if (slot) {
         slot->value = std::int16_t(value);
@@ -347,21 +346,8 @@ void Scanner::spelling(qsizetype open)
     const qsizetype close = bracketedWordEnd(m_text, open);
     if (close < 0)
         return;
-    WordMemo::Slot *slot = m_memo.find(open, close - open + 1, 1);
-    // A marker itself is its own closest, and is remembered as itself for
-    // the code, which tells it from a misspelling.
-    int value;
-    if (slot && known(*slot)) {
-        value = slot->value;
-    } else if (const Rule *r = markerAt(m_text, open)) {
-        value = encoded(itself, r->step - 1);
-        if (slot) {
-            slot->value = std::int16_t(value);
-            slot->setState(2);
-        }
-    } else {
-        value = bracketedWord(open, close, slot);
-    }
+    // A marker itself is its own closest.
+    const int value = bracketedWord(open, close, m_memo.find(open, close - open + 1, 1), true);
     if (value >= 0)
         emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(value & 0xff)]});
 }
