@@ -47,6 +47,25 @@ constexpr bool onlyTwoStarts()
 }
 static_assert(onlyTwoStarts(), "the scan for pattern starts knows two characters");
 
+// What the sweep reads of a rule at each of its occurrences, side by side in
+// one record: most occurrences need nothing else.
+struct Change {
+    const char16_t *replacement = nullptr;
+    std::uint32_t replacementSize = 0;
+    std::uint16_t patternSize = 0;
+    bool alone = false;
+};
+struct Changes {
+    Change rule[rules.size()] {};
+    constexpr Changes()
+    {
+        for (std::size_t i = 0; i < rules.size(); ++i)
+            rule[i] = {replacementText(i).data(), std::uint32_t(replacementText(i).size()),
+                       std::uint16_t(patternText(i).size()), overlaps::table.alone[i]};
+    }
+};
+inline constexpr Changes changes {};
+
 // Where 'G' and '[' stand among the 64 code units from `base` (fewer at the
 // end of the text), a bit each: the sweep takes the islands' starts from
 // these bits, so that moving to the next costs no search.
@@ -159,15 +178,16 @@ public:
                 const std::size_t rule = overlaps::ruleAt(s + x, n - x);
                 if (rule == overlaps::noRule)
                     continue;
-                const std::size_t end = x + patternText(rule).size();
+                const Change &change = changes.rule[rule];
+                const std::size_t end = x + change.patternSize;
                 scanned = end;
-                const bool alone = overlaps::table.alone[rule];
+                const bool alone = change.alone;
                 if (m_count != 0)
                     c = settled(c, x, alone);
                 if (m_count != 0) {
                     join(x, end, rule);
                 } else if (alone) {
-                    c = replaced(c, x, rule);
+                    c = replaced(c, x, end, change);
                 } else {
                     // Alone in its piece when the island ends before the
                     // next pattern start: decided at once.
@@ -205,15 +225,22 @@ private:
         const std::size_t gap = from - c.written;
         if (std::size_t(m_output.limit() - c.out) < gap + size)
             c.out = grown(c.out, gap + size);
-        c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
-        c.out = copied(c.out, replacement, size, readable);
+        // Occurrences glued together leave nothing between them to copy.
+        if (gap != 0)
+            c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
+        c.out = replacementCopied(c.out, replacement, size, readable);
         c.written = to;
         return c;
     }
+    // The occurrence s[x..end) of a rule becomes its replacement.
+    QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t end, const Change &change)
+    {
+        return changed(c, x, end, change.replacement, change.replacementSize, change.replacementSize + RuleTexts<char16_t>::slack);
+    }
     QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
     {
-        const std::u16string_view r = replacementText(rule);
-        return changed(c, x, x + patternText(rule).size(), r.data(), r.size(), r.size() + RuleTexts<char16_t>::slack);
+        const Change &change = changes.rule[rule];
+        return replaced(c, x, x + change.patternSize, change);
     }
     char16_t *grown(char16_t *out, std::size_t need)
     {
