@@ -25,11 +25,18 @@
 #include <cstring>
 
 // The copies of a change are few instructions, made for most occurrences:
-// the compiler is asked to make them in place wherever they are called.
+// the compiler is asked to make them in place wherever they are called. The
+// steps of occurrences that wait for others in their piece are kept out of
+// the scan's loop, which then keeps more of its own state in registers.
 #if defined(__GNUC__) || defined(__clang__)
 #define QUENDORAK_SWEEP_INLINE inline __attribute__((always_inline))
+#define QUENDORAK_SWEEP_APART __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define QUENDORAK_SWEEP_INLINE inline
+#define QUENDORAK_SWEEP_APART __declspec(noinline)
 #else
 #define QUENDORAK_SWEEP_INLINE inline
+#define QUENDORAK_SWEEP_APART
 #endif
 
 namespace quendorak {
@@ -281,7 +288,7 @@ private:
 
     // The occurrences waiting, written if the piece they are in ends before
     // `x`: at a barrier, or at `x` if its rule stands alone.
-    Cursor settled(Cursor c, std::size_t x, bool alone)
+    QUENDORAK_SWEEP_APART Cursor settled(Cursor c, std::size_t x, bool alone)
     {
         const char16_t *s = m_text.data();
         const std::size_t barrier = m_pieceEnd < x && !inPattern(s[m_pieceEnd]) ? m_pieceEnd : islandEnd(s, m_pieceEnd, x, m_text.size());
@@ -301,7 +308,7 @@ private:
 
     // The occurrence s[x..end) of `rule`, which does not stand alone, waits
     // for what follows it in its piece.
-    void wait(Cursor c, std::size_t x, std::size_t end, std::size_t rule)
+    QUENDORAK_SWEEP_APART void wait(Cursor c, std::size_t x, std::size_t end, std::size_t rule)
     {
         pieceStart(c, x);
         m_apart = true;
