@@ -29,18 +29,6 @@ inline char16_t *copied(char16_t *out, const char16_t *from, std::size_t n, std:
     return out + n;
 }
 
-// A copy of a replacement, from storage where `readable` units may be read:
-// all but the program frame's opening hold 16 units or fewer, copied as a
-// fixed 16.
-inline char16_t *replacementCopied(char16_t *out, const char16_t *from, std::size_t n, std::size_t readable)
-{
-    if (n <= 16 && readable >= 16) {
-        std::memcpy(out, from, 16 * sizeof(char16_t));
-        return out + n;
-    }
-    return copied(out, from, n, readable);
-}
-
 // The result's storage. None is taken until something is written, so that
 // an unchanged text costs no copy. A text of up to 64K characters gets room
 // to grow by half, and a little; a larger one an eighth, its whole 2 MB pages

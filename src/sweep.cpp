@@ -185,16 +185,15 @@ public:
                 const std::size_t rule = overlaps::ruleAt(s + x, n - x);
                 if (rule == overlaps::noRule)
                     continue;
-                const Change &change = changes.rule[rule];
-                const std::size_t end = x + change.patternSize;
+                const std::size_t end = x + changes.rule[rule].patternSize;
                 scanned = end;
-                const bool alone = change.alone;
+                const bool alone = changes.rule[rule].alone;
                 if (m_count != 0)
                     c = settled(c, x, alone);
                 if (m_count != 0) {
                     join(x, end, rule);
                 } else if (alone) {
-                    c = replaced(c, x, end, change);
+                    c = replaced(c, x, rule);
                 } else {
                     // Alone in its piece when the island ends before the
                     // next pattern start: decided at once.
@@ -235,19 +234,15 @@ private:
         // Occurrences glued together leave nothing between them to copy.
         if (gap != 0)
             c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
-        c.out = replacementCopied(c.out, replacement, size, readable);
+        c.out = copied(c.out, replacement, size, readable);
         c.written = to;
         return c;
-    }
-    // The occurrence s[x..end) of a rule becomes its replacement.
-    QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t end, const Change &change)
-    {
-        return changed(c, x, end, change.replacement, change.replacementSize, change.replacementSize + RuleTexts<char16_t>::slack);
     }
     QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
     {
         const Change &change = changes.rule[rule];
-        return replaced(c, x, x + change.patternSize, change);
+        return changed(c, x, x + change.patternSize, change.replacement, change.replacementSize,
+                       change.replacementSize + RuleTexts<char16_t>::slack);
     }
     char16_t *grown(char16_t *out, std::size_t need)
     {
