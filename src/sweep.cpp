@@ -164,7 +164,10 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limi
 class Sweep
 {
 public:
-    Sweep(std::u16string_view text, Islands &islands, Output &output) : m_text(text), m_islands(islands), m_output(output) {}
+    Sweep(std::u16string_view text, Islands &islands, Output &output)
+        : m_text(text), m_islands(islands), m_output(output), m_limit(output.limit())
+    {
+    }
 
     // Writes the text's result after what the output holds: when anything
     // changes, or `always` (a head is written even unchanged).
@@ -229,7 +232,7 @@ private:
     {
         const char16_t *s = m_text.data();
         const std::size_t gap = from - c.written;
-        if (std::size_t(m_output.limit() - c.out) < gap + size)
+        if (std::size_t(m_limit - c.out) < gap + size)
             c.out = grown(c.out, gap + size);
         // Occurrences glued together leave nothing between them to copy.
         if (gap != 0)
@@ -248,6 +251,7 @@ private:
     {
         m_output.setOut(out);
         m_output.grow(need);
+        m_limit = m_output.limit();
         return m_output.out();
     }
 
@@ -258,6 +262,12 @@ private:
         const std::size_t from = pieceStart(c, x);
         if (overlaps::nothingNextTo(s, from, to, x, end, rule))
             return replaced(c, x, rule);
+        return near(c, x, end, rule, to);
+    }
+    // The same when what stands next to it could complete a later pattern:
+    // its piece, up to `to`, is decided as waiting occurrences are.
+    QUENDORAK_SWEEP_APART Cursor near(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t to)
+    {
         m_count = 1;
         m_waiting[0] = {x, rule};
         m_pieceEnd = end;
@@ -350,6 +360,7 @@ private:
     std::u16string_view m_text;
     Islands &m_islands;
     Output &m_output;
+    char16_t *m_limit; // the output's, read at every change
     // The occurrences waiting: where their piece begins (the island's start
     // or the last change, or only far enough back for makesNothing when not
     // `m_startKnown`), where the last ends, their rules, and whether they
