@@ -237,7 +237,14 @@ private:
         // Occurrences glued together leave nothing between them to copy.
         if (gap != 0)
             c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
-        c.out = copied(c.out, replacement, size, readable);
+        // All replacements but the program frame's opening hold 16 units or
+        // fewer: copied as a fixed 16 (into the output's slack if need be).
+        if (size <= 16 && readable >= 16) {
+            std::memcpy(c.out, replacement, 16 * sizeof(char16_t));
+            c.out += size;
+        } else {
+            c.out = copied(c.out, replacement, size, readable);
+        }
         c.written = to;
         return c;
     }
