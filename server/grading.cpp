@@ -9,12 +9,12 @@ namespace quendorak::serve {
 
 namespace {
 
-// A pupil with no program yet: every case failed, with the reason.
-checker::PupilResult nothingSaved(const QString &name, const QVector<checker::Case> &cases)
+// A pupil with no program yet: every case failed, for `reason`.
+checker::PupilResult nothingSaved(const QString &name, const QVector<checker::Case> &cases, const QString &reason)
 {
     checker::PupilResult r;
     r.pupil = name;
-    r.compileError = ServeText::tr("no program saved yet");
+    r.compileError = reason;
     for (const checker::Case &c : cases)
         r.results << checker::CaseResult{c.name, checker::Verdict::CompileError, r.compileError, QString(), QString()};
     return r;
@@ -65,10 +65,11 @@ bool Grading::start(const QString &name, QString *error)
     // The report in the language of the teacher who asked for it.
     language = run::threadLanguage();
     const QTranslator *asked = language;
-    watcher.setFuture(QtConcurrent::mapped(items, [c, options, asked](const Item &item) {
+    const QString none = ServeText::tr("no program saved yet");
+    watcher.setFuture(QtConcurrent::mapped(items, [c, options, asked, none](const Item &item) {
         const LanguageScope scope(asked);
         if (item.file.isEmpty())
-            return nothingSaved(item.name, c);
+            return nothingSaved(item.name, c, none);
         checker::PupilResult r = checker::gradePupil(item.file, c, options);
         r.pupil = item.name;
         return r;

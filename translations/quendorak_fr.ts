@@ -1275,13 +1275,6 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     </message>
 </context>
 <context>
-    <name>ServeText</name>
-    <message>
-        <source>no program saved yet</source>
-        <translation>aucun programme enregistré pour l’instant</translation>
-    </message>
-</context>
-<context>
     <name>TerminalView</name>
     <message>
         <source>&amp;Copy</source>
@@ -2657,6 +2650,10 @@ quendorak test FILE... (la vérification avec les cas du professeur), quendorak 
     <message>
         <source>a step is &apos;next&apos;, &apos;in&apos;, &apos;out&apos; or &apos;continue&apos;</source>
         <translation>un pas est « next », « in », « out » ou « continue »</translation>
+    </message>
+    <message>
+        <source>no program saved yet</source>
+        <translation>aucun programme enregistré pour l’instant</translation>
     </message>
 </context>
 <context>
