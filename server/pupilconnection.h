@@ -67,7 +67,7 @@ private:
     void forward(const QByteArray &bytes);
     void sendQueued(int position);
     bool handleViews(const QString &type, const QJsonObject &message);
-    void startSteps(int columns, int rows);
+    void startSteps(int columns, int rows, const QList<int> &breakpoints);
 
     std::unique_ptr<QWebSocket> socket;
     QString pupil;

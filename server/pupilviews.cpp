@@ -4,12 +4,31 @@
 #include "servetext.h"
 #include "stepsession.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QWebSocket>
 
 namespace quendorak::serve {
 
 namespace {
+
+// The breakpoints' lines a message gives: whole numbers from 1, at most a
+// program's worth; anything else is left out.
+QList<int> breakpointLines(const QJsonValue &value)
+{
+    QList<int> lines;
+    QSet<int> seen;
+    const QJsonArray values = value.toArray();
+    for (qsizetype i = 0; i < values.size() && lines.size() < 1000; ++i) {
+        const double line = values.at(i).toDouble(0);
+        if (line >= 1 && line <= 1000000 && line == double(int(line)) && !seen.contains(int(line))) {
+            seen.insert(int(line));
+            lines << int(line);
+        }
+    }
+    return lines;
+}
 
 // A terminal's size from a message; out of range, the usual one.
 QPair<int, int> terminalSize(const QJsonObject &message)
@@ -31,7 +50,10 @@ bool PupilConnection::handleViews(const QString &type, const QJsonObject &messag
         chart->ask(text, message.value(QLatin1String("language")).toString(), language);
     } else if (type == QLatin1String("step-start")) {
         const auto [columns, rows] = terminalSize(message);
-        startSteps(columns, rows);
+        startSteps(columns, rows, breakpointLines(message.value(QLatin1String("breakpoints"))));
+    } else if (type == QLatin1String("breakpoints")) {
+        if (stepper) // else they come with the next step-start
+            stepper->setBreakpoints(breakpointLines(message.value(QLatin1String("lines"))));
     } else if (type == QLatin1String("step")) {
         static const QHash<QString, StepMove> moves = {{QStringLiteral("next"), StepMove::Next},
                                                        {QStringLiteral("in"), StepMove::In},
@@ -59,7 +81,7 @@ bool PupilConnection::handleViews(const QString &type, const QJsonObject &messag
     return true;
 }
 
-void PupilConnection::startSteps(int columns, int rows)
+void PupilConnection::startSteps(int columns, int rows, const QList<int> &breakpoints)
 {
     if (!mayStart())
         return;
@@ -84,7 +106,7 @@ void PupilConnection::startSteps(int columns, int rows)
     const QString source = text;
     QPointer<StepSession> session = stepper;
     queue.ask(
-        this, [session, source, columns, rows] { if (session) session->start(source, columns, rows); },
+        this, [session, source, columns, rows, breakpoints] { if (session) session->start(source, columns, rows, breakpoints); },
         [this](int position) { sendQueued(position); });
 }
 

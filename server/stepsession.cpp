@@ -18,11 +18,19 @@ StepSession::~StepSession()
     stop();
 }
 
-void StepSession::start(const QString &pseudo, int columns, int rows)
+void StepSession::start(const QString &pseudo, int columns, int rows, const QList<int> &breakpoints)
 {
     if (stopped)
         return;
-    QMetaObject::invokeMethod(worker, [w = worker, pseudo, columns, rows] { w->start(pseudo, columns, rows); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [w = worker, pseudo, columns, rows, breakpoints] { w->start(pseudo, columns, rows, breakpoints); }, Qt::QueuedConnection);
+}
+
+void StepSession::setBreakpoints(const QList<int> &lines)
+{
+    if (stopped)
+        return;
+    QMetaObject::invokeMethod(worker, [w = worker, lines] { w->setBreakpoints(lines); }, Qt::QueuedConnection);
 }
 
 void StepSession::move(StepMove how)

@@ -19,7 +19,8 @@ public:
     StepSession(const QString &bubblewrap, const StepLimits &limits, const QTranslator *language, QObject *parent = nullptr);
     ~StepSession() override;
 
-    void start(const QString &pseudo, int columns, int rows);
+    void start(const QString &pseudo, int columns, int rows, const QList<int> &breakpoints);
+    void setBreakpoints(const QList<int> &lines);
     void move(StepMove how);
     void write(const QByteArray &keys);
     void resize(int columns, int rows);

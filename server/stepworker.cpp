@@ -70,8 +70,9 @@ StepWorker::~StepWorker()
         debugger->stop();
 }
 
-void StepWorker::start(const QString &pseudo_, int columns, int rows)
+void StepWorker::start(const QString &pseudo_, int columns, int rows, const QList<int> &lines)
 {
+    breakpoints = lines;
     const LanguageScope scope(language);
     pseudo = pseudo_;
     clock.start(limits.sessionSeconds * 1000);
@@ -105,6 +106,7 @@ void StepWorker::start(const QString &pseudo_, int columns, int rows)
     connect(notifier, &QSocketNotifier::activated, this, &StepWorker::readOutput);
     connect(debugger.get(), &run::Debugger::stopped, this, &StepWorker::stopped);
     trace = std::make_unique<run::TraceTable>(pseudo);
+    debugger->setBreakpoints(breakpoints);
     debugger->request(run::Debugger::RunToEntry);
 }
 
@@ -188,9 +190,23 @@ void StepWorker::move(StepMove how)
 {
     if (over || !debugger || !last || debugger->isRunning())
         return;
+    if (breakpointsPending) {
+        breakpointsPending = false;
+        debugger->setBreakpoints(breakpoints);
+    }
     static constexpr run::Debugger::Command commands[] = {run::Debugger::Next, run::Debugger::StepIn, run::Debugger::StepOut,
                                                            run::Debugger::Continue};
     debugger->request(commands[int(how)]);
+}
+
+void StepWorker::setBreakpoints(const QList<int> &lines)
+{
+    breakpoints = lines;
+    breakpointsPending = true;
+    if (over || !debugger || debugger->isRunning())
+        return; // set before the next move
+    breakpointsPending = false;
+    debugger->setBreakpoints(lines);
 }
 
 void StepWorker::write(const QByteArray &keys)

@@ -45,7 +45,10 @@ public:
     ~StepWorker() override;
 
     // Each runs on the worker's thread (queued from the session).
-    void start(const QString &pseudo, int columns, int rows);
+    void start(const QString &pseudo, int columns, int rows, const QList<int> &breakpoints);
+    // On these pseudo-code lines from now on (at once, or at the next stop
+    // while the program runs).
+    void setBreakpoints(const QList<int> &lines);
     void move(StepMove how);
     void write(const QByteArray &keys);
     void resize(int columns, int rows);
@@ -78,6 +81,8 @@ private:
     std::unique_ptr<quendorak::run::Stop> last;
     QSocketNotifier *notifier = nullptr;
     QTimer clock{this}; // a child, so that it moves to the worker's thread
+    QList<int> breakpoints;
+    bool breakpointsPending = false;
     qint64 printed = 0;
     QString sinceStop;
     bool over = false;

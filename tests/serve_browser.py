@@ -159,6 +159,16 @@ def drive(port, shot):
         # the trace table, and Stop.
         driver.find_element(By.ID, 'tab-flowchart').click()
         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, '#panel-flowchart svg g.node[tabindex]'))
+        # A breakpoint on line 4: F8 on the cursor's line sets it, a click on
+        # its dot clears it, F8 sets it again.
+        dots = lambda d: d.find_elements(By.CSS_SELECTOR, '#editor .qdk-breakpoint')
+        driver.find_elements(By.CSS_SELECTOR, '#editor .cm-line')[3].click()
+        driver.switch_to.active_element.send_keys(Keys.F8)
+        wait.until(lambda d: len(dots(d)) == 1)
+        dots(driver)[0].click()
+        wait.until(lambda d: len(dots(d)) == 0)
+        driver.switch_to.active_element.send_keys(Keys.F8)
+        wait.until(lambda d: len(dots(d)) == 1)
         step = driver.find_element(By.ID, 'step-step')
         step.click()
         wait.until(lambda d: 'Pas à pas : ligne 3' in d.find_element(By.ID, 'status').text)
@@ -167,8 +177,9 @@ def drive(port, shot):
             assert button.text == label and button.is_enabled(), (button.text, button.is_enabled())
         rows = lambda d: len(d.find_elements(By.CSS_SELECTOR, '#panel-step tr.row'))
         assert rows(driver) == 0
-        driver.switch_to.active_element.send_keys(Keys.F10)
+        driver.switch_to.active_element.send_keys(Keys.F9)  # on to the breakpoint
         wait.until(lambda d: rows(d) == 1)
+        wait.until(lambda d: 'Pas à pas : ligne 4' in d.find_element(By.ID, 'status').text)
         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, '#editor .qdk-step-line'))
         # The next line reads the keyboard: typed into the terminal (F6).
         driver.switch_to.active_element.send_keys(Keys.F10)

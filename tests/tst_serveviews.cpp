@@ -1,10 +1,12 @@
 // quendorak serve's flowchart and step by step at the protocol level: the
-// chart of a program, a step session's rows and variables, its sandbox,
-// and an endless loop stopped by the program's CPU limit.
-#include "serveclient.h"
+// chart of a program, a step session's rows and variables, stepping into and
+// out of a function, breakpoints, its sandbox, and an endless loop stopped
+// by the program's CPU limit.
 #include "require.h"
+#include "serveclient.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -122,6 +124,32 @@ private slots:
         QVERIFY(!c->waitFor(QStringLiteral("error"), 10000, from).isEmpty());
         c->send(message(QStringLiteral("stop")));
         QCOMPARE(c->waitFor(QStringLiteral("step-ended")).value(QLatin1String("how")).toString(), QStringLiteral("stopped"));
+    }
+
+    // Continue stops at the breakpoints the page gives, at the start and
+    // during the session; with none left it runs to the end.
+    void continueStopsAtBreakpoints()
+    {
+        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
+        auto c = savedWriter(server.port, QStringLiteral("Points d'arrêt"), classCode,
+                             QStringLiteral("GDebut\n    GEntier i;\n    i = 0;\n    GTantQue (i < 3) {\n        i = i + 1;\n    }\n"
+                                            "    GAffiche(\"[%entier]\", i);\nGFin\n"));
+        QVERIFY(c);
+        c->send({{QStringLiteral("type"), QStringLiteral("step-start")}, {QStringLiteral("breakpoints"), QJsonArray{5, -2, 5, "x"}}});
+        QCOMPARE(c->waitFor(QStringLiteral("step-at"), 60000).value(QLatin1String("line")).toInt(), 3);
+        const auto move = [&](const QString &how) {
+            const int from = int(c->messages.size());
+            c->send(message(QStringLiteral("step"), QStringLiteral("how"), how));
+            return c->waitFor(QStringLiteral("step-at"), 20000, from).value(QLatin1String("line")).toInt();
+        };
+        QCOMPARE(move(QStringLiteral("continue")), 5);
+        QCOMPARE(move(QStringLiteral("continue")), 5); // the loop's next round
+        c->send({{QStringLiteral("type"), QStringLiteral("breakpoints")}, {QStringLiteral("lines"), QJsonArray{7}}});
+        QCOMPARE(move(QStringLiteral("continue")), 7);
+        c->send({{QStringLiteral("type"), QStringLiteral("breakpoints")}, {QStringLiteral("lines"), QJsonArray{}}});
+        const int from = int(c->messages.size());
+        c->send(message(QStringLiteral("step"), QStringLiteral("how"), QStringLiteral("continue")));
+        QCOMPARE(c->waitFor(QStringLiteral("step-ended"), 20000, from).value(QLatin1String("how")).toString(), QStringLiteral("exited"));
     }
 
     void stepSessionIsContained()

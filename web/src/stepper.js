@@ -4,6 +4,7 @@
 // step, one column a variable) beside it.
 import { StateEffect, StateField } from '@codemirror/state';
 import { EditorView, Decoration } from '@codemirror/view';
+import { createBreakpoints } from './breakpoints.js';
 import { vt } from './viewtext.js';
 
 const setLine = StateEffect.define();
@@ -43,6 +44,8 @@ export function createStepper(panel, { editor, term, send, status, setRunning, b
   traceBox.append(trace);
   panel.append(help, cell('h3', vt('variables')), variables, cell('h3', vt('trace')), traceBox);
   let active = false, moving = false, starting = false, columns = [], waiting = null;
+  // Set any time; a session on gets each change at once.
+  const breakpoints = createBreakpoints(editor, (lines) => { if (active) send({ type: 'breakpoints', lines }); }, vt('breakpointHelp'));
   const buttons = {};
 
   function update() {
@@ -119,7 +122,7 @@ export function createStepper(panel, { editor, term, send, status, setRunning, b
     setRunning(true);
     update();
     status(vt('stepCompiling'));
-    send({ type: 'step-start', columns: term.cols, rows: term.rows });
+    send({ type: 'step-start', columns: term.cols, rows: term.rows, breakpoints: breakpoints.lines() });
   }
 
   function move(how) {
@@ -147,6 +150,7 @@ export function createStepper(panel, { editor, term, send, status, setRunning, b
 
   return {
     buttons,
+    breakpoints,
     update,
     move,
     received(m) {

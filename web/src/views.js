@@ -80,6 +80,7 @@ export function createViews({ editor, preview, toolbarAfter, term, send, status,
   stepper.update();
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F10' && !e.shiftKey) { e.preventDefault(); stepper.buttons.step.click(); }
+    else if (e.key === 'F8' && !e.shiftKey) { e.preventDefault(); stepper.breakpoints.toggleAtCursor(); }
     else if (e.key === 'F11') {
       e.preventDefault();
       const how = e.shiftKey ? 'out' : 'in';
