@@ -118,7 +118,7 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
     bool lineStart = lexer.atLineStart();
     QChar c;
     for (;; ++p) {
-        p = nextStop(m_text, p, depth, watching);
+        p = m_stops.next(p, depth, watching);
         if (p >= m_text.size()) {
             m_handles.addDepth(depth);
             return false;

@@ -6,20 +6,72 @@
 
 #include "handles.h"
 #include "rules.h"
+#include "simd.h"
 
 #include <QStringView>
 
+#include <cstdint>
 #include <string_view>
 
 namespace quendorak {
 
-// The first stop at or after `from`: 'G' (keywords), '[' (markers), the two
-// quotes, '/' (comments), '#' (directives), '=' (the handle tracker), the
-// first two letters of the condition markers' words and a lower-case keyword
-// marker before a capital; while file handles are `watching`, also the
-// first letters of the C calls on files; or the text's size. The
-// parentheses passed over, opening less closing, are added to `depth`.
-qsizetype nextStop(QStringView text, qsizetype from, qsizetype &depth, bool watching);
+// The stops of a text: 'G' (keywords), '[' (markers), the two quotes, '/'
+// (comments), '#' (directives), '=' (the handle tracker), the first two
+// letters of the condition markers' words and a lower-case keyword marker
+// before a capital; while file handles are `watching`, also the first
+// letters of the C calls on files. They are found 256 characters at a
+// time and the masks of the last chunk are kept, so that the next stop
+// in it costs a bit scan.
+class StopFinder
+{
+public:
+    explicit StopFinder(QStringView text);
+    // The first stop at or after `from`, or the text's size. The
+    // parentheses passed over, opening less closing, are added to `depth`.
+    qsizetype next(qsizetype from, qsizetype &depth, bool watching)
+    {
+        const qsizetype n = m_text.size();
+        while (from < n) {
+            const qsizetype base = from & ~qsizetype(chunk - 1);
+            if (base != m_base)
+                load(base);
+            const unsigned j = unsigned(from - base) / 64;
+            const std::uint64_t after = ~std::uint64_t(0) << unsigned(from % 64);
+            const std::uint64_t found = (m_stops[j] | (watching ? m_calls[j] : 0)) & after;
+            const std::uint64_t passed = found ? after & ((found & (0 - found)) - 1) : after;
+            if ((m_open[j] | m_close[j]) & passed)
+                depth += countBits(m_open[j] & passed) - countBits(m_close[j] & passed);
+            if (found)
+                return base + 64 * j + qsizetype(lowestBit(found));
+            from = base + 64 * (j + 1);
+        }
+        return n;
+    }
+
+    // The characters classified at once: four blocks of 64.
+    static constexpr unsigned chunk = 256;
+
+private:
+    static int countBits(std::uint64_t v)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        return __builtin_popcountll(v);
+#else
+        int c = 0;
+        for (; v; v &= v - 1)
+            ++c;
+        return c;
+#endif
+    }
+    void load(qsizetype base);
+
+    QStringView m_text;
+    bool m_avx2;
+    qsizetype m_base = -1;
+    // For each block of the chunk at m_base: its stops (but the calls'), the
+    // calls' first letters, and its parentheses, a bit a character.
+    std::uint64_t m_stops[chunk / 64] {}, m_calls[chunk / 64] {}, m_open[chunk / 64] {}, m_close[chunk / 64] {};
+};
 
 namespace skipping {
 // Two stops are pairs of characters: the first two letters of the
