@@ -79,9 +79,9 @@ bool HandleTracker::follow(const Token &t)
         if (m_openingDepth == m_depth) {
             // The handle now holds this file: followed if it was emptied.
             if (m_openingHasMode)
-                m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode);
+                m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode, m_openingHash);
             else
-                m_watches.take(m_opening);
+                m_watches.take(m_opening, m_openingHash, nullptr);
             m_opening = QStringView();
             m_openingDepth = -1;
             m_openingHasMode = false;
@@ -115,6 +115,7 @@ bool HandleTracker::follow(const Token &t)
 
     if (assign && mayCall && namedAny(s, openers)) {
         m_opening = m_assigned;
+        m_openingHash = m_watches.prefetch(m_opening);
         m_openingDepth = -1;
         m_openingHasMode = false;
         return false;

@@ -141,6 +141,7 @@ private:
     bool m_assignPending = false; // "NAME =" just seen
     QStringView m_assigned;
     QStringView m_opening;        // the handle of the open call being read
+    std::uint32_t m_openingHash = 0; // its hash in the watches
     int m_openingDepth = -1;
     qsizetype m_openingMode = 0; // where its mode's marker is
     bool m_openingHasMode = false;

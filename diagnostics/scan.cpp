@@ -148,8 +148,8 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
             if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
                 m_handles.setPrevious(u);
     }
-    lexer.restart(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lineStart, p));
-    return lexer.next(t);
+    lexer.cut(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lineStart, p), t);
+    return true;
 }
 
 void Scanner::token(const Token &t)

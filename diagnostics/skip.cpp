@@ -28,7 +28,6 @@ struct Masks {
 
 constexpr char16_t singles[] = {u'G', u'[', u'"', u'\'', u'/', u'#', u'='};
 
-#ifndef QUENDORAK_SSE2
 bool isUpperAscii(char16_t c)
 {
     return c >= 'A' && c <= 'Z';
@@ -55,7 +54,6 @@ Masks classifyScalar(const char16_t *p)
     }
     return m;
 }
-#endif
 
 #ifdef QUENDORAK_SSE2
 // Sixteen characters as bytes: any that is not ASCII becomes one that is
@@ -148,7 +146,16 @@ bool isBlank(QChar c)
 
 } // namespace
 
-StopFinder::StopFinder(QStringView text) : m_text(text), m_avx2(bestVectors() == Vectors::Avx2) {}
+StopFinder::StopFinder(QStringView text, Vectors vectors) : m_text(text), m_vectors(vectors)
+{
+#ifndef QUENDORAK_AVX2
+    if (m_vectors == Vectors::Avx2)
+        m_vectors = Vectors::Sse2;
+#endif
+#ifndef QUENDORAK_SSE2
+    m_vectors = Vectors::None;
+#endif
+}
 
 void StopFinder::load(qsizetype base)
 {
@@ -165,16 +172,17 @@ void StopFinder::load(qsizetype base)
     }
     Masks m[blocks];
 #if defined(QUENDORAK_AVX2)
-    if (m_avx2)
+    if (m_vectors == Vectors::Avx2)
         classifyAvx2(p, m, blocks);
-    else
 #endif
-        for (unsigned j = 0; j < blocks; ++j)
 #if defined(QUENDORAK_SSE2)
+    if (m_vectors == Vectors::Sse2)
+        for (unsigned j = 0; j < blocks; ++j)
             m[j] = classifySse2(p + 64 * j);
-#else
-            m[j] = classifyScalar(p + 64 * j);
 #endif
+    if (m_vectors == Vectors::None)
+        for (unsigned j = 0; j < blocks; ++j)
+            m[j] = classifyScalar(p + 64 * j);
     for (unsigned j = 0; j < blocks; ++j) {
         m_stops[j] = m[j].stops;
         m_calls[j] = m[j].calls;
@@ -200,7 +208,7 @@ qsizetype skipping::runTokenEnd(QStringView text, qsizetype boundary, qsizetype 
     return t.begin == p ? -1 : t.end;
 }
 
-bool firstOnLine(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p)
+bool skipping::firstOnLineAfterBlanks(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p)
 {
     qsizetype i = p;
     for (; i > boundary && isBlank(text[i - 1]); --i)

@@ -6,6 +6,7 @@
 
 #include "handles.h"
 #include "rules.h"
+#include "search.h"
 #include "simd.h"
 
 #include <QStringView>
@@ -25,7 +26,8 @@ namespace quendorak {
 class StopFinder
 {
 public:
-    explicit StopFinder(QStringView text);
+    // With the vectors asked for, or the best this target and processor have.
+    explicit StopFinder(QStringView text, Vectors vectors = bestVectors());
     // The first stop at or after `from`, or the text's size. The
     // parentheses passed over, opening less closing, are added to `depth`.
     qsizetype next(qsizetype from, qsizetype &depth, bool watching)
@@ -54,19 +56,20 @@ public:
 private:
     static int countBits(std::uint64_t v)
     {
-#if defined(__GNUC__) || defined(__clang__)
+#if defined(__POPCNT__)
         return __builtin_popcountll(v);
 #else
-        int c = 0;
-        for (; v; v &= v - 1)
-            ++c;
-        return c;
+        // Without the instruction the compiler's own count is a call.
+        v -= (v >> 1) & 0x5555555555555555u;
+        v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+        v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return int((v * 0x0101010101010101u) >> 56);
 #endif
     }
     void load(qsizetype base);
 
     QStringView m_text;
-    bool m_avx2;
+    Vectors m_vectors;
     qsizetype m_base = -1;
     // For each block of the chunk at m_base: its stops (but the calls'), the
     // calls' first letters, and its parentheses, a bit a character.
@@ -86,6 +89,8 @@ inline constexpr char16_t lowerMarker =
 
 // coveringTokenEnd() once a name, a number or a dot is known to end at `p`.
 qsizetype runTokenEnd(QStringView text, qsizetype boundary, qsizetype p);
+// firstOnLine() once the character before `p` is no line end.
+bool firstOnLineAfterBlanks(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p);
 } // namespace skipping
 
 // Whether a stop at `c` is one only where a token starts: the keyword
@@ -112,6 +117,11 @@ inline qsizetype coveringTokenEnd(QStringView text, qsizetype boundary, qsizetyp
 // Whether a line ended since the last token before `p`, which lies before
 // `boundary` when only blanks stand between; `lineStartAtBoundary` says
 // whether one had ended by then.
-bool firstOnLine(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p);
+inline bool firstOnLine(QStringView text, qsizetype boundary, bool lineStartAtBoundary, qsizetype p)
+{
+    if (p > boundary && lexing::isLineEnd(text[p - 1]))
+        return true;
+    return skipping::firstOnLineAfterBlanks(text, boundary, lineStartAtBoundary, p);
+}
 
 } // namespace quendorak
