@@ -106,13 +106,16 @@ void Scanner::directive(qsizetype hash)
     if (!close)
         return;
     qsizetype from = i + 1;
+    // Most names change nothing: told by their first letter, unless a blank.
+    const auto changesNothing = [&](char16_t first) { return first >= 128 || !firstOfIncluded[first]; };
+    if (from < n && !QChar(s[from]).isSpace() && changesNothing(s[from]))
+        return;
     const char16_t ends[] = {close, u'\n'};
     qsizetype to = findAnyOf(m_text, from, std::min(n, from + 256), {ends, 2});
     // The name without the blanks around it, as QStringView::trimmed() cuts them.
     while (from < to && m_text[from].isSpace())
         ++from;
-    // Most names change nothing: told by their first letter.
-    if (from == to || s[from] >= 128 || !firstOfIncluded[s[from]])
+    if (from == to || changesNothing(s[from]))
         return;
     while (to > from && m_text[to - 1].isSpace())
         --to;

@@ -76,17 +76,6 @@ void Scanner::emitLate(const Finding &f)
     m_late.push_back(f);
 }
 
-ScanResult Scanner::run()
-{
-    Lexer lexer(m_text);
-    Token t;
-    while (nextToken(lexer, t))
-        token(t);
-    finish();
-    m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
-    return std::move(m_result);
-}
-
 // Whether the "=" at `p` may be followed by a call that opens a file: the
 // handles act on nothing else after it (a comment may stand between).
 bool Scanner::assignsOpening(qsizetype p) const
@@ -109,7 +98,7 @@ bool Scanner::assignsOpening(qsizetype p) const
 // The next token some check needs: every token while a handle is followed,
 // else the next that starts at a stop, the rest passed over. A stop inside
 // a name or a number goes on from that token's end, so nothing is cut twice.
-bool Scanner::nextToken(Lexer &lexer, Token &t)
+Q_ALWAYS_INLINE bool Scanner::nextToken(Lexer &lexer, Token &t)
 {
     if (!m_skipping || !m_handles.calm())
         return lexer.next(t);
@@ -134,6 +123,17 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
             p = end - 1;
             continue;
         }
+        if (c == QLatin1Char('#')) {
+            // Taken here, as token() would: the search goes on after it, or,
+            // had the handles' state changed, the next token is cut.
+            if (!hashInPlace(p, firstOnLine(m_text, boundary, lineStart, p), depth)) {
+                lexer.restart(p + 1, false);
+                return lexer.next(t);
+            }
+            boundary = p + 1;
+            lineStart = false;
+            continue;
+        }
         if (c != QLatin1Char('=') || assignsOpening(p))
             break;
     }
@@ -152,7 +152,24 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
     return true;
 }
 
-void Scanner::token(const Token &t)
+// What token() does with a "#", done where the skipping pass stops at it,
+// so that a run of directives costs one stop each. Whether the handles are
+// as calm and as idle as they were, which a "#" does not change.
+bool Scanner::hashInPlace(qsizetype p, bool firstOnLine, qsizetype &depth)
+{
+    const bool idle = m_handles.idle();
+    m_handles.addDepth(depth);
+    depth = 0;
+    if (firstOnLine)
+        directive(p);
+    const Token hash{TokenKind::Punct, p, p + 1, firstOnLine};
+    if (m_handles.next(hash))
+        emitLate(m_handles.found());
+    m_handedEnd = p + 1;
+    return m_handles.calm() && m_handles.idle() == idle;
+}
+
+Q_ALWAYS_INLINE void Scanner::token(const Token &t)
 {
     switch (t.kind) {
     case TokenKind::Identifier:
@@ -178,6 +195,17 @@ void Scanner::token(const Token &t)
     if (m_handles.next(t))
         emitLate(m_handles.found());
     m_handedEnd = t.end;
+}
+
+ScanResult Scanner::run()
+{
+    Lexer lexer(m_text);
+    Token t;
+    while (nextToken(lexer, t))
+        token(t);
+    finish();
+    m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
+    return std::move(m_result);
 }
 
 void Scanner::literalOrComment(const Token &t, Check where)

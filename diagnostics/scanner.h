@@ -31,6 +31,7 @@ private:
     // scan.cpp
     bool nextToken(Lexer &lexer, Token &t);
     bool assignsOpening(qsizetype p) const;
+    bool hashInPlace(qsizetype p, bool firstOnLine, qsizetype &depth);
     void token(const Token &t);
     void emit(const Finding &f);
     void emitLate(const Finding &f);

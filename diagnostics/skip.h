@@ -34,18 +34,18 @@ public:
     {
         const qsizetype n = m_text.size();
         while (from < n) {
-            const qsizetype base = from & ~qsizetype(chunk - 1);
-            if (base != m_base)
-                load(base);
-            const unsigned j = unsigned(from - base) / 64;
-            const std::uint64_t after = ~std::uint64_t(0) << unsigned(from % 64);
+            const std::size_t at = std::size_t(from), base = at & ~std::size_t(chunk - 1);
+            if (qsizetype(base) != m_base)
+                load(qsizetype(base));
+            const std::size_t j = (at / 64) % (chunk / 64);
+            const std::uint64_t after = ~std::uint64_t(0) << (at % 64);
             const std::uint64_t found = (m_stops[j] | (watching ? m_calls[j] : 0)) & after;
             const std::uint64_t passed = found ? after & ((found & (0 - found)) - 1) : after;
             if ((m_open[j] | m_close[j]) & passed)
                 depth += countBits(m_open[j] & passed) - countBits(m_close[j] & passed);
             if (found)
-                return base + 64 * j + qsizetype(lowestBit(found));
-            from = base + 64 * (j + 1);
+                return qsizetype((at & ~std::size_t(63)) + lowestBit(found));
+            from = qsizetype((at | 63) + 1);
         }
         return n;
     }
