@@ -4,6 +4,7 @@
 // crashes named at their line with the output before them kept; and the
 // column map against the conversion on generated lines.
 #include "language.h"
+#include "process.h"
 #include "require.h"
 #include "ruletexts.h"
 
@@ -29,11 +30,6 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QByteArray out, err;
-};
-
 QProcessEnvironment environment(bool french)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -49,22 +45,13 @@ QProcessEnvironment environment(bool french)
     return env;
 }
 
-Result run(const QString &dir, const QStringList &args, const QByteArray &input, const QProcessEnvironment &env)
+Run run(const QString &dir, const QStringList &args, const QByteArray &input, const QProcessEnvironment &env)
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUENDORAK_BIN), args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+    return runQuendorak(args, input, dir, env);
 }
 
 // The same on a pseudo-terminal: standard input, output and error all on it.
-Result runOnTerminal(const QString &dir, const QStringList &args, const QByteArray &input)
+Run runOnTerminal(const QString &dir, const QStringList &args, const QByteArray &input)
 {
     QList<QByteArray> words {QByteArray(QUENDORAK_BIN)};
     for (const QString &a : args)
@@ -81,7 +68,7 @@ Result runOnTerminal(const QString &dir, const QStringList &args, const QByteArr
             execv(argv[0], argv.data());
         _exit(127);
     }
-    Result r;
+    Run r;
     if (child < 0)
         return r;
     if (write(master, input.constData(), size_t(input.size())) != input.size())
@@ -237,7 +224,7 @@ void TestPupil::testMistakes()
     QStringList args = {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("--timeout"), QStringLiteral("10")};
     if (!cc.isEmpty())
         args << QStringLiteral("--cc") << cc;
-    const Result r = run(m_dir->path(), args << QStringLiteral("p.txt"), "4\n", environment(french));
+    const Run r = run(m_dir->path(), args << QStringLiteral("p.txt"), "4\n", environment(french));
     // The message's own line, then the pseudo-code line, the caret and the
     // explanation under it.
     const qsizetype at = r.err.indexOf(where);
@@ -401,7 +388,7 @@ void TestPupil::testCrash()
     QFETCH(QByteArray, message);
     write(program);
     const QStringList args = {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("p.txt")};
-    const Result r = terminal ? runOnTerminal(m_dir->path(), args, input) : run(m_dir->path(), args, input, environment(false));
+    const Run r = terminal ? runOnTerminal(m_dir->path(), args, input) : run(m_dir->path(), args, input, environment(false));
     QCOMPARE(r.code, 1);
     const QByteArray said = terminal ? r.out : r.err;
     QVERIFY2(said.contains(message), said.constData());
