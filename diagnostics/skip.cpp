@@ -155,6 +155,10 @@ StopFinder::StopFinder(QStringView text, Vectors vectors) : m_text(text), m_vect
 #ifndef QUENDORAK_SSE2
     m_vectors = Vectors::None;
 #endif
+#if defined(QUENDORAK_AVX2)
+    // Only with AVX2, so that the test comparing the vectors compares the counts too.
+    m_popcnt = m_vectors == Vectors::Avx2 && __builtin_cpu_supports("popcnt");
+#endif
 }
 
 void StopFinder::load(qsizetype base)

@@ -54,12 +54,20 @@ public:
     static constexpr unsigned chunk = 256;
 
 private:
-    static int countBits(std::uint64_t v)
+    // The instruction where the processor has it (asked for in assembly, as
+    // the target may lack it), else the count by halves.
+    int countBits(std::uint64_t v) const
     {
 #if defined(__POPCNT__)
         return __builtin_popcountll(v);
 #else
-        // Without the instruction the compiler's own count is a call.
+#if defined(QUENDORAK_AVX2)
+        if (m_popcnt) {
+            std::uint64_t c;
+            __asm__("popcnt %1, %0" : "=r"(c) : "r"(v) : "cc");
+            return int(c);
+        }
+#endif
         v -= (v >> 1) & 0x5555555555555555u;
         v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
         v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
@@ -70,6 +78,7 @@ private:
 
     QStringView m_text;
     Vectors m_vectors;
+    bool m_popcnt = false;
     qsizetype m_base = -1;
     // For each block of the chunk at m_base: its stops (but the calls'), the
     // calls' first letters, and its parentheses, a bit a character.
