@@ -148,7 +148,8 @@ Q_ALWAYS_INLINE bool Scanner::nextToken(Lexer &lexer, Token &t)
             if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
                 m_handles.setPrevious(u);
     }
-    lexer.cut(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lineStart, p), t);
+    // Only a "#" needs to know whether it is first on its line, and it is taken above.
+    lexer.cut(p, false, t);
     return true;
 }
 
