@@ -138,19 +138,44 @@ Q_ALWAYS_INLINE bool Scanner::nextToken(Lexer &lexer, Token &t)
             break;
     }
     m_handles.addDepth(depth);
-    if (c == QLatin1Char('=')) {
-        // The handles look at the code token before an "=": cut the code
-        // since the last token they were given (comments left out).
-        Lexer since(m_text);
-        since.restart(m_handedEnd, false);
-        Token u;
-        while (since.next(u) && u.begin < p)
-            if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
-                m_handles.setPrevious(u);
-    }
+    if (c == QLatin1Char('='))
+        previousBefore(p);
     // Only a "#" needs to know whether it is first on its line, and it is taken above.
     lexer.cut(p, false, t);
     return true;
+}
+
+// The handles look at the code token before an "=" at `p`: what lies
+// since the last token they were given is only blanks, code no check needs
+// and comments (every other stop is given to them). Blanks alone leave the
+// last token given; a name or a number just before, with no comment since
+// that token and no dot that would make it part of a number, is the token;
+// else that code is cut (comments left out).
+void Scanner::previousBefore(qsizetype p)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16());
+    qsizetype end = p;
+    while (end > m_handedEnd && s[end - 1] <= u' ')
+        --end;
+    if (end == m_handedEnd)
+        return;
+    if (isIdentifierChar(QChar(s[end - 1]))) {
+        qsizetype begin = end - 1;
+        while (begin > m_handedEnd && isIdentifierChar(QChar(s[begin - 1])))
+            --begin;
+        static constexpr char16_t slash[] = {u'/'};
+        if ((begin == m_handedEnd || s[begin - 1] != u'.') && findAnyOf(m_text, m_handedEnd, begin, {slash, 1}) == begin) {
+            const TokenKind kind = isIdentifierStart(QChar(s[begin])) ? TokenKind::Identifier : TokenKind::Number;
+            m_handles.setPrevious({kind, begin, end, false});
+            return;
+        }
+    }
+    Lexer since(m_text);
+    since.restart(m_handedEnd, false);
+    Token u;
+    while (since.next(u) && u.begin < p)
+        if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
+            m_handles.setPrevious(u);
 }
 
 // What token() does with a "#", done where the skipping pass stops at it,

@@ -32,6 +32,7 @@ private:
     bool nextToken(Lexer &lexer, Token &t);
     bool assignsOpening(qsizetype p) const;
     bool hashInPlace(qsizetype p, bool firstOnLine, qsizetype &depth);
+    void previousBefore(qsizetype p);
     void token(const Token &t);
     void emit(const Finding &f);
     void emitLate(const Finding &f);

@@ -56,6 +56,8 @@ const char *const pieces[] = {
     // The guesses: words after the marker, condition words without brackets, names holding pairs.
     "si", "si (", "sinon", "sinon {", "Si", "sinus", "xsi", "GSi", "GSinon", "Gaffiche", "gAffiche", "gA", "GLire",
     "GFinSi", "GPour", "aGaGaG", "gGgG", "sisi", ":", "}", "{",
+    // What may stand before an "=": a number, a name after a dot, a name in a comment.
+    "1x", ".5f", "// f\n", "/* f */ g", "h\u00e9",
 };
 
 QString generated(std::mt19937 &rng, int count)
@@ -118,6 +120,15 @@ void TestSkipping::testLongRuns_data()
     QTest::newRow("many opened") << QString(300000, QLatin1Char('(')) + use;
     QTest::newRow("many closed") << QString(300000, QLatin1Char(')')) + use;
     QTest::newRow("one closed") << QStringLiteral(")") + use;
+    // The code token before an "=", found backwards where no comment can hide it.
+    const QString open = QStringLiteral(" = GOuvrirFichier(\"a\", \"[%fichier]\"); GLireDansFichier(h, x);\n");
+    QTest::newRow("a name in a line comment before") << QStringLiteral("h // f\n") + open;
+    QTest::newRow("a name in a block comment before") << QStringLiteral("h /* f */\n") + open;
+    QTest::newRow("a comment before the name") << QStringLiteral("/* f */ h") + open;
+    QTest::newRow("a number with a dot") << QStringLiteral("1.h") + open;
+    QTest::newRow("a number") << QStringLiteral("2h") + open;
+    QTest::newRow("a member") << QStringLiteral("x.h") + open;
+    QTest::newRow("a name beyond ASCII") << QStringLiteral("\u00e9h") + open;
     QTest::newRow("balanced, long") << QStringLiteral("(x) ").repeated(70000) + use + QStringLiteral("((x ").repeated(9000) + use;
 }
 
