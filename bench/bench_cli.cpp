@@ -1,8 +1,8 @@
 // The quendorak command line as users run it, whole process: a 64 MB
 // UTF-8 file (its peak memory against its size, default -j against -j1,
 // also as one line), and batches of small files (default -j against -j1,
-// 2,000 against 40,000 files). Files go to the temporary folder (TMPDIR):
-// run it on the disk to be measured.
+// 2,000 against 40,000 files, also in turns). Files go to the temporary
+// folder (TMPDIR): run it on the disk to be measured.
 #include "corpus.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -166,6 +167,47 @@ BENCHMARK(cliBatch)
     ->Args({2000, 0, 0})->Args({2000, 1, 0})->Args({2000, 0, 1})->Args({2000, 1, 1})
     ->Args({40000, 0, 0})->Args({40000, 0, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The rate of 40,000 files against that of 2,000, measured in turns so
+// that a shared machine's load, which changes over minutes, weighs on both
+// alike: 2,000 then 40,000, then the other way round (a run right after a
+// large one finds the disk still busy with it, whatever `sync` says).
+// args: 0 a new output folder each time (its removal untimed), 1 the
+// outputs of the last run replaced.
+void cliBatchScaling(benchmark::State &state)
+{
+    const bool replacing = state.range(0) == 1;
+    double seconds[2] = {0, 0};
+    const int counts[2] = {2000, 40000};
+    int turn = 0;
+    for (auto _ : state) {
+        double iteration = 0;
+        const int first = turn++ % 2;
+        for (int k : {first, 1 - first}) {
+            SmallFiles &files = smallFiles(counts[k]);
+            const QString out = files.dir.filePath(QStringLiteral("out"));
+            const QStringList args = QStringList {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out")} + files.names;
+            if (!replacing)
+                QDir(out).removeRecursively();
+            else if (!QFileInfo::exists(out) && run(args, files.dir.path()) < 0) // outputs to replace
+                state.SkipWithError("quendorak failed");
+            ::sync();
+            const auto start = std::chrono::steady_clock::now();
+            if (run(args, files.dir.path()) < 0)
+                state.SkipWithError("quendorak failed");
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[k] += took;
+            iteration += took;
+        }
+        state.SetIterationTime(iteration);
+    }
+    const double iterations = double(state.iterations());
+    const double rate2000 = counts[0] * iterations / seconds[0], rate40000 = counts[1] * iterations / seconds[1];
+    state.counters["files_per_s_2000"] = rate2000;
+    state.counters["files_per_s_40000"] = rate40000;
+    state.counters["x_2000_rate"] = rate40000 / rate2000;
+}
+BENCHMARK(cliBatchScaling)->ArgNames({"replacing"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 } // namespace
 

@@ -188,6 +188,15 @@ def drive(port, shot):
         driver.refresh()
         wait.until(lambda d: 'GTantQue' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
 
+        # A file that is no program (an image) is not opened: the program
+        # stays, and the status says why.
+        image = os.path.join(tempfile.mkdtemp(prefix='serve-browser-'), 'photo.png')
+        with open(image, 'wb') as f:
+            f.write(b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR' + bytes(range(256)) * 40)
+        driver.find_element(By.ID, 'upload').send_keys(image)
+        wait.until(lambda d: 'photo.png n’est pas ouvert' in d.find_element(By.ID, 'status').text)
+        assert 'GTantQue' in driver.find_element(By.CSS_SELECTOR, '#editor .cm-content').text
+
         # Logging out at once after typing goes back to the join form; joining
         # again finds the program with what was typed last.
         content = driver.find_element(By.CSS_SELECTOR, '#editor .cm-content')

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void testMistakes_data();
     void testMistakes();
     void testListMatchesCommandLine();
+    void testNoMainProgram_data();
+    void testNoMainProgram();
     void testLineBreaks_data();
     void testLineBreaks();
     void testColumnsAgainstConversion();
@@ -262,11 +264,49 @@ void TestPupil::testListMatchesCommandLine()
     QCOMPARE(first.line, 3);
     QCOMPARE(first.column, 27);
     QCOMPARE(first.severity, QStringLiteral("error"));
-    QVERIFY(quendorak::run::describe(first).contains(first.explanation));
+    // The list's line: the message, a dash, the explanation (the dash whole, not its UTF-8 bytes as Latin-1).
+    QCOMPARE(quendorak::run::describe(first),
+             QStringLiteral("error: %1 \u2014 %2").arg(first.text, first.explanation));
     QVERIFY(first.explanation.contains(QLatin1String("'total'")));
     for (const quendorak::run::CompilerMessage &m : report.messages)
         QVERIFY2(report.text.contains(QStringLiteral("p.txt:%1:%2: ").arg(m.line).arg(m.column)), qPrintable(report.text));
     QVERIFY(!report.text.contains(QLatin1Char('{'))); // no JSON left
+}
+
+// A text with no main program (an empty file, functions without the frame,
+// with gcc and clang): one sentence at line 1 naming the frame's keywords,
+// not the linker's lines about _start.
+void TestPupil::testNoMainProgram_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("cc");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("sentence");
+    const QByteArray english = "p.txt:1: error: the program cannot be built: it has no main program; write it between GDebut and GFin\n";
+    const QByteArray french = "p.txt:1: erreur: le programme ne peut pas \xc3\xaatre construit : il n'a pas de programme principal ; "
+                              "\xc3\xa9""crivez-le entre GDebut et GFin\n";
+    const QByteArray functions = "GEntier carre(GEntier x)\n{\n    GRetourne x * x;\n}\n";
+    QTest::newRow("empty") << false << QString() << QByteArray() << english;
+    QTest::newRow("functions") << false << QString() << functions << english;
+    QTest::newRow("functions, clang") << false << QStringLiteral("clang") << functions << english;
+    QTest::newRow("empty, French") << true << QString() << QByteArray() << french;
+}
+
+void TestPupil::testNoMainProgram()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, cc);
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, sentence);
+    QUENDORAK_REQUIRE(cc.isEmpty() || !QStandardPaths::findExecutable(cc).isEmpty(), "clang is not installed");
+    write(program);
+    QStringList args = {QStringLiteral("run"), QStringLiteral("--timeout"), QStringLiteral("30")};
+    if (!cc.isEmpty())
+        args << QStringLiteral("--cc") << cc;
+    const Run r = run(m_dir->path(), args << QStringLiteral("p.txt"), QByteArray(), environment(french));
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(sentence), r.err.constData());
+    QVERIFY2(!r.err.contains("_start") && !r.err.contains("collect2"), r.err.constData());
 }
 
 // A file's lines as the compiler counts them, whatever ends them (a lone
