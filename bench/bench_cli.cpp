@@ -1,8 +1,9 @@
 // The quendorak command line as users run it, whole process: a 64 MB
 // UTF-8 file (its peak memory against its size, default -j against -j1,
-// also as one line), and batches of small files (default -j against -j1,
-// 2,000 against 40,000 files, also in turns). Files go to the temporary
-// folder (TMPDIR): run it on the disk to be measured.
+// also as one line), 16 MB of near-misses with warnings against -q, and
+// batches of small files (default -j against -j1, 2,000 against 40,000
+// files, also in turns). Files go to the temporary folder (TMPDIR): run it
+// on the disk to be measured.
 #include "corpus.h"
 
 #include <benchmark/benchmark.h>
@@ -62,24 +63,36 @@ double run(const QStringList &args, const QString &cwd)
     return double(usage.ru_maxrss) * 1024;
 }
 
-// The 64 MB of the examples, as lines and as one line; written by a child
-// process, so that this one, whose peak memory its children start from,
-// never holds them.
+// Runs `write` (true when it wrote its files) in a child process, so that
+// this one, whose peak memory its children start from, never holds the
+// large texts it writes.
+template<typename Write>
+void writeInChild(Write write)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        _exit(write() ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The 64 MB of the examples, as lines and as one line.
 struct LargeFiles {
     QTemporaryDir dir;
     qint64 size = 0;
     LargeFiles()
     {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+        writeInChild([this] {
             QByteArray bytes = exampleCorpus(QStringLiteral(QUENDORAK_EXAMPLES_DIR), qsizetype(64) << 20).toUtf8();
-            QFile lines(dir.filePath(QStringLiteral("lines.txt")));
-            const bool ok = lines.open(QIODevice::WriteOnly) && lines.write(bytes) == bytes.size();
-            QFile line(dir.filePath(QStringLiteral("line.txt")));
-            _exit(ok && line.open(QIODevice::WriteOnly) && line.write(bytes.replace('\n', ' ')) == bytes.size() ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+            return writeFile(dir.filePath(QStringLiteral("lines.txt")), bytes)
+                && writeFile(dir.filePath(QStringLiteral("line.txt")), bytes.replace('\n', ' '));
+        });
         size = QFileInfo(dir.filePath(QStringLiteral("lines.txt"))).size();
     }
 };
@@ -118,6 +131,54 @@ BENCHMARK(cli64MB)
     ->Args({0, 0, 0})->Args({0, 1, 0})->Args({0, 0, 1})->Args({0, 1, 1})
     ->Args({1, 0, 0})->Args({1, 1, 0})->Args({1, 0, 1})->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The diagnostics benchmark's 16 MB of near-misses and of random one-edit
+// near-misses.
+struct NearMissFiles {
+    QTemporaryDir dir;
+    NearMissFiles()
+    {
+        writeInChild([this] {
+            constexpr qsizetype size = qsizetype(16) << 20;
+            return writeFile(dir.filePath(QStringLiteral("near.txt")), nearMissCorpus(size).toUtf8())
+                && writeFile(dir.filePath(QStringLiteral("random.txt")), randomNearMissCorpus(size).toUtf8());
+        });
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// arg: 0 the near-misses, 1 the random ones. Each iteration runs the
+// command line with its warnings (timed) and with -q (timed apart): the
+// counter "x_quiet" is the first's median over the second's (the target: 2
+// at most).
+void cliNearMisses(benchmark::State &state)
+{
+    static NearMissFiles files;
+    const QString name = state.range(0) == 0 ? QStringLiteral("near.txt") : QStringLiteral("random.txt");
+    const QStringList warned{QStringLiteral("-o"), QStringLiteral("out.c"), name};
+    std::vector<double> withWarnings, quiet;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        if (run(warned, files.dir.path()) < 0)
+            state.SkipWithError("quendorak failed");
+        withWarnings.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.PauseTiming();
+        start = Clock::now();
+        if (run(QStringList{QStringLiteral("-q")} + warned, files.dir.path()) < 0)
+            state.SkipWithError("quendorak -q failed");
+        quiet.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.ResumeTiming();
+    }
+    state.counters["quiet_ms"] = median(quiet) * 1e3;
+    state.counters["x_quiet"] = median(withWarnings) / median(quiet);
+}
+BENCHMARK(cliNearMisses)->ArgName("random")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 // A folder of `count` small programs.
 struct SmallFiles {

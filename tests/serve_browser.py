@@ -110,12 +110,16 @@ def drive(port, shot):
         options.add_argument(a)
     options.add_experimental_option('prefs', {'intl.accept_languages': 'fr-FR,fr'})
     options.binary_location = '/usr/bin/chromium'
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
     driver = webdriver.Chrome(service=Service(executable_path='/usr/bin/chromedriver'), options=options)
     wait = WebDriverWait(driver, 30)
     base = f'http://127.0.0.1:{port}'
     try:
         driver.get(base + '/')
         wait.until(lambda d: d.find_element(By.ID, 'join-name').is_displayed())
+        # The page loads with nothing missing (no icon asked for in vain).
+        failed = [e['message'] for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+        assert not failed, failed
         driver.find_element(By.ID, 'join-name').send_keys('Zoé')
         driver.find_element(By.ID, 'join-code').send_keys('MAUVAIS')
         driver.find_element(By.ID, 'join-code').send_keys(Keys.ENTER)

@@ -1275,6 +1275,13 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     </message>
 </context>
 <context>
+    <name>ServeText</name>
+    <message>
+        <source>no program saved yet</source>
+        <translation>aucun programme enregistré pour l’instant</translation>
+    </message>
+</context>
+<context>
     <name>TerminalView</name>
     <message>
         <source>&amp;Copy</source>
