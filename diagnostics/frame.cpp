@@ -61,36 +61,67 @@ void Scanner::keywordUse(const Rule &r, qsizetype at, qsizetype end)
     semicolonAfter(r, end);
 }
 
+namespace {
+
+constexpr std::string_view consoleStem = consoleFile.substr(0, consoleFile.find('.') + 1);
+
+// The first letters of the names an include line may give that change what
+// the checks know: the frame's headers and the console's.
+constexpr std::array<bool, 128> firstOfIncluded = [] {
+    std::array<bool, 128> t {};
+    for (std::size_t h = 0; h < frameHeaders.count; ++h)
+        t[std::size_t(frameHeaders.name[h].front()) & 127] = true;
+    t[std::size_t(consoleStem.front()) & 127] = true;
+    t[std::size_t(consoleFile.front()) & 127] = true;
+    return t;
+}();
+
+constexpr std::string_view includeWord = "include";
+
+bool isSpaceOrTab(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+} // namespace
+
 void Scanner::directive(qsizetype hash)
 {
+    const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16());
+    const qsizetype n = m_text.size();
     qsizetype i = hash + 1;
-    auto skipBlanks = [&] {
-        while (i < m_text.size() && (m_text[i] == QLatin1Char(' ') || m_text[i] == QLatin1Char('\t')))
-            ++i;
-    };
-    skipBlanks();
-    if (!spelt(m_text.mid(i, 7), "include"))
+    while (i < n && isSpaceOrTab(s[i]))
+        ++i;
+    if (n - i < qsizetype(includeWord.size()))
         return;
-    i += 7;
-    skipBlanks();
-    if (i >= m_text.size())
+    for (char k : includeWord)
+        if (s[i++] != char16_t(k))
+            return;
+    while (i < n && isSpaceOrTab(s[i]))
+        ++i;
+    if (i >= n)
         return;
-    const QChar open = m_text[i];
-    const QChar close = open == QLatin1Char('<') ? QLatin1Char('>') : open == QLatin1Char('"') ? open : QChar();
-    if (close.isNull())
+    const char16_t open = s[i];
+    const char16_t close = open == u'<' ? u'>' : open == u'"' ? open : 0;
+    if (!close)
         return;
     qsizetype from = i + 1;
-    const char16_t ends[] = {close.unicode(), u'\n'};
-    qsizetype to = findAnyOf(m_text, from, std::min(m_text.size(), from + 256), {ends, 2});
+    // Most names change nothing: told by their first letter, unless a blank.
+    const auto changesNothing = [&](char16_t first) { return first >= 128 || !firstOfIncluded[first]; };
+    if (from < n && !QChar(s[from]).isSpace() && changesNothing(s[from]))
+        return;
+    const char16_t ends[] = {close, u'\n'};
+    qsizetype to = findAnyOf(m_text, from, std::min(n, from + 256), {ends, 2});
     // The name without the blanks around it, as QStringView::trimmed() cuts them.
     while (from < to && m_text[from].isSpace())
         ++from;
+    if (from == to || changesNothing(s[from]))
+        return;
     while (to > from && m_text[to - 1].isSpace())
         --to;
     const QStringView name(m_text.data() + from, to - from);
     for (std::size_t h = 0; h < frameHeaders.count; ++h)
         m_included[h] = m_included[h] || spelt(name, frameHeaders.name[h]);
-    static constexpr std::string_view consoleStem = consoleFile.substr(0, consoleFile.find('.') + 1);
     m_consoleIncluded = m_consoleIncluded || spelt(name.left(qsizetype(consoleStem.size())), consoleStem);
     m_consoleFileIncluded = m_consoleFileIncluded || spelt(name, consoleFile);
 }

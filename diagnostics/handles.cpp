@@ -69,21 +69,23 @@ bool HandleTracker::follow(const Token &t)
         ++m_depth;
         if (call != CallKind::None)
             m_calls.push_back({call, m_depth, firstOnly});
-        if (!m_opening.isEmpty() && m_openingDepth < 0)
+        if (!m_opening.isEmpty() && !m_openingInside) {
             m_openingDepth = m_depth;
+            m_openingInside = true;
+        }
         return false;
     }
     if (punct && p == QLatin1Char(')')) {
         if (!m_calls.empty() && m_calls.back().depth == m_depth)
             m_calls.pop_back();
-        if (m_openingDepth == m_depth) {
+        if (m_openingInside && m_openingDepth == m_depth) {
             // The handle now holds this file: followed if it was emptied.
             if (m_openingHasMode)
-                m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode);
+                m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode, m_openingHash);
             else
-                m_watches.take(m_opening);
+                m_watches.take(m_opening, m_openingHash, nullptr);
             m_opening = QStringView();
-            m_openingDepth = -1;
+            m_openingInside = false;
             m_openingHasMode = false;
         }
         --m_depth;
@@ -101,7 +103,7 @@ bool HandleTracker::follow(const Token &t)
         m_assigned = m_text.mid(m_previousBegin, m_previousEnd - m_previousBegin);
         return false;
     }
-    if (t.kind == TokenKind::String && m_openingDepth >= 0 && isEmptyingMode(s)) {
+    if (t.kind == TokenKind::String && m_openingInside && isEmptyingMode(s)) {
         m_openingHasMode = true;
         m_openingMode = t.begin + 1;
         return false;
@@ -115,7 +117,8 @@ bool HandleTracker::follow(const Token &t)
 
     if (assign && mayCall && namedAny(s, openers)) {
         m_opening = m_assigned;
-        m_openingDepth = -1;
+        m_openingHash = m_watches.prefetch(m_opening);
+        m_openingInside = false;
         m_openingHasMode = false;
         return false;
     }

@@ -141,7 +141,11 @@ private:
     bool m_assignPending = false; // "NAME =" just seen
     QStringView m_assigned;
     QStringView m_opening;        // the handle of the open call being read
-    int m_openingDepth = -1;
+    std::uint32_t m_openingHash = 0; // its hash in the watches
+    // The depth of its parentheses, once they are open: kept apart, as a
+    // text with more closing parentheses than opening ones goes below 0.
+    int m_openingDepth = 0;
+    bool m_openingInside = false;
     qsizetype m_openingMode = 0; // where its mode's marker is
     bool m_openingHasMode = false;
     // What a call name just read does with the handle in its parentheses.

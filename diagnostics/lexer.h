@@ -104,6 +104,8 @@ public:
     // since the last token.
     qsizetype position() const { return m_at; }
     bool atLineStart() const { return m_lineStart; }
+    // The token that starts at `begin` (no blank), the lexer going on after it.
+    void cut(qsizetype begin, bool lineStart, Token &token);
     // Goes on from `at`, which must be where a token starts or blanks do.
     void restart(qsizetype at, bool lineStart)
     {
@@ -161,34 +163,38 @@ inline bool Lexer::next(Token &token)
     }
     if (m_at >= n)
         return false;
+    cut(m_at, m_lineStart, token);
+    return true;
+}
 
-    const qsizetype begin = m_at;
+inline void Lexer::cut(qsizetype begin, bool lineStart, Token &token)
+{
+    const qsizetype n = m_text.size();
     const QChar c = m_text[begin];
-    const QChar after = begin + 1 < n ? m_text[begin + 1] : QChar();
     TokenKind kind = TokenKind::Punct;
     qsizetype end = begin + 1;
-    if (isIdentifierStart(c)) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 ? (lexing::asciiClasses[u] & lexing::Start) != 0 : lexing::isNonAsciiIdentifierStart(c)) {
         kind = TokenKind::Identifier;
         end = identifierEnd(end);
-    } else if (c.unicode() >= '0' && c.unicode() <= '9') {
+    } else if (u >= '0' && u <= '9') {
         kind = TokenKind::Number;
         while (end < n && (isIdentifierChar(m_text[end]) || m_text[end] == QLatin1Char('.')))
             ++end;
-    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-        kind = c == QLatin1Char('"') ? TokenKind::String : TokenKind::Char;
+    } else if (u == '"' || u == '\'') {
+        kind = u == '"' ? TokenKind::String : TokenKind::Char;
         end = skipQuoted(begin, c);
-    } else if (c == QLatin1Char('/') && after == QLatin1Char('/')) {
+    } else if (u == '/' && end < n && m_text[end] == QLatin1Char('/')) {
         kind = TokenKind::LineComment;
         end = skipLineComment(begin);
-    } else if (c == QLatin1Char('/') && after == QLatin1Char('*')) {
+    } else if (u == '/' && end < n && m_text[end] == QLatin1Char('*')) {
         kind = TokenKind::BlockComment;
         const qsizetype close = m_text.indexOf(QLatin1String("*/"), begin + 2);
         end = close < 0 ? n : close + 2;
     }
-    token = {kind, begin, end, m_lineStart};
+    token = {kind, begin, end, lineStart};
     m_lineStart = false;
     m_at = end;
-    return true;
 }
 
 } // namespace quendorak

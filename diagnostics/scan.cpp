@@ -93,17 +93,6 @@ void Scanner::emitLate(const Finding &f)
     m_late.push_back(f);
 }
 
-ScanResult Scanner::run()
-{
-    Lexer lexer(m_text);
-    Token t;
-    while (nextToken(lexer, t))
-        token(t);
-    finish();
-    m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
-    return std::move(m_result);
-}
-
 // Whether the "=" at `p` may be followed by a call that opens a file: the
 // handles act on nothing else after it (a comment may stand between).
 bool Scanner::assignsOpening(qsizetype p) const
@@ -126,7 +115,7 @@ bool Scanner::assignsOpening(qsizetype p) const
 // The next token some check needs: every token while a handle is followed,
 // else the next that starts at a stop, the rest passed over. A stop inside
 // a name or a number goes on from that token's end, so nothing is cut twice.
-bool Scanner::nextToken(Lexer &lexer, Token &t)
+Q_ALWAYS_INLINE bool Scanner::nextToken(Lexer &lexer, Token &t)
 {
     if (!m_skipping || !m_handles.calm())
         return lexer.next(t);
@@ -135,7 +124,7 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
     bool lineStart = lexer.atLineStart();
     QChar c;
     for (;; ++p) {
-        p = nextStop(m_text, p, depth, watching);
+        p = m_stops.next(p, depth, watching);
         if (p >= m_text.size()) {
             m_handles.addDepth(depth);
             return false;
@@ -151,25 +140,79 @@ bool Scanner::nextToken(Lexer &lexer, Token &t)
             p = end - 1;
             continue;
         }
+        if (c == QLatin1Char('#')) {
+            // Taken here, as token() would: the search goes on after it, or,
+            // had the handles' state changed, the next token is cut.
+            if (!hashInPlace(p, firstOnLine(m_text, boundary, lineStart, p), depth)) {
+                lexer.restart(p + 1, false);
+                return lexer.next(t);
+            }
+            boundary = p + 1;
+            lineStart = false;
+            continue;
+        }
         if (c != QLatin1Char('=') || assignsOpening(p))
             break;
     }
     m_handles.addDepth(depth);
-    if (c == QLatin1Char('=')) {
-        // The handles look at the code token before an "=": cut the code
-        // since the last token they were given (comments left out).
-        Lexer since(m_text);
-        since.restart(m_handedEnd, false);
-        Token u;
-        while (since.next(u) && u.begin < p)
-            if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
-                m_handles.setPrevious(u);
-    }
-    lexer.restart(p, c == QLatin1Char('#') && firstOnLine(m_text, boundary, lineStart, p));
-    return lexer.next(t);
+    if (c == QLatin1Char('='))
+        previousBefore(p);
+    // Only a "#" needs to know whether it is first on its line, and it is taken above.
+    lexer.cut(p, false, t);
+    return true;
 }
 
-void Scanner::token(const Token &t)
+// The handles look at the code token before an "=" at `p`: what lies
+// since the last token they were given is only blanks, code no check needs
+// and comments (every other stop is given to them). Blanks alone leave the
+// last token given; a name or a number just before, with no comment since
+// that token and no dot that would make it part of a number, is the token;
+// else that code is cut (comments left out).
+void Scanner::previousBefore(qsizetype p)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(m_text.utf16());
+    qsizetype end = p;
+    while (end > m_handedEnd && s[end - 1] <= u' ')
+        --end;
+    if (end == m_handedEnd)
+        return;
+    if (isIdentifierChar(QChar(s[end - 1]))) {
+        qsizetype begin = end - 1;
+        while (begin > m_handedEnd && isIdentifierChar(QChar(s[begin - 1])))
+            --begin;
+        static constexpr char16_t slash[] = {u'/'};
+        if ((begin == m_handedEnd || s[begin - 1] != u'.') && findAnyOf(m_text, m_handedEnd, begin, {slash, 1}) == begin) {
+            const TokenKind kind = isIdentifierStart(QChar(s[begin])) ? TokenKind::Identifier : TokenKind::Number;
+            m_handles.setPrevious({kind, begin, end, false});
+            return;
+        }
+    }
+    Lexer since(m_text);
+    since.restart(m_handedEnd, false);
+    Token u;
+    while (since.next(u) && u.begin < p)
+        if (u.kind != TokenKind::LineComment && u.kind != TokenKind::BlockComment)
+            m_handles.setPrevious(u);
+}
+
+// What token() does with a "#", done where the skipping pass stops at it,
+// so that a run of directives costs one stop each. Whether the handles are
+// as calm and as idle as they were, which a "#" does not change.
+bool Scanner::hashInPlace(qsizetype p, bool firstOnLine, qsizetype &depth)
+{
+    const bool idle = m_handles.idle();
+    m_handles.addDepth(depth);
+    depth = 0;
+    if (firstOnLine)
+        directive(p);
+    const Token hash{TokenKind::Punct, p, p + 1, firstOnLine};
+    if (m_handles.next(hash))
+        emitLate(m_handles.found());
+    m_handedEnd = p + 1;
+    return m_handles.calm() && m_handles.idle() == idle;
+}
+
+Q_ALWAYS_INLINE void Scanner::token(const Token &t)
 {
     switch (t.kind) {
     case TokenKind::Identifier:
@@ -195,6 +238,17 @@ void Scanner::token(const Token &t)
     if (m_handles.next(t))
         emitLate(m_handles.found());
     m_handedEnd = t.end;
+}
+
+ScanResult Scanner::run()
+{
+    Lexer lexer(m_text);
+    Token t;
+    while (nextToken(lexer, t))
+        token(t);
+    finish();
+    m_result.findings.insert(m_result.findings.end(), m_late.begin(), m_late.end());
+    return std::move(m_result);
 }
 
 void Scanner::literalOrComment(const Token &t, Check where)

@@ -8,6 +8,7 @@
 #include "memo.h"
 #include "runtimes.h"
 #include "scan.h"
+#include "skip.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ class Scanner
 {
 public:
     Scanner(QStringView text, const Enabled &enabled, qsizetype keep, bool skipping)
-        : m_text(text), m_enabled(enabled), m_keep(keep), m_skipping(skipping), m_handles(text), m_memo(text)
+        : m_text(text), m_enabled(enabled), m_keep(keep), m_skipping(skipping), m_handles(text), m_memo(text), m_stops(text)
     {
     }
 
@@ -30,6 +31,8 @@ private:
     // scan.cpp
     bool nextToken(Lexer &lexer, Token &t);
     bool assignsOpening(qsizetype p) const;
+    bool hashInPlace(qsizetype p, bool firstOnLine, qsizetype &depth);
+    void previousBefore(qsizetype p);
     void token(const Token &t);
     // Inline: asked for each finding, of which a text may hold millions.
     void emit(const Finding &f)
@@ -90,6 +93,7 @@ private:
     HandleTracker m_handles;
     qsizetype m_handedEnd = 0; // where the last token given to the handles ends
     WordMemo m_memo;           // the words compared with the vocabulary so far
+    StopFinder m_stops;        // where the skipping pass stops
 };
 
 } // namespace quendorak

@@ -6,6 +6,8 @@
 
 #include <QStringView>
 
+#include "simd.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,11 +20,27 @@ public:
 
     bool empty() const { return m_used == 0; }
 
+    // The hash of `name` that set() and take() may be given, the places its
+    // lookup starts at asked of the memory meanwhile: in a table larger than
+    // a core's cache, while the caller reads the tokens up to the lookup.
+    std::uint32_t prefetch(QStringView name) const
+    {
+        const std::uint32_t h = hashOf(name);
+        if (!m_slots.empty()) {
+            prefetchLine(&m_slots[h & mask()]);
+            prefetchLine(&m_modes[h & mask()]);
+        }
+        return h;
+    }
+
     // Keeps `mode` for the name text[at, at + length), in place of what was kept.
     void set(qsizetype at, qsizetype length, qsizetype mode)
     {
+        set(at, length, mode, hashOf(QStringView(m_text.data() + at, length)));
+    }
+    void set(qsizetype at, qsizetype length, qsizetype mode, std::uint32_t h)
+    {
         const QStringView name(m_text.data() + at, length);
-        const std::uint32_t h = hashOf(name);
         std::size_t i = slotOf(name, h);
         if (i == none) {
             if (2 * (m_used + 1) > m_slots.size())
@@ -37,9 +55,10 @@ public:
 
     // Whether `name` was kept; if so, its mode's place goes to `mode` and
     // the name is no longer kept.
-    bool take(QStringView name, qsizetype *mode = nullptr)
+    bool take(QStringView name, qsizetype *mode = nullptr) { return take(name, hashOf(name), mode); }
+    bool take(QStringView name, std::uint32_t h, qsizetype *mode)
     {
-        const std::size_t i = slotOf(name, hashOf(name));
+        const std::size_t i = slotOf(name, h);
         if (i == none)
             return false;
         if (mode)
@@ -49,6 +68,17 @@ public:
     }
 
 private:
+    static void prefetchLine(const void *p)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(p);
+#elif defined(QUENDORAK_SSE2)
+        _mm_prefetch(static_cast<const char *>(p), _MM_HINT_T0);
+#else
+        (void)p;
+#endif
+    }
+
     // Sixteen bytes: the probes read no more than they need; the modes,
     // read only when a name is taken, lie beside the slots.
     struct Slot {

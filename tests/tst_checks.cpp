@@ -223,6 +223,13 @@ void TestChecks::testFileEmptied_data()
     warns("parenthesised-handle", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"notes.txt\", \"[%fichier]\");\n"
                                           "    GLireDansFichier((f), \"[%entier]\", &n);\n    GFermeFichier(f);"),
           4, 38);
+    // Parentheses closed more often than opened above (here where the
+    // compiler does not look) leave the depth below 0.
+    warns("after-unbalanced-parentheses",
+          QStringLiteral("#if 0\n))\n#endif\n")
+              + program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"notes.txt\", \"[%fichier]\");\n"
+                        "    GLireDansFichier(f, \"[%entier]\", &n);\n    GFermeFichier(f);"),
+          7, 38);
     silent("written-then-read", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"[%fichier]\");\n"
                                         "    GEcrireDansFichier(f, \"1\");\n    rewind(f);\n    GLireDansFichier(f, \"[%entier]\", &n);"));
     silent("read-mode", program("    GFichier f;\n    GEntier n;\n    f = GOuvrirFichier(\"n.txt\", \"r\");\n"

@@ -4,10 +4,12 @@
 // number, comments and literals across lines, an "=" after a comment, file
 // handles opened, used and closed, directives after blanks and comments).
 #include "scan.h"
+#include "skip.h"
 
 #include <QString>
 #include <QTest>
 
+#include <iterator>
 #include <random>
 #include <tuple>
 
@@ -54,6 +56,8 @@ const char *const pieces[] = {
     // The guesses: words after the marker, condition words without brackets, names holding pairs.
     "si", "si (", "sinon", "sinon {", "Si", "sinus", "xsi", "GSi", "GSinon", "Gaffiche", "gAffiche", "gA", "GLire",
     "GFinSi", "GPour", "aGaGaG", "gGgG", "sisi", ":", "}", "{",
+    // What may stand before an "=": a number, a name after a dot, a name in a comment.
+    "1x", ".5f", "// f\n", "/* f */ g", "h\u00e9",
 };
 
 QString generated(std::mt19937 &rng, int count)
@@ -74,6 +78,9 @@ private Q_SLOTS:
     void testSameFindings();
     void testLongRuns_data();
     void testLongRuns();
+    void testChunkEdges_data();
+    void testChunkEdges();
+    void testVectorsAgree();
 };
 
 void TestSkipping::testSameFindings_data()
@@ -113,6 +120,15 @@ void TestSkipping::testLongRuns_data()
     QTest::newRow("many opened") << QString(300000, QLatin1Char('(')) + use;
     QTest::newRow("many closed") << QString(300000, QLatin1Char(')')) + use;
     QTest::newRow("one closed") << QStringLiteral(")") + use;
+    // The code token before an "=", found backwards where no comment can hide it.
+    const QString open = QStringLiteral(" = GOuvrirFichier(\"a\", \"[%fichier]\"); GLireDansFichier(h, x);\n");
+    QTest::newRow("a name in a line comment before") << QStringLiteral("h // f\n") + open;
+    QTest::newRow("a name in a block comment before") << QStringLiteral("h /* f */\n") + open;
+    QTest::newRow("a comment before the name") << QStringLiteral("/* f */ h") + open;
+    QTest::newRow("a number with a dot") << QStringLiteral("1.h") + open;
+    QTest::newRow("a number") << QStringLiteral("2h") + open;
+    QTest::newRow("a member") << QStringLiteral("x.h") + open;
+    QTest::newRow("a name beyond ASCII") << QStringLiteral("\u00e9h") + open;
     QTest::newRow("balanced, long") << QStringLiteral("(x) ").repeated(70000) + use + QStringLiteral("((x ").repeated(9000) + use;
 }
 
@@ -123,6 +139,69 @@ void TestSkipping::testLongRuns()
     all.fill(true);
     const ScanResult skipped = scan(text, all, 1000, true), every = scan(text, all, 1000, false);
     QVERIFY2(same(skipped, every), qPrintable(describe(skipped) + QStringLiteral(" / ") + describe(every)));
+}
+
+// The stops are found 256 characters at a time, 64 to a mask: a stop, a
+// pair of characters that is one, a parenthesis or a non-ASCII character
+// just before, across or just after those edges, and at the text's end.
+void TestSkipping::testChunkEdges_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString pieces[] = {
+        QStringLiteral("si (x)"), QStringLiteral("gAffiche(1);"), QStringLiteral("GAffich(1);"), QStringLiteral("\n#include <conio.c>\n"),
+        QStringLiteral("f = GOuvrirFichier(\"a\", \"[%fichier]\"); GLireDansFichier(f, x);"), QStringLiteral("(\"[%entie]\")"),
+        QStringLiteral("\u0147\u015b\u0173i xG"), QStringLiteral("/* G */ // [si]\n")};
+    const QString fillers[] = {QStringLiteral(" "), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("\u00e9")};
+    const int offsets[] = {0, 1, 31, 32, 62, 63, 64, 65, 127, 128, 254, 255, 256, 257, 511, 512, 513};
+    for (std::size_t k = 0; k < std::size(pieces); ++k)
+        for (std::size_t f = 0; f < std::size(fillers); ++f)
+            for (int at : offsets) {
+                const QString before = fillers[f].repeated(at);
+                QTest::addRow("piece %d after %d of filler %d", int(k), at, int(f)) << before + pieces[k];
+                QTest::addRow("piece %d after %d of filler %d, then more", int(k), at, int(f))
+                    << before + pieces[k] + fillers[f].repeated(300) + pieces[(k + 1) % std::size(pieces)];
+            }
+}
+
+void TestSkipping::testChunkEdges()
+{
+    testLongRuns();
+}
+
+// The stops found with each kind of vector the processor has, against the
+// plain loop over the characters: the same places and parentheses, on
+// texts of the characters that are stops, halves of pairs, parentheses and
+// letters of calls, and of characters beyond ASCII whose low byte is one.
+void TestSkipping::testVectorsAgree()
+{
+    const QString alphabet = QStringLiteral("G[\"'/#=()sigApfx _\n\u0147\u015b\u0169\uff47\u00e9");
+    std::vector<Vectors> kinds = {Vectors::Sse2};
+    if (bestVectors() == Vectors::Avx2)
+        kinds.push_back(Vectors::Avx2);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        for (int k = int(rng() % 1200); k > 0; --k)
+            text += alphabet[int(rng() % unsigned(alphabet.size()))];
+        for (bool watching : {false, true}) {
+            auto stops = [&](Vectors v) {
+                StopFinder finder(text, v);
+                std::vector<std::pair<qsizetype, qsizetype>> found;
+                qsizetype depth = 0;
+                for (qsizetype from = 0, p; (p = finder.next(from, depth, watching)) < text.size(); from = p + 1 + qsizetype(rng() % 3))
+                    found.emplace_back(p, depth);
+                found.emplace_back(text.size(), depth);
+                return found;
+            };
+            const unsigned seed = rng();
+            rng.seed(seed);
+            const auto plain = stops(Vectors::None);
+            for (Vectors v : kinds) {
+                rng.seed(seed);
+                QVERIFY2(stops(v) == plain, qPrintable(QStringLiteral("vectors %1 on \"%2\"").arg(int(v)).arg(text)));
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSkipping)
