@@ -95,13 +95,18 @@ inline std::size_t barrierBeforeStarts(const char16_t *s, std::size_t at, std::s
 #ifdef QUENDORAK_SSE2
     if (at + 16 > n)
         return noBarrier;
-    const unsigned outside = ~(islandUnits(s + at) | islandUnits(s + at + 8) << 16);
-    const auto starts = [&](std::size_t from) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(keywordMarker)), _mm_cmpeq_epi16(v, _mm_set1_epi16('[')))));
-    };
+    // Narrowed to bytes with signed saturation: past 0x7F a unit becomes
+    // 0x7F or 0x80, a barrier either way.
+    const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
+    const __m128i shifted = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')); // unsigned: below 'a' wraps
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(25)), shifted);
+    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('['));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('%')), _mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+    const unsigned outside = ~unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other))) & 0xFFFFu;
+    const unsigned starts = unsigned(_mm_movemask_epi8(_mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(keywordMarker))))));
     const unsigned before = (outside & (~outside + 1)) - 1; // the bits below the first barrier's; all if none
-    return outside != 0 && ((starts(at) | starts(at + 8) << 16) & before) == 0 ? at + std::size_t(lowestBit(outside)) / 2 : noBarrier;
+    return outside != 0 && (starts & before) == 0 ? at + std::size_t(lowestBit(outside)) : noBarrier;
 #else
     (void)s;
     (void)at;
@@ -213,24 +218,21 @@ private:
 
     // Where the island of an occurrence that ends at `end`, in the block at
     // `base`, ends when no other pattern start comes before that: `later`
-    // holds the block's next starts. With none, the island may go on past the
-    // block, up to one more block holding no pattern start. Else noEnd.
+    // holds the block's next starts. With none, the island may go on a
+    // little past the block, holding no pattern start there. Else noEnd.
     static constexpr std::size_t noEnd = std::size_t(-1);
     std::size_t aloneUntil(std::size_t end, std::size_t base, std::uint64_t later) const
     {
         const char16_t *s = m_text.data();
         const std::size_t n = m_text.size();
         const std::size_t blockEnd = base + blockUnits;
-        const std::size_t limit = later != 0 ? base + std::size_t(lowestBit(later)) : std::min(n, blockEnd + blockUnits);
+        const std::size_t limit = later != 0 ? base + std::size_t(lowestBit(later)) : std::min(n, std::max(end, blockEnd) + 16);
         const std::size_t to = end < limit && !inPattern(s[end]) ? end : islandEnd(s, end, limit, n);
         if (to == limit && limit != n)
             return noEnd;
-        if (later == 0 && to > blockEnd) {
-            const std::size_t past = to - blockEnd;
-            const std::uint64_t before = past >= blockUnits ? ~std::uint64_t(0) : (std::uint64_t(1) << past) - 1;
-            if ((startsIn(s, blockEnd, n) & before) != 0)
-                return noEnd;
-        }
+        // Past the block, the first barrier is `to`: no start may come first.
+        if (later == 0 && to > blockEnd && barrierBeforeStarts(s, blockEnd, n) != to)
+            return noEnd;
         return to;
     }
 
