@@ -233,26 +233,34 @@ int runJobs(const std::vector<Job> &jobs, const Options &options, const Codec &c
             reporter.finished(i, runOne(jobs[i], codec, options, perJob));
     } else {
         // In rounds: the round's inputs are converted and their outputs
-        // written on every thread, then synced and put in place on every
-        // thread, each reported once it is on disk. Written first and synced
-        // together, the files share the metadata blocks that each fsync
-        // would otherwise write again. Each thread takes the next job until
-        // none is left; the calling thread is one of them, so the batch ends
-        // even when no other thread can be started.
+        // written on every thread, then all synced, then put in place, each
+        // reported once it is on disk, on every thread. Written first and
+        // synced together, the files share the metadata blocks that each
+        // fsync would otherwise write again; renamed only once all are
+        // synced, none dirties the folder that the others' fsyncs would then
+        // write again (its blocks are many in a large folder). Each thread
+        // takes the next job until none is left; the calling thread is one
+        // of them, so the batch ends even when no other thread can be
+        // started.
         std::vector<Outcome> held(std::min(outputsSyncedTogether, jobs.size()));
         for (std::size_t first = 0; first < jobs.size(); first += held.size()) {
             const std::size_t count = std::min(held.size(), jobs.size() - first);
-            std::atomic<std::size_t> next {0};
-            runOnThreads(threads, [&] {
-                for (std::size_t k; (k = next++) < count;)
-                    held[k] = runOne(jobs[first + k], codec, options, 1, true);
+            // Calls `each` with every index of the round, on every thread.
+            const auto onEvery = [&](const auto &each) {
+                std::atomic<std::size_t> next {0};
+                runOnThreads(threads, [&] {
+                    for (std::size_t k; (k = next++) < count;)
+                        each(k);
+                });
+            };
+            onEvery([&](std::size_t k) { held[k] = runOne(jobs[first + k], codec, options, 1, true); });
+            onEvery([&](std::size_t k) {
+                if (held[k].pending)
+                    held[k].pending->sync();
             });
-            next = 0;
-            runOnThreads(threads, [&] {
-                for (std::size_t k; (k = next++) < count;) {
-                    settle(held[k]);
-                    reporter.finished(first + k, std::move(held[k]));
-                }
+            onEvery([&](std::size_t k) {
+                settle(held[k]);
+                reporter.finished(first + k, std::move(held[k]));
             });
         }
     }

@@ -37,10 +37,12 @@ int runSibling(const QString &name, const QStringList &arguments)
         printError(Text::tr("quendorak: %1 is not installed beside quendorak").arg(name));
         return 1;
     }
-    // The same process, so that the exit status and the output are the tool's own.
+    // The same process, so that the exit status and the output are the tool's
+    // own; named as the user typed it, so that its usage line reads
+    // "quendorak flowchart" (Qt finds the program's own folder without it).
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> words;
-    words.push_back(path);
+    words.push_back(QFile::encodeName(QStringLiteral("quendorak ") + arguments.at(1)));
     for (qsizetype i = 2; i < arguments.size(); ++i)
         words.push_back(QFile::encodeName(arguments.at(i)));
     std::vector<char *> argv;

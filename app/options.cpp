@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
@@ -156,7 +158,11 @@ Options parseOptions(const QStringList &arguments)
         "compiles it (see quendorak run --help).\n"
         "Exit status: 0 all converted, 1 some input failed, 2 usage error.\n"
         "-Wno-CODE silences one kind of warning, -WCODE brings it back; the kinds:\n  %1")
-        .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  "))));
+        .arg(wrapped(quendorak::diagnosticCodes(), QStringLiteral("\n  ")))
+        + QLatin1Char('\n') + Text::tr(
+        "The other commands, each with its --help: quendorak trace FILE (the trace table),\n"
+        "quendorak test FILE... (checks against a teacher's cases), quendorak flowchart FILE\n"
+        "(the flowcharts), quendorak serve (the classroom server)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("Write the C text to FILE (only with one input)."), QStringLiteral("FILE"));
     const QCommandLineOption outputDir({QStringLiteral("d"), QStringLiteral("output-dir")},
@@ -221,7 +227,14 @@ Options parseOptions(const QStringList &arguments)
         usageError(Text::tr("--output and --output-dir cannot be used together"));
     if (o.inputs.size() > 1 && parser.isSet(output))
         usageError(Text::tr("--output takes one input; use --output-dir for several"));
-    if (o.inputs.size() > 1 && !parser.isSet(outputDir))
+    if (o.inputs.size() > 1 && !parser.isSet(outputDir)) {
+        // A mistyped command ("quendorak tset prog.txt"): a first word of
+        // small letters that names no file.
+        const QString &first = o.inputs.first();
+        static const QRegularExpression word(QStringLiteral("^[a-z]+$"));
+        if (word.match(first).hasMatch() && !QFileInfo::exists(first))
+            usageError(Text::tr("'%1' is neither a command (run, build, trace, test, flowchart, serve) nor a file").arg(first));
         usageError(Text::tr("several inputs need --output-dir"));
+    }
     return o;
 }

@@ -38,6 +38,8 @@ bool OutputStream::failed() const
 
 void OutputStream::setAside() {}
 
+void OutputStream::sync() {}
+
 void OutputStream::rewind()
 {
     if (d->ok && (!d->file.seek(0) || !d->file.resize(0)))
@@ -91,6 +93,7 @@ struct OutputStream::Private {
     QByteArray temp;
     int fd = -1, slot = -1;
     qint64 written = 0, handedOver = 0;
+    bool synced = false;
     // Descriptor, Device, InPlace
     QByteArray collected;
 
@@ -113,6 +116,7 @@ struct OutputStream::Private {
         mode = Mode::Failed;
         error = e;
     }
+    void syncReplace();
     QString commitReplace();
     QString commitCollected();
 };
@@ -167,29 +171,41 @@ void OutputStream::Private::open()
         fail(errno);
 }
 
-QString OutputStream::Private::commitReplace()
+void OutputStream::Private::syncReplace()
 {
     if (fd < 0)
         fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY); // set aside: fsync needs a descriptor
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int e = errno;
-        fail(e);
-        return cannotWrite(e);
-    }
+    if (fd < 0 || ::fsync(fd) != 0)
+        return fail(errno);
     const int closing = ::close(fd);
     fd = -1;
-    if (closing != 0) {
-        const int e = errno;
-        fail(e);
-        return cannotWrite(e);
-    }
-    if (::rename(temp.constData(), target.path.constData()) == 0) {
+    if (closing != 0)
+        return fail(errno);
+    synced = true;
+}
+
+QString OutputStream::Private::commitReplace()
+{
+    if (!synced)
+        syncReplace();
+    if (mode != Mode::Replace)
+        return cannotWrite(error);
+    // The rename runs under the folder's lock, and would free the replaced
+    // file there too (truncating it and, on a disk mounted with `discard`,
+    // waiting for its blocks to be trimmed), one rename at a time. Held open,
+    // that file is freed by the close after the lock, in parallel with the
+    // other threads' renames.
+    const int replaced = exists ? holdReplaced(target.path) : -1;
+    const int renamed = ::rename(temp.constData(), target.path.constData());
+    const int e = errno;
+    if (replaced >= 0)
+        ::close(replaced); // a path reference only: nothing written, nothing to report
+    if (renamed == 0) {
         temporaries::release(slot);
         slot = -1;
         temp.clear();
         return {};
     }
-    const int e = errno;
     if (!(exists && folderRefused(e))) { // a sticky folder, another user's file
         fail(e);
         return cannotWrite(e);
@@ -258,6 +274,12 @@ void OutputStream::setAside()
     d->fd = -1;
     if (closing != 0)
         d->fail(errno);
+}
+
+void OutputStream::sync()
+{
+    if (d->mode == Private::Mode::Replace && !d->synced)
+        d->syncReplace();
 }
 
 void OutputStream::rewind()

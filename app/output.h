@@ -44,6 +44,12 @@ public:
     // outputs and sync them together; commit() opens it again to sync it.
     void setAside();
 
+    // Makes a file being replaced durable without putting it in place yet,
+    // so that a batch's files are all synced before any is renamed (a
+    // rename between two fsyncs would have the second write the folder
+    // again). A failure is what commit() then reports.
+    void sync();
+
     // Makes the output durable and puts it in place: empty on success, else
     // the reason, with the system's wording.
     QString commit();

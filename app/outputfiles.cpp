@@ -127,6 +127,16 @@ QByteArray temporaryName(const QByteArray &path)
     return dir + '.' + base + suffix;
 }
 
+int holdReplaced(const QByteArray &path)
+{
+#ifdef O_PATH
+    return ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
 bool folderRefused(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;

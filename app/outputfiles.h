@@ -41,6 +41,12 @@ bool takeOwnerAndMode(int fd, const struct stat &existing);
 // name for the folder.
 QByteArray temporaryName(const QByteArray &path);
 
+// A reference to the file at `path` that keeps it from being freed until
+// it is closed, without opening the file itself (no device or FIFO is
+// opened, nothing is read); -1 where the system has no such reference or
+// the file is gone.
+int holdReplaced(const QByteArray &path);
+
 // Replacing a file could not even start for want of rights in its folder.
 bool folderRefused(int error);
 

@@ -67,11 +67,18 @@ extern "C" void onTerminatingSignal(int signal)
 
 extern "C" void onReportedSignal(int) {}
 
+// Where the next search for a free slot starts: a batch holds up to 2048
+// names, and threads that all searched from the first slot would each pass
+// every taken one, writing to their shared cache lines as they went.
+std::atomic<unsigned> nextSlot {0};
+
 int registerName(char *name)
 {
-    for (int i = 0; i < slotCount; ++i) {
+    const unsigned start = nextSlot.fetch_add(1, std::memory_order_relaxed);
+    for (int n = 0; n < slotCount; ++n) {
+        const int i = int((start + unsigned(n)) % slotCount);
         char *expected = nullptr;
-        if (names[i].compare_exchange_strong(expected, name))
+        if (!names[i].load(std::memory_order_relaxed) && names[i].compare_exchange_strong(expected, name))
             return i;
     }
     return -1; // no room: the file is still removed on every other path

@@ -188,7 +188,9 @@ int runTestCommand(const QStringList &arguments)
                       .arg(p.compileError.isEmpty() ? QString() : QStringLiteral("  ") + p.compileError));
             continue;
         }
-        if (!p.compileError.isEmpty())
+        if (p.file.isEmpty()) // no program there: the reason names the path
+            printError(Text::tr("quendorak: %1").arg(p.compileError));
+        else if (!p.compileError.isEmpty())
             printError(Text::tr("%1: does not compile: %2").arg(paths::display(p.file), p.compileError));
         for (const ck::CaseResult &c : p.results) {
             if (c.verdict == ck::Verdict::Pass)
@@ -196,7 +198,7 @@ int runTestCommand(const QStringList &arguments)
             else if (c.verdict != ck::Verdict::CompileError)
                 print(QStringLiteral("FAIL %1: %2").arg(c.name, c.detail));
         }
-        print(Text::tr("%1 of %2 cases passed").arg(p.passed()).arg(report.cases.size()));
+        print(ck::passedText(p.passed(), report.cases.size()));
     }
     if (!r.report.isEmpty() && !writeReport(report, r.report))
         return Failure;

@@ -8,6 +8,7 @@
 
 #include "debugbuild.h"
 #include "debugger.h"
+#include "interruptions.h"
 #include "trace.h"
 
 #include <QCommandLineParser>
@@ -112,7 +113,16 @@ int runTraceCommand(const QStringList &arguments)
         printError(Text::tr("quendorak: %1").arg(noDebugger));
         return Failure;
     }
+    // A signal that asks to end (Ctrl-C, SIGTERM, ...) stops gdb and the
+    // program and removes the build folder first, then ends as it would have.
+    const quendorak::run::Interruptions interruptions;
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("quendorak-XXXXXX")));
+    const auto endIfAsked = [&folder] {
+        if (const int signal = quendorak::run::Interruptions::received()) {
+            folder.remove();
+            quendorak::run::Interruptions::endAs(signal);
+        }
+    };
     if (!folder.isValid()) {
         printError(Text::tr("quendorak: cannot create a build folder: %1").arg(folder.errorString()));
         return Failure;
@@ -120,6 +130,7 @@ int runTraceCommand(const QStringList &arguments)
     const QString sourceName = QFileInfo(r.file).fileName();
     const quendorak::run::DebugBuild build = quendorak::run::buildForDebugging(
         text, sourceName, r.compiler, folder.path());
+    endIfAsked();
     if (!build.report.text.trimmed().isEmpty())
         printError(build.report.text.trimmed());
     if (!build.ok && build.executable.isEmpty()) {
@@ -135,6 +146,7 @@ int runTraceCommand(const QStringList &arguments)
     QString error;
     const quendorak::run::TraceTable table = quendorak::run::traceProgram(
         {built, r.programArguments, sourceName, text, r.maxSteps, r.timeout, 0}, &error);
+    endIfAsked(); // gdb and the program were stopped when traceProgram's debugger went
     if (!error.isEmpty()) {
         printError(Text::tr("quendorak: %1").arg(error));
         return Failure;

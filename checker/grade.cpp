@@ -110,6 +110,11 @@ QString verdictText(Verdict verdict)
     return QString();
 }
 
+QString passedText(int passed, qsizetype cases)
+{
+    return CheckerText::tr("%n of %1 cases passed", nullptr, passed).arg(cases);
+}
+
 QString pupilProgram(const QString &path, QString *error)
 {
     const QFileInfo info(path);

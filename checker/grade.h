@@ -17,6 +17,8 @@ enum class Verdict { Pass, Fail, Timeout, Crash, OutputLimit, CompileError };
 QString verdictName(Verdict verdict);
 // The same in the user's language, for people.
 QString verdictText(Verdict verdict);
+// "2 of 3 cases passed", in the user's language.
+QString passedText(int passed, qsizetype cases);
 
 struct CaseResult {
     QString name;

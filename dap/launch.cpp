@@ -95,7 +95,9 @@ std::optional<QJsonObject> Session::launch(const QJsonObject &arguments)
     if (!m_folder->isValid())
         throw Refused {Text::tr("cannot create a build folder: %1").arg(m_folder->errorString())};
     const quendorak::run::DebugBuild build = m_engine->build(m_pseudo, m_sourceName, stringArgument(arguments, "cc"), m_folder->path());
-    output(build.report.text, QStringLiteral("stderr"));
+    // Its last line ended, so that what the program prints starts a line of its own.
+    const QString &messages = build.report.text;
+    output(messages.isEmpty() || messages.endsWith(QLatin1Char('\n')) ? messages : messages + QLatin1Char('\n'), QStringLiteral("stderr"));
     if (!build.ok)
         throw Refused {build.executable.isEmpty() ? build.error : Text::tr("%1: %2").arg(m_sourceName, build.error)};
     m_executable = build.executable;

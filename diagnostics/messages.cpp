@@ -76,7 +76,11 @@ Described Texts::unknown() const
 {
     const bool keyword = m_f.check == Check::UnknownKeyword;
     const QStringView typed = m_text.mid(m_f.at + 1, m_f.length - (keyword ? 1 : 2));
-    const Rule *meant = keyword ? closestKeyword(typedForm(typed), true) : closestMarker(typedForm(typed), true);
+    // A kept finding carries the closest rule, worked out while findings
+    // were kept: the best one.
+    const Rule *meant = m_rule ? m_rule
+        : keyword          ? closestKeyword(typedForm(typed), true)
+                           : closestMarker(typedForm(typed), true);
     const QString suggestion = patternString(*meant);
     const QString message = keyword
         ? tr("unknown keyword '%1' left as is; did you mean '%2'?").arg(spanText(), suggestion)

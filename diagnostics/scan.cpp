@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include "simd.h"
+
+#include <algorithm>
 #include <string>
 
 namespace quendorak {
@@ -25,20 +28,43 @@ bool isAsciiLetter(QChar c)
 qsizetype bracketedWordEnd(QStringView text, qsizetype open)
 {
     // A bracketed word on one line, made of letters, "%" and spaces: any
-    // other character before the closing bracket makes it none.
+    // other character before the closing bracket makes it none. The first
+    // character that is none of those must be the bracket, at most
+    // `longestBracketed` + 1 characters on.
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size(), limit = std::min(n, open + longestBracketed + 2);
     qsizetype close = open + 1;
-    bool hasLetter = false, hasMarker = false;
-    for (; close < text.size() && close - open <= longestBracketed && s[close] != u']'; ++close) {
+    bool hasLetter = false, hasMarker = false, stopped = false;
+#ifdef QUENDORAK_SSE2
+    // Eight characters at a time; those of the round past its stop do not count.
+    for (; !stopped && close < limit && close + 8 <= n; close += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + close));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi16(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, _mm_set1_epi16('a' - 1)),
+                                             _mm_cmplt_epi16(folded, _mm_set1_epi16('z' + 1)));
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('%')), _mm_cmpeq_epi16(v, _mm_set1_epi16(' ')));
+        const unsigned outside = ~unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other))) & 0xffffu;
+        const unsigned before = outside ? (outside & (0u - outside)) - 1 : 0xffffu;
+        hasLetter = hasLetter || (unsigned(_mm_movemask_epi8(letter)) & before) != 0;
+        hasMarker = hasMarker
+            || (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(keywordMarker))))) & before) != 0;
+        if (outside) {
+            close += qsizetype(lowestBit(outside)) / 2;
+            stopped = true;
+            break;
+        }
+    }
+#endif
+    for (; !stopped && close < limit; ++close) {
         const QChar k(s[close]);
         if (isAsciiLetter(k)) {
             hasLetter = true;
             hasMarker = hasMarker || k == QLatin1Char(keywordMarker);
         } else if (k != QLatin1Char('%') && k != QLatin1Char(' ')) {
-            return -1;
+            break;
         }
     }
-    if (close >= text.size() || s[close] != u']' || !hasLetter)
+    if (close >= limit || s[close] != u']' || !hasLetter)
         return -1;
     // A keyword inside completes a marker once rewritten ("[%GDouble]").
     for (qsizetype j = open + 1; hasMarker && j < close; ++j)
@@ -57,15 +83,6 @@ std::string typedForm(QStringView word)
             typed.push_back(char(u >= 'A' && u <= 'Z' ? u + 32 : u));
     }
     return typed;
-}
-
-void Scanner::emit(const Finding &f)
-{
-    if (!m_enabled[std::size_t(f.check)])
-        return;
-    ++m_result.total;
-    if (detailWanted())
-        m_result.findings.push_back(f);
 }
 
 void Scanner::emitLate(const Finding &f)
@@ -204,7 +221,7 @@ void Scanner::literalOrComment(const Token &t, Check where)
                     emit({i, qsizetype(r->word.size()), where, r});
                 i += qsizetype(r->word.size()) - 1;
             } else if (literal) {
-                spelling(i, false);
+                spelling(i);
             }
         }
     }

@@ -31,19 +31,33 @@ private:
     bool nextToken(Lexer &lexer, Token &t);
     bool assignsOpening(qsizetype p) const;
     void token(const Token &t);
-    void emit(const Finding &f);
+    // Inline: asked for each finding, of which a text may hold millions.
+    void emit(const Finding &f)
+    {
+        if (!m_enabled[std::size_t(f.check)])
+            return;
+        ++m_result.total;
+        if (detailWanted())
+            m_result.findings.push_back(f);
+    }
     void emitLate(const Finding &f);
     bool detailWanted() const { return qsizetype(m_result.findings.size()) < m_keep; }
     void literalOrComment(const Token &t, Check where);
 
     // words.cpp
     void identifier(const Token &t);
+    void replayWord(qsizetype at, qsizetype length, int value);
     Finding guessedWord(const Token &t);
     void emitWord(qsizetype at, qsizetype length, Check check, int index);
     void bareMarkerWord(const Token &t);
     void bracket(const Token &t);
+    void markerUse(const Rule &r, qsizetype at, bool afterName);
+    int bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot, bool nearWanted);
     void semicolonAfter(const Rule &r, qsizetype end);
-    void spelling(qsizetype open, bool subscriptAllowed);
+    void spelling(qsizetype open);
+    // Whether a slot holds what is needed: the best match while findings
+    // are kept, whether there is one past them.
+    bool known(const WordMemo::Slot &s) const { return s.state() == 2 || (s.state() == 1 && !detailWanted()); }
 
     // frame.cpp
     void keywordUse(const Rule &r, qsizetype at, qsizetype end);

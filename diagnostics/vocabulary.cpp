@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace quendorak {
 
@@ -47,44 +48,56 @@ constexpr std::uint32_t letterMask(std::string_view word)
     return mask;
 }
 
-// The edit distance (insert, delete, substitute, swap two neighbours) between
-// `a` (lower case) and `b` compared in lower case, if it is at most `limit`;
-// otherwise limit + 1. Only the band of width 2 * limit + 1 is computed, and
-// the walk stops once every cell of a row is past the limit.
-int boundedDistance(std::string_view a, std::string_view b, int limit)
-{
-    const int n = int(a.size()), m = int(b.size());
-    if (std::abs(n - m) > limit)
-        return limit + 1;
-    const int far = limit + 1;
-    int rows[3][longestCompared + 1];
-    int *prev2 = rows[0], *prev = rows[1], *cur = rows[2];
-    for (int j = 0; j <= m; ++j)
-        prev[j] = j <= limit ? j : far;
-    for (int i = 1; i <= n; ++i) {
-        const int from = std::max(1, i - limit), to = std::min(m, i + limit);
-        cur[0] = i <= limit ? i : far;
-        if (from > 1)
-            cur[from - 1] = far;
-        int rowBest = cur[0];
-        for (int j = from; j <= to; ++j) {
-            const int cost = a[i - 1] == lower(b[j - 1]) ? 0 : 1;
-            int v = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == lower(b[j - 2]) && a[i - 2] == lower(b[j - 1]))
-                v = std::min(v, prev2[j - 2] + 1);
-            cur[j] = std::min(v, far);
-            rowBest = std::min(rowBest, cur[j]);
-        }
-        if (to < m)
-            cur[to + 1] = far;
-        if (rowBest > limit)
-            return far;
-        int *oldest = prev2;
-        prev2 = prev;
-        prev = cur;
-        cur = oldest;
+// A typed word (lower case) as the distance below reads it: for each
+// character, the bit of each place where the word has it.
+// The vocabulary's words are ASCII, so a typed character past it matches
+// none of theirs and needs no bits.
+struct Typed {
+    std::uint64_t places[128] = {};
+    int length = 0;
+    explicit Typed(std::string_view word) : length(int(word.size()))
+    {
+        for (int i = 0; i < length; ++i)
+            if (const auto c = static_cast<unsigned char>(word[std::size_t(i)]); c < 128)
+                places[c] |= std::uint64_t(1) << i;
     }
-    return std::min(prev[m], far);
+};
+static_assert(longestCompared <= 64, "a typed word's places fit one machine word");
+
+// The edit distance (insert, delete, substitute, swap two neighbours) between
+// the typed word `a` and `b` compared in lower case, if it is at most
+// `limit`; otherwise limit + 1. Computed a column of the edit-distance table
+// at a time, the column held as bits (Hyyrö's bit-vector form of the
+// restricted Damerau distance), so that each character of `b` costs a few
+// operations on a machine word whatever the words' lengths.
+int boundedDistance(const Typed &a, std::string_view b, int limit)
+{
+    const int m = a.length;
+    if (std::abs(m - int(b.size())) > limit)
+        return limit + 1;
+    if (m == 0)
+        return std::min(int(b.size()), limit + 1);
+    // Down a column, where a cell is one more (`up`) or one less (`down`)
+    // than the one above it, and where it equals the one up and to the left
+    // (`diagonal`); `rises` and `falls` are the same along a row.
+    const std::uint64_t last = std::uint64_t(1) << (m - 1);
+    std::uint64_t up = ~std::uint64_t(0), down = 0, diagonal = 0, previous = 0;
+    int distance = m;
+    for (char c : b) {
+        const std::uint64_t here = a.places[static_cast<unsigned char>(lower(c)) & 127];
+        const std::uint64_t swapped = ((~diagonal & here) << 1) & previous;
+        diagonal = (((here & up) + up) ^ up) | here | down | swapped;
+        const std::uint64_t rises = down | ~(diagonal | up), falls = diagonal & up;
+        if (rises & last)
+            ++distance;
+        else if (falls & last)
+            --distance;
+        const std::uint64_t shifted = (rises << 1) | 1;
+        up = (falls << 1) | ~(diagonal | shifted);
+        down = diagonal & shifted;
+        previous = here;
+    }
+    return std::min(distance, limit + 1);
 }
 
 constexpr std::string_view spellingOf(const Rule &r)
@@ -98,6 +111,16 @@ struct Spelling {
     int allowed;
     std::uint32_t mask;
 };
+
+constexpr bool spellingsAreAscii()
+{
+    for (const Rule &r : rules)
+        for (char c : r.word)
+            if (static_cast<unsigned char>(c) >= 128)
+                return false;
+    return true;
+}
+static_assert(spellingsAreAscii(), "the distance keeps bits for ASCII characters only");
 
 constexpr std::array<Spelling, rules.size()> spellings = [] {
     std::array<Spelling, rules.size()> table {};
@@ -119,6 +142,8 @@ const Rule *closest(std::string_view typed, RuleKind kind, bool best)
     if (typed.size() > longestCompared)
         return nullptr;
     const std::uint32_t typedMask = letterMask(typed);
+    // Worked out for the first rule that the bounds below let through.
+    std::optional<Typed> places;
     const Rule *found = nullptr;
     int foundDistance = 1 << 20;
     for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -129,7 +154,9 @@ const Rule *closest(std::string_view typed, RuleKind kind, bool best)
         if (std::abs(int(typed.size()) - int(s.word.size())) > limit
             || std::max(popcount(typedMask & ~s.mask), popcount(s.mask & ~typedMask)) > limit)
             continue;
-        const int d = boundedDistance(typed, s.word, limit);
+        if (!places)
+            places.emplace(typed);
+        const int d = boundedDistance(*places, s.word, limit);
         if (d <= limit) {
             found = &rules[i];
             foundDistance = d;

@@ -29,6 +29,45 @@ constexpr qsizetype longestGuess = 24;
 
 constexpr char lowerKeywordMarker = char(keywordMarker >= 'A' && keywordMarker <= 'Z' ? keywordMarker + 32 : keywordMarker);
 
+// What a slot's value holds: a check and a rule's index (its step less one:
+// each file has its own copy of the table), or the rule's own word as
+// written ("itself"), or -1 for nothing.
+constexpr int itself = int(checkCodes.size());
+static_assert(itself < 128 && rules.size() <= 256, "a check and a rule index fit a slot's value");
+
+constexpr int encoded(int check, int index)
+{
+    return (check << 8) | index;
+}
+
+// A slot's word known as a keyword or a marker itself must be one whatever
+// follows it: a keyword's word is a name's characters, and a marker's
+// bracketed text holds no other closing bracket, so that it is the whole of
+// the word-like bracketed text it starts. No two markers are spelt the same
+// ignoring case and none holds a space (which a typed word leaves out), so
+// that the closest to a marker's word is that marker.
+constexpr bool wordsAreWholeTokens()
+{
+    for (const Rule &r : rules) {
+        if (r.kind == RuleKind::Keyword) {
+            for (char c : r.word)
+                if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+                    return false;
+        } else {
+            if (r.word.size() < 2 || r.word.front() != '[' || r.word.back() != ']')
+                return false;
+            if (r.word.substr(1, r.word.size() - 2).find_first_of("] ") != std::string_view::npos)
+                return false;
+            for (const Rule &other : rules)
+                if (&other != &r && other.kind == RuleKind::Marker && sameLetters(other.word, r.word))
+                    return false;
+        }
+    }
+    return true;
+}
+static_assert(wordsAreWholeTokens(), "keyword words are names and marker words whole bracketed texts");
+
+
 } // namespace
 
 void Scanner::identifier(const Token &t)
@@ -47,24 +86,40 @@ void Scanner::identifier(const Token &t)
     }
     if (at + 1 >= t.end)
         return;
-    // A word met before gets what was worked out for it then; in a large
-    // memo, its place is fetched while the keyword is looked up.
+    // A word met before gets what was worked out for it then, the keyword
+    // itself included. In a memo larger than a core's cache, the word's slot
+    // is fetched while the keyword is looked up, and a keyword as written
+    // does not wait for it.
     constexpr qsizetype longestRemembered = 64;
-    const bool remembered = t.end - at <= longestRemembered;
-    const bool prefetched = remembered && m_memo.large();
-    const std::uint32_t hash = prefetched ? m_memo.prefetch(at, t.end - at, 0) : 0;
-    const Rule *r = keywordAt(m_text, at);
+    const qsizetype length = t.end - at;
+    const WordMemo::Key key = length <= longestRemembered ? m_memo.key(at, length, 0) : WordMemo::Key{};
+    WordMemo::Slot *slot = nullptr;
+    const Rule *r = nullptr;
+    if (key.ok && !m_memo.large()) {
+        slot = m_memo.find(at, key);
+        if (slot && known(*slot)) {
+            replayWord(at, length, slot->value);
+            return;
+        }
+        r = keywordAt(m_text, at);
+    } else {
+        m_memo.prefetch(key);
+        r = keywordAt(m_text, at);
+        if (!r || at + qsizetype(patternLength(*r)) != t.end) {
+            slot = m_memo.find(at, key);
+            if (slot && known(*slot)) {
+                replayWord(at, length, slot->value);
+                return;
+            }
+        }
+    }
     const qsizetype end = r ? at + qsizetype(patternLength(*r)) : at;
     if (r && end == t.end) {
+        if (slot) {
+            slot->value = std::int16_t(encoded(itself, r->step - 1));
+            slot->setState(2);
+        }
         keywordUse(*r, at, end);
-        return;
-    }
-    WordMemo::Slot *slot = !remembered ? nullptr
-        : prefetched             ? m_memo.find(at, t.end - at, 0, hash)
-                                 : m_memo.find(at, t.end - at, 0);
-    if (slot && (slot->state == 2 || (slot->state == 1 && !detailWanted()))) {
-        if (slot->value >= 0)
-            emitWord(at, t.end - at, Check(slot->value >> 8), slot->value & 0xff);
         return;
     }
     Finding f = guessedWord(t);
@@ -87,11 +142,25 @@ void Scanner::identifier(const Token &t)
     const bool found = f.rule || f.check == Check::GuessedKeyword;
     const int index = !found ? 0 : f.check == Check::GuessedKeyword ? int(f.detail) : f.rule->step - 1;
     if (slot) {
-        slot->value = found ? (int(f.check) << 8) | index : -1;
-        slot->state = complete ? 2 : 1;
+        slot->value = std::int16_t(found ? encoded(int(f.check), index) : -1);
+        slot->setState(complete ? 2 : 1);
     }
     if (found)
         emitWord(at, t.end - at, f.check, index);
+}
+
+// What a slot holds for a word after the keyword marker: the keyword
+// itself, a finding, or nothing.
+void Scanner::replayWord(qsizetype at, qsizetype length, int value)
+{
+    if (value < 0)
+        return;
+    if ((value >> 8) == itself) {
+        const Rule &r = rules[std::size_t(value & 0xff)];
+        keywordUse(r, at, at + qsizetype(patternLength(r)));
+        return;
+    }
+    emitWord(at, length, Check(value >> 8), value & 0xff);
 }
 
 // Emits a finding on a word, with its rule (by its index in the table, its
@@ -202,40 +271,85 @@ void Scanner::bracket(const Token &t)
 {
     const qsizetype at = t.begin;
     const bool afterName = at > 0 && (isIdentifierChar(m_text[at - 1]) || m_text[at - 1] == QLatin1Char(']'));
-    if (const Rule *r = markerAt(m_text, at)) {
-        const char first = r->replacement.front();
-        const bool gluesOn = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
-        if (afterName && gluesOn)
-            emit({at, qsizetype(r->word.size()), Check::MarkerAfterName, r});
-        semicolonAfter(*r, at + qsizetype(r->word.size()));
+    const qsizetype close = bracketedWordEnd(m_text, at);
+    if (close < 0) {
+        if (const Rule *r = markerAt(m_text, at))
+            markerUse(*r, at, afterName);
         return;
     }
-    spelling(at, afterName);
+    // A word-like bracketed text is a marker exactly when its pattern is
+    // the whole text: the slot of the text says which, or how close to one.
+    const WordMemo::Key key = m_memo.key(at, close - at + 1, 1);
+    if (m_memo.large()) {
+        // The slot fetched while the marker is looked up: a marker as
+        // written does not wait for it.
+        m_memo.prefetch(key);
+        if (const Rule *r = markerAt(m_text, at)) {
+            markerUse(*r, at, afterName);
+            return;
+        }
+    }
+    WordMemo::Slot *slot = m_memo.find(at, key);
+    // In code, right after a name it is a subscript (a variable that
+    // happens to look like a marker) and a misspelling stays silent.
+    const int value = bracketedWord(at, close, slot, !afterName);
+    if (value < 0)
+        return;
+    const Rule &r = rules[std::size_t(value & 0xff)];
+    if ((value >> 8) == itself)
+        markerUse(r, at, afterName);
+    else if (!afterName)
+        emit({at, close - at + 1, Check::UnknownMarker, &r});
 }
 
-// A bracketed word close to a marker. In code, right after a name it is a
-// subscript (a variable that happens to look like a marker) and stays silent.
-void Scanner::spelling(qsizetype open, bool afterName)
+// A marker as written: glued to a name, or followed by a second ";".
+void Scanner::markerUse(const Rule &r, qsizetype at, bool afterName)
 {
-    if (afterName)
-        return;
+    const char first = r.replacement.front();
+    const bool gluesOn = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+    if (afterName && gluesOn)
+        emit({at, qsizetype(r.word.size()), Check::MarkerAfterName, &r});
+    semicolonAfter(r, at + qsizetype(r.word.size()));
+}
+
+// What the bracketed word [open, close] is, as a slot keeps it: a marker
+// itself, close to one (worked out only when `nearWanted`), or nothing
+// (-1); stored in `slot`, if there is one, once worked out.
+int Scanner::bracketedWord(qsizetype open, qsizetype close, WordMemo::Slot *slot, bool nearWanted)
+{
+    if (slot && known(*slot))
+        return slot->value;
+    if (const Rule *r = markerAt(m_text, open)) {
+        // This file's copy of the table, as when the word is met again.
+        const int value = encoded(itself, r->step - 1);
+        if (slot) {
+            slot->value = std::int16_t(value);
+            slot->setState(2);
+        }
+        return value;
+    }
+    if (!nearWanted)
+        return -1;
+    const bool best = detailWanted();
+    const Rule *r = closestMarker(typedForm(m_text.mid(open + 1, close - open - 1)), best);
+    const int value = r ? encoded(int(Check::UnknownMarker), r->step - 1) : -1;
+    if (slot) {
+        slot->value = std::int16_t(value);
+        slot->setState(best ? 2 : 1);
+    }
+    return value;
+}
+
+// A bracketed word close to a marker, inside a string literal.
+void Scanner::spelling(qsizetype open)
+{
     const qsizetype close = bracketedWordEnd(m_text, open);
     if (close < 0)
         return;
-    WordMemo::Slot *slot = m_memo.find(open, close - open + 1, 1);
-    if (slot && (slot->state == 2 || (slot->state == 1 && !detailWanted()))) {
-        if (slot->value >= 0)
-            emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(slot->value)]});
-        return;
-    }
-    const bool best = detailWanted();
-    const Rule *r = closestMarker(typedForm(m_text.mid(open + 1, close - open - 1)), best);
-    if (slot) {
-        slot->value = r ? r->step - 1 : -1;
-        slot->state = best ? 2 : 1;
-    }
-    if (r) // this file's copy of the table, as when the word is met again
-        emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(r->step - 1)]});
+    // A marker itself is its own closest.
+    const int value = bracketedWord(open, close, m_memo.find(open, close - open + 1, 1), true);
+    if (value >= 0)
+        emit({open, close - open + 1, Check::UnknownMarker, &rules[std::size_t(value & 0xff)]});
 }
 
 } // namespace quendorak

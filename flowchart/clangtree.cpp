@@ -76,6 +76,25 @@ QStringList withoutSemicolon(QStringList text)
     return text;
 }
 
+// The C's lines without their breaks, by the rule clang counts them with
+// (an LF, a CRLF or a lone CR each end one): the C keeps the pseudo-code's
+// own breaks.
+QList<QByteArray> byteLines(const QByteArray &c)
+{
+    QList<QByteArray> lines;
+    const auto at = [&c](qsizetype i) { return char16_t(uchar(c.at(i))); };
+    qsizetype start = 0;
+    for (qsizetype s = 1; s <= c.size(); ++s) {
+        if (!quendorak::text::startsLine(at, c.size(), s))
+            continue;
+        const qsizetype breakStart = s >= 2 && c.at(s - 1) == '\n' && c.at(s - 2) == '\r' ? s - 2 : s - 1;
+        lines << c.mid(start, breakStart - start);
+        start = s;
+    }
+    lines << c.mid(start);
+    return lines;
+}
+
 bool endsFlow(const std::vector<Step> &block)
 {
     if (block.empty())
@@ -87,7 +106,7 @@ bool endsFlow(const std::vector<Step> &block)
 } // namespace
 
 ClangTree::ClangTree(CXTranslationUnit unit, const QString &pseudo, const QByteArray &c, const QString &fileName)
-    : m_unit(unit), m_c(c.split('\n')), m_fileName(fileName)
+    : m_unit(unit), m_c(byteLines(c)), m_fileName(fileName)
 {
     m_pseudo = quendorak::text::lineTexts(pseudo);
 }

@@ -67,6 +67,24 @@ QString decodeMessages(const QByteArray &bytes)
 #endif
 }
 
+// `arguments` with the language variables of `environment` set inside a
+// program that clears the environment (see Compiler::environmentAt).
+QStringList withLanguage(QStringList arguments, const Compiler &compiler, const QProcessEnvironment &environment)
+{
+    if (compiler.environmentAt < 0 || compiler.environmentAt > arguments.size())
+        return arguments;
+    qsizetype at = compiler.environmentAt;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+        const QString variable = QString::fromLatin1(name);
+        if (!environment.contains(variable))
+            continue;
+        arguments.insert(at++, QStringLiteral("--setenv"));
+        arguments.insert(at++, variable);
+        arguments.insert(at++, environment.value(variable));
+    }
+    return arguments;
+}
+
 } // namespace
 
 CompilerChoice findCompiler(const QString &asked, const QProcessEnvironment &environment)
@@ -125,6 +143,14 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
     }
     file.close();
 
+    QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
+    if (const QTranslator *language = threadLanguage()) {
+        // The compiler speaks the language the texts of this thread are in
+        // (a server's pupil's), English when its translator holds none.
+        const QString name = language->language();
+        user.insert(QStringLiteral("LANGUAGE"), name.isEmpty() ? QStringLiteral("en") : name);
+    }
+    const QProcessEnvironment environment = compilerEnvironment(user);
     Family family = guessFamily(compiler);
     const auto argumentsFor = [&](Family f) {
         QStringList arguments = compiler.arguments;
@@ -138,16 +164,8 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
         arguments << runtimeSources(compiler.target, runtimeDir);
         if (compiler.target == Target::Posix)
             arguments << QStringLiteral("-lm"); // sqrt and the rest of math.h
-        return arguments;
+        return withLanguage(arguments, compiler, environment);
     };
-    QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
-    if (const QTranslator *language = threadLanguage()) {
-        // The compiler speaks the language the texts of this thread are in
-        // (a server's pupil's), English when its translator holds none.
-        const QString name = language->language();
-        user.insert(QStringLiteral("LANGUAGE"), name.isEmpty() ? QStringLiteral("en") : name);
-    }
-    const QProcessEnvironment environment = compilerEnvironment(user);
     ChildRequest request;
     request.program = compiler.program;
     request.arguments = argumentsFor(family);
@@ -169,11 +187,13 @@ BuildResult compile(const Compiler &compiler, const QString &c, const QString &f
         // The same messages in English, for the explanations: the structure
         // is the same in any language.
         ChildRequest english = request;
-        english.arguments = QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
-                                                            << QStringLiteral("-fsyntax-only") << messageOptions(family)
-                                                            << QStringLiteral("-I") << runtimeDir << source;
+        const QProcessEnvironment inEnglish = englishEnvironment(environment);
+        english.arguments = withLanguage(QStringList(compiler.arguments) << QStringLiteral("-std=c99") << QStringLiteral("-Wall")
+                                                                         << QStringLiteral("-fsyntax-only") << messageOptions(family)
+                                                                         << QStringLiteral("-I") << runtimeDir << source,
+                                         compiler, inEnglish);
         english.output = ChildRequest::Output::CaptureMerged;
-        english.environment = englishEnvironment(environment).toStringList();
+        english.environment = inEnglish.toStringList();
         const ChildEnd again = runChild(english);
         if (again.kind == ChildEnd::Exited)
             result.english = decodeMessages(again.output);

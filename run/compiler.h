@@ -15,6 +15,11 @@ struct Compiler {
     QStringList arguments; // the words that came with it, as in CC="ccache gcc"
     bool msvc = false;     // cl's options instead of gcc's and clang's
     Target target = Target::Posix;
+    // For a program that starts the compiler with an empty environment (a
+    // sandbox): where in `arguments` its words that set a variable go
+    // ("--setenv NAME VALUE"), so that the compiler still speaks the
+    // language asked for; -1 when the environment reaches the compiler.
+    qsizetype environmentAt = -1;
 };
 
 struct CompilerChoice {

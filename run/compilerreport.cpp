@@ -120,6 +120,16 @@ CompilerReport readCompilerOutput(const BuildResult &build, const MappedSource &
         report.messages << once;
         printed << block(once, true, source);
     }
+    // A link that fails only for want of main (the frame forgotten, an empty
+    // file): one sentence instead of the linker's lines about _start.
+    const QStringList mainOnly {QStringLiteral("main")};
+    if (!build.ok && std::any_of(other.cbegin(), other.cend(), [&](const QString &l) { return mentionsAny(l, mainOnly); })
+        && std::all_of(other.cbegin(), other.cend(), [&](const QString &l) { return !namesSomething(l) || mentionsAny(l, mainOnly); })) {
+        other.clear();
+        const CompilerMessage noMain {1, 0, QStringLiteral("error"), noMainProgramSentence(), {}};
+        report.messages << noMain;
+        printed << block(noMain, true, source);
+    }
     printed << other;
     report.text = printed.join(QLatin1Char('\n'));
     return report;
@@ -129,7 +139,7 @@ QString describe(const CompilerMessage &message)
 {
     QString text = QStringLiteral("%1: %2").arg(severityWord(message.severity), message.text);
     if (!message.explanation.isEmpty())
-        text += QLatin1String(" \u2014 ") + message.explanation;
+        text += QStringLiteral(" \u2014 ") + message.explanation;
     return text;
 }
 

@@ -24,10 +24,12 @@ DebugBuild buildProgram(const QString &pseudo, const QString &sourceName, const 
 #ifndef Q_OS_WIN
     if (!options.bubblewrap.isEmpty()) {
         // Inside the sandbox only the system is seen: the compiler by its real path.
+        const QString real = QFileInfo(compiler.program).canonicalFilePath();
         QStringList words = sandboxPrefix(options.bubblewrap, folder);
-        words << QStringLiteral("/usr/bin/timeout") << QStringLiteral("-s") << QStringLiteral("KILL")
-              << QString::number(options.sandboxSeconds) << QFileInfo(compiler.program).canonicalFilePath() << compiler.arguments;
         compiler.program = words.takeFirst();
+        compiler.environmentAt = words.size() - 1; // before the "--" that ends bubblewrap's words
+        words << QStringLiteral("/usr/bin/timeout") << QStringLiteral("-s") << QStringLiteral("KILL")
+              << QString::number(options.sandboxSeconds) << real << compiler.arguments;
         compiler.arguments = words;
     }
 #endif

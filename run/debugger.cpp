@@ -1,6 +1,7 @@
 #include "debugger.h"
 
 #include "columnmap.h"
+#include "interruptions.h"
 #include "mi.h"
 #include "runtext.h"
 
@@ -308,6 +309,10 @@ Stop Debugger::waitForStop(int milliseconds)
             s.reason = Stop::Exited;
             return s;
         }
+        // A signal that asks the process to end (noted while an Interruptions
+        // exists) ends the wait; the caller ends the process.
+        if (Interruptions::received())
+            return Stop{};
         if (m_gdb.state() != QProcess::Running || clock.elapsed() > milliseconds) {
             Stop lost;
             lost.detail = m_gdb.state() != QProcess::Running ? RunText::tr("gdb ended") : RunText::tr("no stop within %1 ms").arg(milliseconds);

@@ -37,6 +37,8 @@ const Case cases[] = {
      QT_TRANSLATE_NOOP("CompilerMessages", "%1 is for a %2, but the value given is a %3: for a %3, write %4.")},
     {Mistake::UnknownNames, nullptr, nullptr, nullptr,
      QT_TRANSLATE_NOOP("CompilerMessages", "the program cannot be built: %1 is neither a keyword nor a function of the program")},
+    {Mistake::NoMainProgram, nullptr, nullptr, nullptr,
+     QT_TRANSLATE_NOOP("CompilerMessages", "the program cannot be built: it has no main program; write it between %1 and %2")},
 };
 
 const Case &caseOf(Mistake mistake)
@@ -206,6 +208,12 @@ Explained explain(const RawMessage &message, const PseudoPlace &at, const Mapped
 QString unknownNamesSentence(const QStringList &names)
 {
     return sentence(Mistake::UnknownNames).arg(names.join(QLatin1String(", ")));
+}
+
+QString noMainProgramSentence()
+{
+    return sentence(Mistake::NoMainProgram)
+        .arg(vocabulary::pattern(ruleWith<Role::FrameOpening>()), vocabulary::pattern(ruleWith<Role::FrameClosing>()));
 }
 
 } // namespace quendorak::run

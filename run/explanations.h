@@ -18,6 +18,7 @@ enum class Mistake {
     MissingAddress,   // a reading call given a variable, not its address
     FormatMismatch,   // a format marker for another type than its value's
     UnknownNames,     // the link that fails because of the above, said once
+    NoMainProgram,    // the link that fails for want of a main program
 };
 
 struct Case {

@@ -70,4 +70,8 @@ Explained explain(const RawMessage &message, const PseudoPlace &at, const Mapped
 // The link failure caused by unknown names, said once.
 QString unknownNamesSentence(const QStringList &names);
 
+// The link error of a text with no main program (an empty file, a
+// forgotten frame), in pseudo-code terms.
+QString noMainProgramSentence();
+
 } // namespace quendorak::run

@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Builds quendorak if needed and prints the C for one example program.
+# Builds quendorak if needed and prints the C for one example program (a
+# path from where it is run, or from the project's folder).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$(pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+file=${1:-examples/bonjour.txt}
+case $file in
+/*) ;;
+*) if [ -e "$here/$file" ]; then file=$here/$file; else file=$root/$file; fi ;;
+esac
+cd "$root"
 bash scripts/setup.sh
-exec build/app/quendorak "${1:-examples/bonjour.txt}"
+exec build/app/quendorak "$file"

@@ -7,6 +7,21 @@
 
 namespace quendorak::serve {
 
+namespace {
+
+// A pupil with no program yet: every case failed, with the reason.
+checker::PupilResult nothingSaved(const QString &name, const QVector<checker::Case> &cases)
+{
+    checker::PupilResult r;
+    r.pupil = name;
+    r.compileError = ServeText::tr("no program saved yet");
+    for (const checker::Case &c : cases)
+        r.results << checker::CaseResult{c.name, checker::Verdict::CompileError, r.compileError, QString(), QString()};
+    return r;
+}
+
+} // namespace
+
 Grading::Grading(Store &store_, QString bubblewrap_, QObject *parent)
     : QObject(parent), store(store_), bubblewrap(std::move(bubblewrap_))
 {
@@ -38,11 +53,10 @@ bool Grading::start(const QString &name, QString *error)
     exercise = name;
     cases = list.cases;
     items.clear();
-    for (const Pupil &p : store.pupils()) {
-        const QString file = store.programFile(p.id);
-        if (!file.isEmpty())
-            items.push_back({p.id, p.name, file});
-    }
+    // Every pupil of the class, those who have saved nothing yet too: the
+    // teacher sees who is missing.
+    for (const Pupil &p : store.pupils())
+        items.push_back({p.id, p.name, store.programFile(p.id)});
     report = QJsonObject();
     reportHtml.clear();
     checker::GradeOptions options;
@@ -53,6 +67,8 @@ bool Grading::start(const QString &name, QString *error)
     const QTranslator *asked = language;
     watcher.setFuture(QtConcurrent::mapped(items, [c, options, asked](const Item &item) {
         const LanguageScope scope(asked);
+        if (item.file.isEmpty())
+            return nothingSaved(item.name, c);
         checker::PupilResult r = checker::gradePupil(item.file, c, options);
         r.pupil = item.name;
         return r;

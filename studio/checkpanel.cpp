@@ -89,7 +89,7 @@ void CheckPanel::show(const ck::PupilResult &result)
         m_table->setItem(row, 2, new QTableWidgetItem(r.detail));
     }
     m_summary->setText(result.compileError.isEmpty()
-                           ? tr("%1 of %2 cases passed").arg(result.passed()).arg(result.results.size())
+                           ? ck::passedText(result.passed(), result.results.size())
                            : tr("Does not compile: %1").arg(result.compileError));
     // The first case that failed is shown at once.
     for (int row = 0; row < result.results.size(); ++row) {

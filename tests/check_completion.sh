@@ -32,6 +32,12 @@ expect "--encoding " quendorak --enc
 expect "windows-1252 " quendorak -e wi
 expect "-Wno-keyword-suffix " quendorak -Wno-keyword-s
 expect "run " quendorak ru
+expect "serve " quendorak se
+expect "test trace " quendorak t
+expect "--max-steps " quendorak trace --max
+expect "" quendorak trace --str
+expect "csv " quendorak trace --format c
+expect "--session-hours " quendorak serve --ses
 expect "prog.txt " quendorak pro
 expect "--timeout " quendorak run --ti
 expect "--output " quendorak build --out

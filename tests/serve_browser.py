@@ -110,12 +110,16 @@ def drive(port, shot):
         options.add_argument(a)
     options.add_experimental_option('prefs', {'intl.accept_languages': 'fr-FR,fr'})
     options.binary_location = '/usr/bin/chromium'
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
     driver = webdriver.Chrome(service=Service(executable_path='/usr/bin/chromedriver'), options=options)
     wait = WebDriverWait(driver, 30)
     base = f'http://127.0.0.1:{port}'
     try:
         driver.get(base + '/')
         wait.until(lambda d: d.find_element(By.ID, 'join-name').is_displayed())
+        # The page loads with nothing missing (no icon asked for in vain).
+        failed = [e['message'] for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+        assert not failed, failed
         driver.find_element(By.ID, 'join-name').send_keys('Zoé')
         driver.find_element(By.ID, 'join-code').send_keys('MAUVAIS')
         driver.find_element(By.ID, 'join-code').send_keys(Keys.ENTER)
@@ -187,6 +191,15 @@ def drive(port, shot):
         time.sleep(1.5)  # past the autosave's delay
         driver.refresh()
         wait.until(lambda d: 'GTantQue' in d.find_element(By.CSS_SELECTOR, '#editor .cm-content').text)
+
+        # A file that is no program (an image) is not opened: the program
+        # stays, and the status says why.
+        image = os.path.join(tempfile.mkdtemp(prefix='serve-browser-'), 'photo.png')
+        with open(image, 'wb') as f:
+            f.write(b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR' + bytes(range(256)) * 40)
+        driver.find_element(By.ID, 'upload').send_keys(image)
+        wait.until(lambda d: 'photo.png n’est pas ouvert' in d.find_element(By.ID, 'status').text)
+        assert 'GTantQue' in driver.find_element(By.CSS_SELECTOR, '#editor .cm-content').text
 
         # Logging out at once after typing goes back to the join form; joining
         # again finds the program with what was typed last.

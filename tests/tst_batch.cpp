@@ -1,5 +1,6 @@
 // The quendorak binary on large work: a large input streamed into its
-// output, and a batch of 40,000 inputs whose outputs are other inputs.
+// output, a batch of 40,000 inputs whose outputs are other inputs, and a
+// batch replacing more outputs than one round syncs together.
 #include "convert.h"
 #include "files.h"
 #include "language.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void testLargeStreamed();
     void testLargeStrictLeavesNothing();
     void testOutputsThatAreInputsAt40k();
+    void testReplacingOverRounds();
 };
 
 void TestBatch::testLargeStreamed_data()
@@ -118,6 +120,34 @@ void TestBatch::testOutputsThatAreInputsAt40k()
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("i/1.txt"))).size(), 0);
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("o/%1.c").arg(count - 2))));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("o/%1.c").arg(count - 1))));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("o"))).entryList(QDir::Files | QDir::Hidden).size(), count);
+}
+
+// 2,100 existing outputs replaced, more than one round, with few
+// descriptors allowed: each replaced file is held only through its rename,
+// so the second round still has descriptors for its temporary files; every
+// output is the new text, and no temporary file is left.
+void TestBatch::testReplacingOverRounds()
+{
+    constexpr int count = 2100;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("i")) && QDir(dir.path()).mkdir(QStringLiteral("o")));
+    const QByteArray program = "GDebut\n    GAffiche(\"[%entier]\", 1);\nGFin\n";
+    QStringList args {QStringLiteral("ulimit -n 64 && exec \"$0\" \"$@\""), QStringLiteral(QUENDORAK_BIN), QStringLiteral("-q"),
+                      QStringLiteral("-j"), QStringLiteral("8"), QStringLiteral("-d"), QStringLiteral("o")};
+    for (int k = 0; k < count; ++k) {
+        writeFile(dir.filePath(QStringLiteral("i/%1.txt").arg(k)), program);
+        writeFile(dir.filePath(QStringLiteral("o/%1.c").arg(k)), "old\n");
+        args << QStringLiteral("i/%1.txt").arg(k);
+    }
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral("bash"), QStringList {QStringLiteral("-c")} + args);
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().left(400).constData());
+    const QByteArray converted = convertBytes(program, *Codec::forName(QStringLiteral("utf-8"))).output;
+    for (int k : {0, 2047, 2048, count - 1})
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("o/%1.c").arg(k))), converted);
     QCOMPARE(QDir(dir.filePath(QStringLiteral("o"))).entryList(QDir::Files | QDir::Hidden).size(), count);
 }
 

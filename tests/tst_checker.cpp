@@ -25,14 +25,14 @@ class TestChecker : public QObject {
         QString out, err;
     };
     static Run quendorak(const QStringList &arguments, const QString &bubblewrap = QStringLiteral("default"),
-                         const QString &temporary = QString())
+                         const QString &temporary = QString(), const QString &language = QStringLiteral("C"))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!temporary.isEmpty())
             env.insert(QStringLiteral("TMPDIR"), temporary);
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANGUAGE"), language);
         if (bubblewrap != QLatin1String("default"))
             env.insert(QStringLiteral("QUENDORAK_BWRAP"), bubblewrap);
         p.setProcessEnvironment(env);
@@ -69,6 +69,8 @@ private Q_SLOTS:
     void oneProgram();
     void usageErrors_data();
     void usageErrors();
+    void noProgram_data();
+    void noProgram();
     void gradesAClass_data();
     void gradesAClass();
     void reports();
@@ -131,6 +133,11 @@ void TestChecker::oneProgram()
                                        "FAIL somme-positifs: line 1: expected \"5\", got \"-1\"\n"
                                        "ok   somme-zero\n"
                                        "1 of 3 cases passed\n"));
+    // In French, as the French guide shows it.
+    const Run french = quendorak({QStringLiteral("test"), fixtures() + QStringLiteral("/eleves/faux.txt"), QStringLiteral("--cases"), cases},
+                                 QStringLiteral("default"), QString(), QStringLiteral("fr"));
+    QVERIFY2(french.out.startsWith(QLatin1String("FAIL somme-negatifs: ligne 1 : attendu \"-3\", obtenu \"1\"\n")), qPrintable(french.out));
+    QVERIFY2(french.out.endsWith(QStringLiteral("1 cas réussi sur 3\n")), qPrintable(french.out)); // singular for 0 and 1 in French
     const Run right = quendorak({QStringLiteral("test"), fixtures() + QStringLiteral("/eleves/juste.txt"), QStringLiteral("--cases"), cases});
     QCOMPARE(right.code, 0);
     QVERIFY(right.out.endsWith(QLatin1String("3 of 3 cases passed\n")));
@@ -157,6 +164,32 @@ void TestChecker::usageErrors()
     const Run r = quendorak(QStringList{QStringLiteral("test")} + arguments);
     QCOMPARE(r.code, 2);
     QVERIFY(!r.err.isEmpty());
+}
+
+// One pupil's path that holds no program (none there, a folder with none
+// or several): the reason alone, naming the path, not "does not compile".
+void TestChecker::noProgram_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such file") << QStringLiteral("absent.txt") << QStringLiteral("absent.txt: no such file or folder");
+    QTest::newRow("empty folder") << QStringLiteral("vide") << QStringLiteral("vide: no pseudo-code file (.qdk, .algo or .txt) in this folder");
+    QTest::newRow("several programs") << QStringLiteral("deux") << QStringLiteral("deux: several pseudo-code files in this folder: a.txt, b.txt");
+}
+
+void TestChecker::noProgram()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("vide")) && QDir(dir.path()).mkpath(QStringLiteral("deux")));
+    for (const QString &name : {QStringLiteral("deux/a.txt"), QStringLiteral("deux/b.txt")}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const Run r = quendorak({QStringLiteral("test"), QStringLiteral("--cases"), fixtures() + QStringLiteral("/somme"), dir.filePath(path)});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.section(QLatin1Char('\n'), -2, -2), QStringLiteral("quendorak: %1/%2").arg(dir.path(), reason));
 }
 
 void TestChecker::gradesAClass_data()

@@ -2,6 +2,7 @@
 // encodings, line breaks, diagnostics and refusals.
 #include "files.h"
 #include "language.h"
+#include "process.h"
 #include "require.h"
 #include "sanitizer.h"
 
@@ -16,22 +17,9 @@
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QByteArray out, err;
-};
-
 Run quendorak(const QStringList &args, const QByteArray &input = {}, const QString &cwd = {})
 {
-    QProcess p;
-    if (!cwd.isEmpty())
-        p.setWorkingDirectory(cwd);
-    p.start(QStringLiteral(QUENDORAK_BIN), args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+    return runQuendorak(args, input, cwd);
 }
 
 const QByteArray frame = "#include <stdio.h>\n#include <stdlib.h>\n#include <windows.h>\n\nint main(int argc, char *argv[])\n{";

@@ -289,8 +289,10 @@ void TestDap::launchFails()
     const QJsonObject r = launch(client, program);
     QVERIFY(!r.value(QLatin1String("success")).toBool());
     QVERIFY2(r.value(QLatin1String("message")).toString().contains(message), qPrintable(r.value(QLatin1String("message")).toString()));
-    if (!compiler.isEmpty())
+    if (!compiler.isEmpty()) {
         QVERIFY2(client.output(QStringLiteral("stderr")).contains(compiler), qPrintable(client.output(QStringLiteral("stderr"))));
+        QVERIFY(client.output(QStringLiteral("stderr")).endsWith(QLatin1Char('\n')));
+    }
     // No session: nothing to configure, and the adapter still answers.
     QVERIFY(!client.request(QStringLiteral("configurationDone")).value(QLatin1String("success")).toBool());
     for (const QJsonObject &m : client.seen())

@@ -35,6 +35,8 @@ class TestFlowchart : public QObject {
 private Q_SLOTS:
     void structure_data();
     void structure();
+    void lineBreaks_data();
+    void lineBreaks();
     void svgHasOneElementPerNode();
     void filesAreWritten();
     void everyExampleCharts();
@@ -60,6 +62,26 @@ void TestFlowchart::structure()
         out.write(got.toUtf8());
     }
     QCOMPARE(got, read(dir.filePath(name + QLatin1String(".chart"))));
+}
+
+void TestFlowchart::lineBreaks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lineBreak");
+    for (const char *name : {"ifelse", "nested", "switch", "function"}) {
+        QTest::addRow("%s CRLF", name) << QString::fromLatin1(name) << QStringLiteral("\r\n");
+        QTest::addRow("%s CR", name) << QString::fromLatin1(name) << QStringLiteral("\r");
+    }
+}
+
+// A program whose lines end with CRLF or a lone CR is charted as with LF:
+// the same boxes, lines and texts (a condition without its marker).
+void TestFlowchart::lineBreaks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, lineBreak);
+    const QString text = read(QStringLiteral(QUENDORAK_FIXTURES_DIR "/flowchart/") + name + QLatin1String(".txt"));
+    QCOMPARE(described(QString(text).replace(QLatin1Char('\n'), lineBreak)), described(text));
 }
 
 void TestFlowchart::svgHasOneElementPerNode()

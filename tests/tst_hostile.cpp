@@ -129,6 +129,10 @@ void TestHostile::testHostileUse_data()
                                << QStringLiteral("-o full/x.c big.txt; s=$?; ls -A full; exit $s") << 1
                                << QByteArray("full/x.c: cannot write: No space left on device")
                                << Files {{QStringLiteral("<stdout>"), "x.c\n"}};
+    QTest::newRow("full-disk-batch") << true << QStringLiteral("mkdir full && mount -t tmpfs -o size=16k none full && echo keep > full/a.c && head -c 40000 /dev/zero | tr '\\0' a > a.txt && cp a.txt b.txt")
+                                     << QStringLiteral("-d full a.txt b.txt; s=$?; ls -A full; cat full/a.c; exit $s") << 1
+                                     << QByteArray("full/a.c: cannot write: No space left on device\nfull/b.c: cannot write: No space left on device")
+                                     << Files {{QStringLiteral("<stdout>"), "a.c\n" + keep}};
     QTest::newRow("link-loop") << false << QStringLiteral("ln -s loop1 loop2 && ln -s loop2 loop1") << QStringLiteral("-o o.c loop1") << 1
                                << QByteArray("loop1: cannot read: Too many levels of symbolic links") << untouched;
     QTest::newRow("name-not-utf8") << false << QStringLiteral("cp p.txt $'caf\\351.txt'") << QStringLiteral("-d out $'caf\\351.txt'") << 0 << silent

@@ -4,6 +4,7 @@
 // crashes named at their line with the output before them kept; and the
 // column map against the conversion on generated lines.
 #include "language.h"
+#include "process.h"
 #include "require.h"
 #include "ruletexts.h"
 
@@ -29,11 +30,6 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QByteArray out, err;
-};
-
 QProcessEnvironment environment(bool french)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -49,22 +45,13 @@ QProcessEnvironment environment(bool french)
     return env;
 }
 
-Result run(const QString &dir, const QStringList &args, const QByteArray &input, const QProcessEnvironment &env)
+Run run(const QString &dir, const QStringList &args, const QByteArray &input, const QProcessEnvironment &env)
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUENDORAK_BIN), args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+    return runQuendorak(args, input, dir, env);
 }
 
 // The same on a pseudo-terminal: standard input, output and error all on it.
-Result runOnTerminal(const QString &dir, const QStringList &args, const QByteArray &input)
+Run runOnTerminal(const QString &dir, const QStringList &args, const QByteArray &input)
 {
     QList<QByteArray> words {QByteArray(QUENDORAK_BIN)};
     for (const QString &a : args)
@@ -81,7 +68,7 @@ Result runOnTerminal(const QString &dir, const QStringList &args, const QByteArr
             execv(argv[0], argv.data());
         _exit(127);
     }
-    Result r;
+    Run r;
     if (child < 0)
         return r;
     if (write(master, input.constData(), size_t(input.size())) != input.size())
@@ -128,6 +115,8 @@ private Q_SLOTS:
     void testMistakes_data();
     void testMistakes();
     void testListMatchesCommandLine();
+    void testNoMainProgram_data();
+    void testNoMainProgram();
     void testLineBreaks_data();
     void testLineBreaks();
     void testColumnsAgainstConversion();
@@ -237,7 +226,7 @@ void TestPupil::testMistakes()
     QStringList args = {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("--timeout"), QStringLiteral("10")};
     if (!cc.isEmpty())
         args << QStringLiteral("--cc") << cc;
-    const Result r = run(m_dir->path(), args << QStringLiteral("p.txt"), "4\n", environment(french));
+    const Run r = run(m_dir->path(), args << QStringLiteral("p.txt"), "4\n", environment(french));
     // The message's own line, then the pseudo-code line, the caret and the
     // explanation under it.
     const qsizetype at = r.err.indexOf(where);
@@ -275,11 +264,49 @@ void TestPupil::testListMatchesCommandLine()
     QCOMPARE(first.line, 3);
     QCOMPARE(first.column, 27);
     QCOMPARE(first.severity, QStringLiteral("error"));
-    QVERIFY(quendorak::run::describe(first).contains(first.explanation));
+    // The list's line: the message, a dash, the explanation (the dash whole, not its UTF-8 bytes as Latin-1).
+    QCOMPARE(quendorak::run::describe(first),
+             QStringLiteral("error: %1 \u2014 %2").arg(first.text, first.explanation));
     QVERIFY(first.explanation.contains(QLatin1String("'total'")));
     for (const quendorak::run::CompilerMessage &m : report.messages)
         QVERIFY2(report.text.contains(QStringLiteral("p.txt:%1:%2: ").arg(m.line).arg(m.column)), qPrintable(report.text));
     QVERIFY(!report.text.contains(QLatin1Char('{'))); // no JSON left
+}
+
+// A text with no main program (an empty file, functions without the frame,
+// with gcc and clang): one sentence at line 1 naming the frame's keywords,
+// not the linker's lines about _start.
+void TestPupil::testNoMainProgram_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("cc");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("sentence");
+    const QByteArray english = "p.txt:1: error: the program cannot be built: it has no main program; write it between GDebut and GFin\n";
+    const QByteArray french = "p.txt:1: erreur: le programme ne peut pas \xc3\xaatre construit : il n'a pas de programme principal ; "
+                              "\xc3\xa9""crivez-le entre GDebut et GFin\n";
+    const QByteArray functions = "GEntier carre(GEntier x)\n{\n    GRetourne x * x;\n}\n";
+    QTest::newRow("empty") << false << QString() << QByteArray() << english;
+    QTest::newRow("functions") << false << QString() << functions << english;
+    QTest::newRow("functions, clang") << false << QStringLiteral("clang") << functions << english;
+    QTest::newRow("empty, French") << true << QString() << QByteArray() << french;
+}
+
+void TestPupil::testNoMainProgram()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, cc);
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, sentence);
+    QUENDORAK_REQUIRE(cc.isEmpty() || !QStandardPaths::findExecutable(cc).isEmpty(), "clang is not installed");
+    write(program);
+    QStringList args = {QStringLiteral("run"), QStringLiteral("--timeout"), QStringLiteral("30")};
+    if (!cc.isEmpty())
+        args << QStringLiteral("--cc") << cc;
+    const Run r = run(m_dir->path(), args << QStringLiteral("p.txt"), QByteArray(), environment(french));
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(sentence), r.err.constData());
+    QVERIFY2(!r.err.contains("_start") && !r.err.contains("collect2"), r.err.constData());
 }
 
 // A file's lines as the compiler counts them, whatever ends them (a lone
@@ -401,7 +428,7 @@ void TestPupil::testCrash()
     QFETCH(QByteArray, message);
     write(program);
     const QStringList args = {QStringLiteral("run"), QStringLiteral("-q"), QStringLiteral("p.txt")};
-    const Result r = terminal ? runOnTerminal(m_dir->path(), args, input) : run(m_dir->path(), args, input, environment(false));
+    const Run r = terminal ? runOnTerminal(m_dir->path(), args, input) : run(m_dir->path(), args, input, environment(false));
     QCOMPARE(r.code, 1);
     const QByteArray said = terminal ? r.out : r.err;
     QVERIFY2(said.contains(message), said.constData());

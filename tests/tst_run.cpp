@@ -1,7 +1,9 @@
 // quendorak run and quendorak build as a user meets them: the program's
 // input, output, arguments and exit status; compiler messages at the
 // pseudo-code's lines; and every way it can go wrong.
+#include "files.h"
 #include "language.h"
+#include "process.h"
 #include "require.h"
 
 #include <QDir>
@@ -14,31 +16,10 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QByteArray out, err;
-};
-
-Result quendorak(const QString &dir, const QStringList &args, const QByteArray &input = {},
-                 const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+Run quendorak(const QString &dir, const QStringList &args, const QByteArray &input = {},
+              const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUENDORAK_BIN), args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    return runQuendorak(args, input, dir, env);
 }
 
 } // namespace
@@ -144,7 +125,7 @@ void TestRun::testRun()
     QFETCH(QByteArray, err);
 
     writeFile(path(QStringLiteral("p.txt")), program);
-    const Result r = quendorak(m_dir->path(), QStringList {QStringLiteral("run")} + options + QStringList {QStringLiteral("p.txt")} + after, input);
+    const Run r = quendorak(m_dir->path(), QStringList {QStringLiteral("run")} + options + QStringList {QStringLiteral("p.txt")} + after, input);
     QVERIFY2(r.code == code, r.err.constData());
     QCOMPARE(r.out, out);
     if (err.isEmpty())
@@ -157,7 +138,7 @@ void TestRun::testRun()
 void TestRun::testBuild()
 {
     writeFile(path(QStringLiteral("jeu.algo.txt")), "GDebut\n    GAffiche(\"bonjour\");\nGFin\n");
-    Result r = quendorak(m_dir->path(), {QStringLiteral("build"), QStringLiteral("jeu.algo.txt")});
+    Run r = quendorak(m_dir->path(), {QStringLiteral("build"), QStringLiteral("jeu.algo.txt")});
     QCOMPARE(r.code, 0);
     QVERIFY(QFileInfo(path(QStringLiteral("jeu.algo"))).isExecutable());
 
@@ -180,7 +161,7 @@ void TestRun::testBuildRefusals()
 {
     const QByteArray program = "GDebut\nGFin\n";
     writeFile(path(QStringLiteral("p.txt")), program);
-    Result r = quendorak(m_dir->path(), {QStringLiteral("build"), QStringLiteral("-o"), QStringLiteral("p.txt"), QStringLiteral("p.txt")});
+    Run r = quendorak(m_dir->path(), {QStringLiteral("build"), QStringLiteral("-o"), QStringLiteral("p.txt"), QStringLiteral("p.txt")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("would overwrite its own source"), r.err.constData());
     QCOMPARE(QFile(path(QStringLiteral("p.txt"))).size(), qint64(program.size()));
@@ -215,7 +196,7 @@ void TestRun::testNoCompiler()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), m_dir->path()); // nothing to find there
     env.remove(QStringLiteral("CC"));
-    Result r = quendorak(m_dir->path(), {QStringLiteral("run"), QStringLiteral("p.txt")}, {}, env);
+    Run r = quendorak(m_dir->path(), {QStringLiteral("run"), QStringLiteral("p.txt")}, {}, env);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("no C compiler found: install gcc or clang"), r.err.constData());
 
@@ -232,7 +213,7 @@ void TestRun::testTemporaryFolderRemoved()
     writeFile(path(QStringLiteral("p.txt")), "GDebut\n    GAffiche(\"x\");\nGFin\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), temp);
-    const Result r = quendorak(m_dir->path(), {QStringLiteral("run"), QStringLiteral("p.txt")}, {}, env);
+    const Run r = quendorak(m_dir->path(), {QStringLiteral("run"), QStringLiteral("p.txt")}, {}, env);
     QCOMPARE(r.code, 0);
     QCOMPARE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }

@@ -1,4 +1,4 @@
-// quendorak run and build stopped from outside or left by their reader:
+// quendorak run, build and trace stopped from outside or left by their reader:
 // signals during the compilation and while the program runs, a compiler that
 // hangs, programs that fork, a reader that goes away, a temporary folder
 // where programs cannot run, outputs that are not regular files, and file
@@ -119,6 +119,10 @@ void TestRunStop::testSignalStopsEverything_data()
     QTest::newRow("running, SIGINT to the group") << int(SIGINT) << true << running;
     QTest::newRow("running, SIGTERM") << int(SIGTERM) << false << running;
     QTest::newRow("running, SIGHUP") << int(SIGHUP) << false << running;
+    // quendorak trace: gdb and the program it steps through.
+    const QStringList tracing {QStringLiteral("trace"), QStringLiteral("-q"), QStringLiteral("fork.txt")};
+    QTest::newRow("tracing, SIGINT to the group") << int(SIGINT) << true << tracing;
+    QTest::newRow("tracing, SIGTERM") << int(SIGTERM) << false << tracing;
 }
 
 void TestRunStop::testSignalStopsEverything()
@@ -126,6 +130,8 @@ void TestRunStop::testSignalStopsEverything()
     QFETCH(int, signal);
     QFETCH(bool, toGroup);
     QFETCH(QStringList, arguments);
+    QUENDORAK_REQUIRE(arguments.first() != QLatin1String("trace") || !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty(),
+                      "gdb is not installed (apt-get install gdb)");
     QProcess p;
     p.setWorkingDirectory(m_dir->path());
     p.setProcessEnvironment(m_env);

@@ -294,6 +294,8 @@ private slots:
 
         c->send({{QStringLiteral("type"), QStringLiteral("edit")}, {QStringLiteral("text"), doubling}});
         QVERIFY(!c->waitFor(QStringLiteral("saved")).isEmpty());
+        auto idle = pupil(QStringLiteral("Inès")); // joins, types nothing
+        QVERIFY(idle);
         const QDir cases(QDir(data.path()).filePath(QStringLiteral("cases/double")));
         QVERIFY(cases.mkpath(QStringLiteral(".")));
         for (const auto &[file, text] : {std::pair{"vingt-et-un.input", "21\n"}, {"vingt-et-un.expected", "double: 42\n"}}) {
@@ -315,15 +317,21 @@ private slots:
         QJsonObject state;
         QTRY_VERIFY_WITH_TIMEOUT((state = teacher.request("GET", QStringLiteral("/api/teacher/grade")).json)
                                      .value(QLatin1String("state")).toString() == QLatin1String("done"), 120000);
-        bool graded = false;
+        bool graded = false, missing = false;
         for (const QJsonValue &p : state.value(QLatin1String("report")).toObject().value(QLatin1String("pupils")).toArray()) {
             const QJsonObject o = p.toObject();
             if (o.value(QLatin1String("pupil")).toString() == QLatin1String("Gaspard")) {
                 QCOMPARE(o.value(QLatin1String("passed")).toInt(), 1);
                 graded = true;
             }
+            if (o.value(QLatin1String("pupil")).toString() == QStringLiteral("Inès")) {
+                QCOMPARE(o.value(QLatin1String("passed")).toInt(), 0);
+                QCOMPARE(o.value(QLatin1String("compileError")).toString(), QStringLiteral("no program saved yet"));
+                missing = true;
+            }
         }
         QVERIFY(graded);
+        QVERIFY(missing);
         QVERIFY(teacher.request("GET", QStringLiteral("/api/teacher/report.html")).body.contains("Gaspard"));
     }
 

@@ -97,6 +97,8 @@ private slots:
         QVERIFY2(inFrench.contains(QStringLiteral("« y » n'est pas déclaré")), qPrintable(inFrench));
         QVERIFY2(inEnglish.contains(QStringLiteral("'y' is not declared")), qPrintable(inEnglish));
         QVERIFY2(inEnglish.contains(QStringLiteral("undeclared")), qPrintable(inEnglish)); // the compiler's own words
+        if (hasBubblewrap()) // the sandbox clears the environment: the language must still reach gcc
+            QVERIFY2(inFrench.contains(QStringLiteral("non déclaré")), qPrintable(inFrench));
     }
 
     // Without the page's "lang", the browser's languages: French when

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void testExamplesAndOrdinaryCAreSilent();
     void testLongLineWarningsAreBounded_data();
     void testLongLineWarningsAreBounded();
+    void testWordsMetAgain_data();
+    void testWordsMetAgain();
 };
 
 void TestSpelling::testWarns_data()
@@ -192,6 +194,68 @@ void TestSpelling::testLongLineWarningsAreBounded()
         QVERIFY2(shown.size() < 700, qPrintable(shown.left(300)));
         QVERIFY(shown.contains(QChar(0x2026)));
     }
+}
+
+// A word met again gets what it got the first time, as a text of that one
+// line on its own gets: words that share their first characters, longer
+// words than the scan keeps whole, characters past Latin-1, markers met in
+// strings and in code, keywords as written and glued to more letters.
+void TestSpelling::testWordsMetAgain_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("shared starts") << QStringList{
+        QStringLiteral("GEcrireDansFichie GEcrireDansFichi9 GAffichePlusieursFoisA GAffichePlusieursFoisB"),
+        QStringLiteral("[%programmePrincipa] [%programmePrincZZZ] \"[%programmePrincip]\" [%programmePrinci]")};
+    QTest::newRow("sixteen characters and more") << QStringList{
+        QStringLiteral("GDeplaceCurseuur GDeplaceCurseuurr GEcrireDansFichie GEcrireDansFichiee GSupprimeFichie"),
+        QStringLiteral("GEcrireDansFichier; GEcrireDansFichierx GEcrireDansFichierxy GLireDansFichir")};
+    QTest::newRow("past Latin-1") << QStringList{
+        QStringLiteral("GAffich\u0101 GAffich\u00e9 GAffiche\u20ac GAfficheXXXXXXXXX\u4e2d GAfficheXXXXXXXXXa"),
+        QStringLiteral("\"[%enti\u00e9]\" [%enti\u00e9] [%entie] GRetourn\u00e9")};
+    QTest::newRow("markers in strings and code") << QStringList{
+        QStringLiteral("\"[si]\" [si] \"[%entie]\" [%entie] x[si] x[%entie] [bleuG] \"[bleuG]\" [bleuGG]"),
+        QStringLiteral("x[finCorrect] [finCorrect] \"[finCorect]\" [finCorect]; [sinon];;")};
+    QTest::newRow("keywords as written and glued") << QStringList{
+        QStringLiteral("GAffiche GAfficher GAffichez( GQuitteChoix; GQuitteChoixx GSi GAFFICHE gAffiche GLire"),
+        QStringLiteral("GAffiche(x) GAfficher(y) GPren GPrend GPrendre GSi")};
+}
+
+void TestSpelling::testWordsMetAgain()
+{
+    QFETCH(QStringList, lines);
+    // Checks on the whole text rather than on its lines are left out.
+    const QStringList wholeText{QStringLiteral("frame-structure"), QStringLiteral("call-before-frame"),
+                                QStringLiteral("pause-without-console")};
+    QList<QList<Diagnostic>> alone;
+    QString text;
+    qsizetype expectedTotal = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &line : lines) {
+            alone.append(quendorak::diagnose(line, wholeText, 1000));
+            expectedTotal += alone.back().size();
+            text += line + QLatin1Char('\n');
+        }
+    }
+    const QList<Diagnostic> found = quendorak::diagnose(text, wholeText, 1000);
+    QCOMPARE(qsizetype(found.size()), expectedTotal);
+    qsizetype i = 0;
+    for (qsizetype line = 0; line < alone.size(); ++line) {
+        for (const Diagnostic &d : alone[line]) {
+            const Diagnostic &met = found[i++];
+            QCOMPARE(met.line, line + 1);
+            QCOMPARE(met.column, d.column);
+            QCOMPARE(met.length, d.length);
+            QCOMPARE(met.code, d.code);
+            QCOMPARE(met.message, d.message);
+            QCOMPARE(met.fix.has_value(), d.fix.has_value());
+            if (d.fix)
+                QCOMPARE(met.fix->replacement, d.fix->replacement);
+        }
+    }
+    // Past the kept ones, a word met again is still counted.
+    qsizetype total = 0;
+    quendorak::diagnose(text, wholeText, 2, &total);
+    QCOMPARE(total, expectedTotal);
 }
 
 QTEST_APPLESS_MAIN(TestSpelling)

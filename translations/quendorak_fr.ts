@@ -43,10 +43,6 @@
         </translation>
     </message>
     <message>
-        <source>%1 of %2 cases passed</source>
-        <translation>%1 cas réussis sur %2</translation>
-    </message>
-    <message>
         <source>Does not compile: %1</source>
         <translation>Ne compile pas : %1</translation>
     </message>
@@ -87,6 +83,10 @@
     <message>
         <source>the program cannot be built: %1 is neither a keyword nor a function of the program</source>
         <translation>le programme ne peut pas être construit : %1 n&apos;est ni un mot-clé ni une fonction du programme</translation>
+    </message>
+    <message>
+        <source>the program cannot be built: it has no main program; write it between %1 and %2</source>
+        <translation>le programme ne peut pas être construit : il n&apos;a pas de programme principal ; écrivez-le entre %1 et %2</translation>
     </message>
 </context>
 <context>
@@ -1275,6 +1275,13 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
     </message>
 </context>
 <context>
+    <name>ServeText</name>
+    <message>
+        <source>no program saved yet</source>
+        <translation>aucun programme enregistré pour l’instant</translation>
+    </message>
+</context>
+<context>
     <name>TerminalView</name>
     <message>
         <source>&amp;Copy</source>
@@ -2017,10 +2024,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>%1 : ne compile pas : %2</translation>
     </message>
     <message>
-        <source>%1 of %2 cases passed</source>
-        <translation>%1 cas réussis sur %2</translation>
-    </message>
-    <message>
         <source>--%1 needs a positive whole number, not &apos;%2&apos;</source>
         <translation>--%1 attend un nombre entier positif, pas « %2 »</translation>
     </message>
@@ -2635,6 +2638,25 @@ confiné, et compare sa sortie à celle attendue.</translation>
     <message>
         <source>wrong rejoin code for this name</source>
         <translation>code personnel faux pour ce nom</translation>
+    </message>
+    <message>
+        <source>The other commands, each with its --help: quendorak trace FILE (the trace table),
+quendorak test FILE... (checks against a teacher&apos;s cases), quendorak flowchart FILE
+(the flowcharts), quendorak serve (the classroom server).</source>
+        <translation>Les autres commandes, chacune avec son --help : quendorak trace FILE (le tableau de suivi),
+quendorak test FILE... (la vérification avec les cas du professeur), quendorak flowchart FILE
+(les algorigrammes), quendorak serve (le serveur de la classe).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 cases passed</source>
+        <translation>
+            <numerusform>%n cas réussi sur %1</numerusform>
+            <numerusform>%n cas réussis sur %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is neither a command (run, build, trace, test, flowchart, serve) nor a file</source>
+        <translation>« %1 » n&apos;est ni une commande (run, build, trace, test, flowchart, serve) ni un fichier</translation>
     </message>
 </context>
 <context>

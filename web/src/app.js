@@ -122,11 +122,25 @@ function run() {
 
 function stop() { send({ type: 'stop' }); }
 
+// The server keeps programs up to this size (Store::largestProgram).
+const largestProgram = 256 * 1024;
+
+// A file opened replaces the program, unless it is larger than the server
+// keeps or holds no text (a NUL byte outside UTF-16: an image, a word
+// processor's document): then the program stays as it is and the status
+// says why.
 function upload(file) {
+  if (file.size > largestProgram) { status(t('uploadTooLarge', file.name, largestProgram / 1024)); return; }
   file.arrayBuffer().then((bytes) => {
+    const b = new Uint8Array(bytes);
     let text;
-    try { text = new TextDecoder('utf-8', { fatal: true }).decode(bytes); }
-    catch { text = new TextDecoder('windows-1252').decode(bytes); }
+    if (b[0] === 0xFF && b[1] === 0xFE) text = new TextDecoder('utf-16le').decode(bytes);
+    else if (b[0] === 0xFE && b[1] === 0xFF) text = new TextDecoder('utf-16be').decode(bytes);
+    else if (b.includes(0)) { status(t('uploadNotText', file.name)); return; }
+    else {
+      try { text = new TextDecoder('utf-8', { fatal: true }).decode(bytes); }
+      catch { text = new TextDecoder('windows-1252').decode(bytes); }
+    }
     setText(editors.editor, text.replace(/^\uFEFF/, ''), 'input');
   });
 }

@@ -19,6 +19,7 @@ const texts = {
     exercise: 'Exercise', grade: 'Grade the class', pupils: 'Pupils', program: 'Program', report: 'Report',
     grading: 'Grading: {0} of {1}', gradeDone: 'Graded', pupil: 'Pupil', passed: 'Passed', printable: 'Printable report',
     noExercise: 'No exercise: put a folder of cases in the data folder, under cases/', line: 'line {0}',
+    uploadTooLarge: '{0} is not opened: a program is at most {1} KB', uploadNotText: '{0} is not opened: it holds no text (an image, a document?)',
   },
   fr: {
     title: 'Quendorak', name: 'Nom', code: 'Code de la classe', enter: 'Entrer', run: 'Exécuter', stop: 'Arrêter',
@@ -39,6 +40,7 @@ const texts = {
     exercise: 'Exercice', grade: 'Évaluer la classe', pupils: 'Élèves', program: 'Programme', report: 'Rapport',
     grading: 'Évaluation : {0} sur {1}', gradeDone: 'Évalué', pupil: 'Élève', passed: 'Réussis', printable: 'Rapport imprimable',
     noExercise: 'Aucun exercice : mettez un dossier de cas dans le dossier des données, sous cases/', line: 'ligne {0}',
+    uploadTooLarge: '{0} n’est pas ouvert : un programme fait au plus {1} Ko', uploadNotText: '{0} n’est pas ouvert : il ne contient pas de texte (une image, un document ?)',
   },
 };
 
