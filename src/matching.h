@@ -15,8 +15,8 @@ namespace matching {
 
 // Where the text at `s` differs from `tail` after its first four units: 0
 // when it goes on as `tail` does; prefixUnits + tailUnits units may be
-// read. Every tail is compared whole, so that no branch depends on the
-// pattern's length.
+// read. The one branch is on the slot's first rule being longer than
+// twenty units, which one rule is.
 inline std::uint64_t tailDifference(const overlaps::Tails::Tail &tail, const char16_t *s)
 {
 #ifdef QUENDORAK_SSE2
@@ -25,7 +25,9 @@ inline std::uint64_t tailDifference(const overlaps::Tails::Tail &tail, const cha
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + overlaps::prefixUnits + at));
         return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))));
     };
-    const std::uint64_t same = equal(0) | equal(8) << 16 | equal(16) << 32;
+    std::uint64_t same = equal(0) | equal(8) << 16;
+    if ((tail.wanted >> 32) != 0) // longer than twenty units: one pattern, seldom met
+        same |= equal(16) << 32;
     return (same & tail.wanted) ^ tail.wanted;
 #else
     return overlaps::tailAt(tail, s) ? 0 : 1;
