@@ -81,24 +81,24 @@ inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n
 #ifdef QUENDORAK_SSE2
     if (n - base > blockUnits) {
         const __m128i g = _mm_set1_epi8(char(keywordMarker)), bracket = _mm_set1_epi8('[');
-        const __m128i upperA = _mm_set1_epi8('A'), lowerA = _mm_set1_epi8('a'), letters = _mm_set1_epi8(25);
+        const __m128i caseBit = _mm_set1_epi8(0x20), lowerA = _mm_set1_epi8('a'), letters = _mm_set1_epi8(25);
         const __m128i percent = _mm_set1_epi8('%');
         const auto bytes = [&](std::size_t at) {
             return _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
                                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
         };
-        // Unsigned: below the first letter wraps past the range.
-        const auto within = [&](__m128i v, __m128i first) {
-            const __m128i shifted = _mm_sub_epi8(v, first);
-            return _mm_cmpeq_epi8(_mm_min_epu8(shifted, letters), shifted);
-        };
         std::uint64_t bits = 0;
         for (std::size_t k = 0; k < blockUnits / 16; ++k) {
             const std::size_t at = base + 16 * k;
-            const __m128i v = bytes(at), next = bytes(at + 1);
-            const __m128i keyword = _mm_and_si128(_mm_cmpeq_epi8(v, g), within(next, upperA));
-            const __m128i marker = _mm_and_si128(_mm_cmpeq_epi8(v, bracket), _mm_or_si128(within(next, lowerA), _mm_cmpeq_epi8(next, percent)));
-            bits |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(keyword, marker)))) << (16 * k);
+            const __m128i v = bytes(at), marker = _mm_cmpeq_epi8(v, g);
+            // After the marker the case is turned, so that one test takes
+            // both: a lower-case letter, or '%' (which a turned unit after
+            // the marker only is when it was a control character).
+            const __m128i next = _mm_xor_si128(bytes(at + 1), _mm_and_si128(marker, caseBit));
+            const __m128i shifted = _mm_sub_epi8(next, lowerA); // unsigned: below 'a' wraps
+            const __m128i goesOn = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(shifted, letters), shifted), _mm_cmpeq_epi8(next, percent));
+            const __m128i starts = _mm_and_si128(_mm_or_si128(marker, _mm_cmpeq_epi8(v, bracket)), goesOn);
+            bits |= std::uint64_t(unsigned(_mm_movemask_epi8(starts))) << (16 * k);
         }
         return bits;
     }
