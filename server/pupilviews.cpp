@@ -33,13 +33,17 @@ bool PupilConnection::handleViews(const QString &type, const QJsonObject &messag
         const auto [columns, rows] = terminalSize(message);
         startSteps(columns, rows);
     } else if (type == QLatin1String("step")) {
-        const QString how = message.value(QLatin1String("how")).toString();
+        static const QHash<QString, StepMove> moves = {{QStringLiteral("next"), StepMove::Next},
+                                                       {QStringLiteral("in"), StepMove::In},
+                                                       {QStringLiteral("out"), StepMove::Out},
+                                                       {QStringLiteral("continue"), StepMove::Continue}};
+        const auto how = moves.constFind(message.value(QLatin1String("how")).toString());
         if (!stepper)
             error(ServeText::tr("no step-by-step session: start one first"));
-        else if (how != QLatin1String("next") && how != QLatin1String("continue"))
-            error(ServeText::tr("a step is 'next' or 'continue'"));
+        else if (how == moves.constEnd())
+            error(ServeText::tr("a step is 'next', 'in', 'out' or 'continue'"));
         else
-            stepper->move(how == QLatin1String("continue"));
+            stepper->move(*how);
     } else if (!stepper) {
         return false;
     } else if (type == QLatin1String("stop")) {

@@ -25,11 +25,11 @@ void StepSession::start(const QString &pseudo, int columns, int rows)
     QMetaObject::invokeMethod(worker, [w = worker, pseudo, columns, rows] { w->start(pseudo, columns, rows); }, Qt::QueuedConnection);
 }
 
-void StepSession::move(bool toTheEnd)
+void StepSession::move(StepMove how)
 {
     if (stopped)
         return;
-    QMetaObject::invokeMethod(worker, [w = worker, toTheEnd] { w->move(toTheEnd); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker, [w = worker, how] { w->move(how); }, Qt::QueuedConnection);
 }
 
 void StepSession::write(const QByteArray &keys)

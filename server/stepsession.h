@@ -20,7 +20,7 @@ public:
     ~StepSession() override;
 
     void start(const QString &pseudo, int columns, int rows);
-    void move(bool toTheEnd);
+    void move(StepMove how);
     void write(const QByteArray &keys);
     void resize(int columns, int rows);
     void stop();

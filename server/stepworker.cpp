@@ -184,11 +184,13 @@ void StepWorker::stopped(const run::Stop &stop)
         end(QStringLiteral("step-limit"), 0, ServeText::tr("more than %1 steps: the session stops here").arg(limits.steps));
 }
 
-void StepWorker::move(bool toTheEnd)
+void StepWorker::move(StepMove how)
 {
     if (over || !debugger || !last || debugger->isRunning())
         return;
-    debugger->request(toTheEnd ? run::Debugger::Continue : run::Debugger::Next);
+    static constexpr run::Debugger::Command commands[] = {run::Debugger::Next, run::Debugger::StepIn, run::Debugger::StepOut,
+                                                           run::Debugger::Continue};
+    debugger->request(commands[int(how)]);
 }
 
 void StepWorker::write(const QByteArray &keys)

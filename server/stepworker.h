@@ -25,6 +25,10 @@ struct Stop;
 
 namespace quendorak::serve {
 
+// How the pupil moves on: over the next line, into the function it calls,
+// out of the function it is in, or on until the program stops.
+enum class StepMove { Next, In, Out, Continue };
+
 struct StepLimits {
     int programSeconds = 10;     // the program's CPU time
     int sessionSeconds = 600;    // the whole session, on the clock
@@ -42,7 +46,7 @@ public:
 
     // Each runs on the worker's thread (queued from the session).
     void start(const QString &pseudo, int columns, int rows);
-    void move(bool toTheEnd); // the next line, or on until the program stops
+    void move(StepMove how);
     void write(const QByteArray &keys);
     void resize(int columns, int rows);
     // Ends the session if it is not over and ends the thread.

@@ -27,16 +27,42 @@
 #include <cstring>
 
 // The copies of a change are few instructions, made for most occurrences:
-// the compiler is asked to make them in place wherever they are called.
+// the compiler is asked to make them in place wherever they are called. The
+// steps of occurrences that wait for others in their piece are kept out of
+// the scan's loop, which then keeps more of its own state in registers.
 #if defined(__GNUC__) || defined(__clang__)
 #define QUENDORAK_SWEEP_INLINE inline __attribute__((always_inline))
+#define QUENDORAK_SWEEP_APART __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define QUENDORAK_SWEEP_INLINE inline
+#define QUENDORAK_SWEEP_APART __declspec(noinline)
 #else
 #define QUENDORAK_SWEEP_INLINE inline
+#define QUENDORAK_SWEEP_APART
 #endif
 
 namespace quendorak {
 namespace {
 using namespace sweeping;
+
+// What the sweep reads of a rule at each of its occurrences, side by side in
+// one record: most occurrences need nothing else.
+struct Change {
+    const char16_t *replacement = nullptr;
+    std::uint32_t replacementSize = 0;
+    std::uint16_t patternSize = 0;
+    bool alone = false;
+};
+struct Changes {
+    Change rule[rules.size()] {};
+    constexpr Changes()
+    {
+        for (std::size_t i = 0; i < rules.size(); ++i)
+            rule[i] = {replacementText(i).data(), std::uint32_t(replacementText(i).size()),
+                       std::uint16_t(patternText(i).size()), overlaps::table.alone[i]};
+    }
+};
+inline constexpr Changes changes {};
 
 // The characters the vector scan below takes as island characters: ASCII
 // letters, '%', '[' and ']'. More than the patterns hold, which is fine: an
@@ -132,7 +158,10 @@ inline std::size_t barrierBeforeStarts(const char16_t *s, std::size_t at, std::s
 class Sweep
 {
 public:
-    Sweep(std::u16string_view text, Islands &islands, Output &output) : m_text(text), m_islands(islands), m_output(output) {}
+    Sweep(std::u16string_view text, Islands &islands, Output &output)
+        : m_text(text), m_islands(islands), m_output(output), m_limit(output.limit())
+    {
+    }
 
     // Writes the text's result after what the output holds: when anything
     // changes, or `always` (a head is written even unchanged).
@@ -153,9 +182,9 @@ public:
                 const std::size_t rule = matching::ruleAt(s + x, n - x);
                 if (rule == overlaps::noRule)
                     continue;
-                const std::size_t end = x + patternText(rule).size();
+                const std::size_t end = x + changes.rule[rule].patternSize;
                 scanned = end;
-                const bool alone = overlaps::table.alone[rule];
+                const bool alone = changes.rule[rule].alone;
                 if (m_count != 0)
                     c = settled(c, x, alone);
                 if (m_count != 0) {
@@ -197,22 +226,33 @@ private:
     {
         const char16_t *s = m_text.data();
         const std::size_t gap = from - c.written;
-        if (std::size_t(m_output.limit() - c.out) < gap + size)
+        if (std::size_t(m_limit - c.out) < gap + size)
             c.out = grown(c.out, gap + size);
-        c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
-        c.out = copied(c.out, replacement, size, readable);
+        // Occurrences glued together leave nothing between them to copy.
+        if (gap != 0)
+            c.out = copied(c.out, s + c.written, gap, m_text.size() - c.written);
+        // All replacements but the program frame's opening hold 16 units or
+        // fewer: copied as a fixed 16 (into the output's slack if need be).
+        if (size <= 16 && readable >= 16) {
+            std::memcpy(c.out, replacement, 16 * sizeof(char16_t));
+            c.out += size;
+        } else {
+            c.out = copied(c.out, replacement, size, readable);
+        }
         c.written = to;
         return c;
     }
     QUENDORAK_SWEEP_INLINE Cursor replaced(Cursor c, std::size_t x, std::size_t rule)
     {
-        const std::u16string_view r = replacementText(rule);
-        return changed(c, x, x + patternText(rule).size(), r.data(), r.size(), r.size() + RuleTexts<char16_t>::slack);
+        const Change &change = changes.rule[rule];
+        return changed(c, x, x + change.patternSize, change.replacement, change.replacementSize,
+                       change.replacementSize + RuleTexts<char16_t>::slack);
     }
     char16_t *grown(char16_t *out, std::size_t need)
     {
         m_output.setOut(out);
         m_output.grow(need);
+        m_limit = m_output.limit();
         return m_output.out();
     }
 
@@ -239,7 +279,7 @@ private:
     // The occurrence s[x..end) of `rule`, which does not stand alone, in the
     // block at `base`, with no occurrence waiting: alone in its piece when
     // its island ends before the next pattern start, decided at once.
-    Cursor decided(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t base, std::uint64_t later)
+    QUENDORAK_SWEEP_APART Cursor decided(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t base, std::uint64_t later)
     {
         const std::size_t to = aloneUntil(end, base, later);
         if (to != noEnd)
@@ -255,6 +295,12 @@ private:
         const std::size_t from = pieceStart(c, x);
         if (overlaps::nothingNextTo(s, from, to, x, end, rule))
             return replaced(c, x, rule);
+        return near(c, x, end, rule, to);
+    }
+    // The same when what stands next to it could complete a later pattern:
+    // its piece, up to `to`, is decided as waiting occurrences are.
+    QUENDORAK_SWEEP_APART Cursor near(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t to)
+    {
         m_count = 1;
         m_waiting[0] = {x, rule};
         m_pieceEnd = end;
@@ -280,7 +326,7 @@ private:
 
     // The occurrences waiting, written if the piece they are in ends before
     // `x`: at a barrier, or at `x` if its rule stands alone.
-    Cursor settled(Cursor c, std::size_t x, bool alone)
+    QUENDORAK_SWEEP_APART Cursor settled(Cursor c, std::size_t x, bool alone)
     {
         const char16_t *s = m_text.data();
         const std::size_t barrier = m_pieceEnd < x && !inPattern(s[m_pieceEnd]) ? m_pieceEnd : islandEnd(s, m_pieceEnd, x, m_text.size());
@@ -300,7 +346,7 @@ private:
 
     // The occurrence s[x..end) of `rule`, which does not stand alone, waits
     // for what follows it in its piece.
-    void wait(Cursor c, std::size_t x, std::size_t end, std::size_t rule)
+    QUENDORAK_SWEEP_APART void wait(Cursor c, std::size_t x, std::size_t end, std::size_t rule)
     {
         pieceStart(c, x);
         m_apart = true;
@@ -347,6 +393,7 @@ private:
     std::u16string_view m_text;
     Islands &m_islands;
     Output &m_output;
+    char16_t *m_limit; // the output's, read at every change
     // The occurrences waiting: where their piece begins (the island's start
     // or the last change, or only far enough back for makesNothing when not
     // `m_startKnown`), where the last ends, their rules, and whether they

@@ -162,6 +162,9 @@ def drive(port, shot):
         step = driver.find_element(By.ID, 'step-step')
         step.click()
         wait.until(lambda d: 'Pas à pas : ligne 3' in d.find_element(By.ID, 'status').text)
+        for key, label in (('in', 'Entrer'), ('out', 'Sortir')):  # into and out of a function
+            button = driver.find_element(By.ID, 'step-' + key)
+            assert button.text == label and button.is_enabled(), (button.text, button.is_enabled())
         rows = lambda d: len(d.find_elements(By.CSS_SELECTOR, '#panel-step tr.row'))
         assert rows(driver) == 0
         driver.switch_to.active_element.send_keys(Keys.F10)
@@ -177,6 +180,7 @@ def drive(port, shot):
         assert '21' in last_row, last_row
         driver.find_element(By.ID, 'stop').click()
         wait.until(lambda d: d.find_element(By.ID, 'status').text == 'Pas à pas arrêté')
+        assert not driver.find_element(By.ID, 'step-in').is_enabled()
         driver.find_element(By.ID, 'tab-c').click()
 
         content.send_keys(Keys.CONTROL, 'a')

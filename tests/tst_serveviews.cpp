@@ -94,6 +94,36 @@ private slots:
         QVERIFY(!c->output.contains("n=6")); // stopped before it printed
     }
 
+    // Into the function a line calls, then out of it, back in main.
+    void stepIntoAndOutOfAFunction()
+    {
+        QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");
+        auto c = stepping(QStringLiteral("Entre et sort"),
+                          QStringLiteral("GEntier carre(GEntier x)\n{\n    GRetourne x * x;\n}\n"
+                                         "GDebut\n    GEntier n;\n    n = carre(3);\n    GAffiche(\"[%entier]\", n);\nGFin\n"));
+        QVERIFY2(c, server.log().constData());
+        QCOMPARE(c->waitFor(QStringLiteral("step-at")).value(QLatin1String("line")).toInt(), 7);
+        const auto move = [&](const QString &how) {
+            const int from = int(c->messages.size());
+            c->send(message(QStringLiteral("step"), QStringLiteral("how"), how));
+            return c->waitFor(QStringLiteral("step-at"), 20000, from);
+        };
+        const auto innermost = [](const QJsonObject &at) {
+            return at.value(QLatin1String("frames")).toArray().first().toObject().value(QLatin1String("function")).toString();
+        };
+        QJsonObject at = move(QStringLiteral("in"));
+        QCOMPARE(at.value(QLatin1String("line")).toInt(), 3);
+        QCOMPARE(innermost(at), QStringLiteral("carre"));
+        at = move(QStringLiteral("out"));
+        QVERIFY2(at.value(QLatin1String("line")).toInt() >= 7, qPrintable(QString::number(at.value(QLatin1String("line")).toInt())));
+        QCOMPARE(innermost(at), QStringLiteral("main"));
+        const int from = int(c->messages.size());
+        c->send(message(QStringLiteral("step"), QStringLiteral("how"), QStringLiteral("sideways")));
+        QVERIFY(!c->waitFor(QStringLiteral("error"), 10000, from).isEmpty());
+        c->send(message(QStringLiteral("stop")));
+        QCOMPARE(c->waitFor(QStringLiteral("step-ended")).value(QLatin1String("how")).toString(), QStringLiteral("stopped"));
+    }
+
     void stepSessionIsContained()
     {
         QUENDORAK_REQUIRE(hasGdb(), "gdb is not installed");

@@ -2592,10 +2592,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>aucun pas à pas en cours : commencez-en un d&apos;abord</translation>
     </message>
     <message>
-        <source>a step is &apos;next&apos; or &apos;continue&apos;</source>
-        <translation>un pas est « next » ou « continue »</translation>
-    </message>
-    <message>
         <source>the step-by-step session lasted more than %1 minutes</source>
         <translation>le pas à pas a duré plus de %1 minutes</translation>
     </message>
@@ -2657,6 +2653,10 @@ quendorak test FILE... (la vérification avec les cas du professeur), quendorak 
     <message>
         <source>&apos;%1&apos; is neither a command (run, build, trace, test, flowchart, serve) nor a file</source>
         <translation>« %1 » n&apos;est ni une commande (run, build, trace, test, flowchart, serve) ni un fichier</translation>
+    </message>
+    <message>
+        <source>a step is &apos;next&apos;, &apos;in&apos;, &apos;out&apos; or &apos;continue&apos;</source>
+        <translation>un pas est « next », « in », « out » ou « continue »</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,8 @@ export function createStepper(panel, { editor, term, send, status, setRunning, b
   function update() {
     buttons.step.disabled = moving;
     buttons.continue.disabled = !active || moving;
+    buttons.in.disabled = !active || moving;
+    buttons.out.disabled = !active || moving;
   }
 
   function showLine(line) {

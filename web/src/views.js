@@ -67,7 +67,8 @@ export function createViews({ editor, preview, toolbarAfter, term, send, status,
   });
   select('c', false);
 
-  for (const [key, how, title] of [['step', 'next', 'stepKey'], ['continue', 'continue', 'continueKey']]) {
+  for (const [key, how, title] of [['step', 'next', 'stepKey'], ['in', 'in', 'inKey'], ['out', 'out', 'outKey'],
+    ['continue', 'continue', 'continueKey']]) {
     const b = document.createElement('button');
     b.id = `step-${key}`;
     b.textContent = vt(key);
@@ -75,11 +76,15 @@ export function createViews({ editor, preview, toolbarAfter, term, send, status,
     b.onclick = () => { if (how === 'next') select('step', false); stepper.move(how); };
     stepper.buttons[key] = b;
   }
-  toolbarAfter.after(stepper.buttons.step, stepper.buttons.continue);
+  toolbarAfter.after(stepper.buttons.step, stepper.buttons.in, stepper.buttons.out, stepper.buttons.continue);
   stepper.update();
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F10' && !e.shiftKey) { e.preventDefault(); stepper.buttons.step.click(); }
-    else if (e.key === 'F9' && !e.shiftKey) { e.preventDefault(); if (!stepper.buttons.continue.disabled) stepper.move('continue'); }
+    else if (e.key === 'F11') {
+      e.preventDefault();
+      const how = e.shiftKey ? 'out' : 'in';
+      if (!stepper.buttons[how].disabled) stepper.move(how);
+    } else if (e.key === 'F9' && !e.shiftKey) { e.preventDefault(); if (!stepper.buttons.continue.disabled) stepper.move('continue'); }
     else if (e.key === 'F9' && e.shiftKey) { e.preventDefault(); send({ type: 'stop' }); }
   }, true);
 
