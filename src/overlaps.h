@@ -320,11 +320,16 @@ struct Neighbours {
     }
     static constexpr void add(Set &set, char16_t c)
     {
-        if (c >= 128)
-            throw "pattern characters are ASCII";
+        if (c >= 127)
+            throw "pattern characters are ASCII and printable";
         set[c >> 6] |= std::uint64_t(1) << (c & 63);
     }
-    static bool in(const Set &set, char16_t c) { return c < 128 && (set[c >> 6] >> (c & 63) & 1) != 0; }
+    // Without a branch: every unit past 126 is taken as 127, in no set.
+    static bool in(const Set &set, char16_t c)
+    {
+        const unsigned u = c < 127 ? c : 127;
+        return (set[u >> 6] >> (u & 63) & 1) != 0;
+    }
 };
 inline constexpr Neighbours neighbours {};
 

@@ -11,7 +11,9 @@
 // a pattern is never matched, so it never changes. Cascades, where a
 // replacement completes a later rule's pattern (as in "[%GDouble]"), stay
 // inside one island and are handled by running the rules on it in order.
+#include "blockscan.h"
 #include "islands.h"
+#include "matching.h"
 #include "overlaps.h"
 #include "rewrite.h"
 #include "ruletexts.h"
@@ -43,17 +45,6 @@ namespace quendorak {
 namespace {
 using namespace sweeping;
 
-// The vector scan below looks for exactly these two.
-static_assert(alphabet.startsPattern['G'] && alphabet.startsPattern['['], "patterns start with G or [");
-constexpr bool onlyTwoStarts()
-{
-    int n = 0;
-    for (bool b : alphabet.startsPattern)
-        n += b ? 1 : 0;
-    return n == 2;
-}
-static_assert(onlyTwoStarts(), "the scan for pattern starts knows two characters");
-
 // What the sweep reads of a rule at each of its occurrences, side by side in
 // one record: most occurrences need nothing else.
 struct Change {
@@ -73,36 +64,6 @@ struct Changes {
 };
 inline constexpr Changes changes {};
 
-// Where 'G' and '[' stand among the 64 code units from `base` (fewer at the
-// end of the text), a bit each: the sweep takes the islands' starts from
-// these bits, so that moving to the next costs no search.
-constexpr std::size_t blockUnits = 64;
-inline std::uint64_t startsIn(const char16_t *s, std::size_t base, std::size_t n)
-{
-    std::uint64_t bits = 0;
-#ifdef QUENDORAK_SSE2
-    if (n >= blockUnits) {
-        // The last block is read as the 64 units that end the text.
-        const std::size_t from = std::min(base, n - blockUnits);
-        // Sixteen units narrowed to bytes with signed saturation (past 0x7F
-        // they become 0x7F or 0x80, neither of the two), then compared.
-        const __m128i g = _mm_set1_epi8(char(keywordMarker)), bracket = _mm_set1_epi8('[');
-        for (std::size_t k = 0; k < blockUnits / 16; ++k) {
-            const std::size_t at = from + 16 * k;
-            const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
-            const unsigned sixteen = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, bracket))));
-            bits |= std::uint64_t(sixteen) << (16 * k);
-        }
-        return bits >> (base - from);
-    }
-#endif
-    for (std::size_t i = base; i < n && i < base + blockUnits; ++i)
-        if (s[i] == u'G' || s[i] == u'[')
-            bits |= std::uint64_t(1) << (i - base);
-    return bits;
-}
-
 // The characters the vector scan below takes as island characters: ASCII
 // letters, '%', '[' and ']'. More than the patterns hold, which is fine: an
 // island cut only at characters outside it is still cut only at barriers.
@@ -119,23 +80,27 @@ constexpr bool wideCoversAlphabet()
 }
 static_assert(wideCoversAlphabet(), "the vector island scan knows every pattern character");
 
+#ifdef QUENDORAK_SSE2
+// Two bits for each of the eight units at `s` that is an island character.
+inline unsigned islandUnits(const char16_t *s)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i lower = _mm_or_si128(v, _mm_set1_epi16(0x20)); // signed: past 0x7FFF is below 'a'
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lower, _mm_set1_epi16('a' - 1)), _mm_cmplt_epi16(lower, _mm_set1_epi16('z' + 1)));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('%')),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('[')), _mm_cmpeq_epi16(v, _mm_set1_epi16(']'))));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other)));
+}
+#endif
+
 // The first barrier in s[at..limit), or `limit`; the text holds `n` units,
 // which may all be read.
 inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limit, std::size_t n)
 {
 #ifdef QUENDORAK_SSE2
-    const __m128i caseBit = _mm_set1_epi16(0x20), beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
-    const __m128i percent = _mm_set1_epi16('%'), open = _mm_set1_epi16('['), close = _mm_set1_epi16(']');
-    const auto members = [&](std::size_t from) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
-        const __m128i lower = _mm_or_si128(v, caseBit); // signed: past 0x7FFF is below 'a'
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lower, beforeA), _mm_cmplt_epi16(lower, afterZ));
-        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(v, percent), _mm_or_si128(_mm_cmpeq_epi16(v, open), _mm_cmpeq_epi16(v, close)));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other)));
-    };
     // Sixteen at a time: most islands end within the first round.
     for (; at < limit && at + 16 <= n; at += 16) {
-        const unsigned outside = ~(members(at) | members(at + 8) << 16);
+        const unsigned outside = ~(islandUnits(s + at) | islandUnits(s + at + 8) << 16);
         if (outside != 0)
             return std::min(limit, at + std::size_t(lowestBit(outside)) / 2);
     }
@@ -145,6 +110,35 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limi
     while (at < limit && inPattern(s[at]))
         ++at;
     return std::min(at, limit);
+}
+
+// The first barrier in s[at..at + 16), the text holding `n` units, when no
+// 'G' or '[' comes before it: the end of an island that no pattern start
+// shares. Else noBarrier, as where sixteen units cannot be read.
+constexpr std::size_t noBarrier = std::size_t(-1);
+inline std::size_t barrierBeforeStarts(const char16_t *s, std::size_t at, std::size_t n)
+{
+#ifdef QUENDORAK_SSE2
+    if (at + 16 > n)
+        return noBarrier;
+    // Narrowed to bytes with signed saturation: past 0x7F a unit becomes
+    // 0x7F or 0x80, a barrier either way.
+    const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
+    const __m128i shifted = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')); // unsigned: below 'a' wraps
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(25)), shifted);
+    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('['));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('%')), _mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+    const unsigned outside = ~unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other))) & 0xFFFFu;
+    const unsigned starts = unsigned(_mm_movemask_epi8(_mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(keywordMarker))))));
+    const unsigned before = (outside & (~outside + 1)) - 1; // the bits below the first barrier's; all if none
+    return outside != 0 && (starts & before) == 0 ? at + std::size_t(lowestBit(outside)) : noBarrier;
+#else
+    (void)s;
+    (void)at;
+    (void)n;
+    return noBarrier;
+#endif
 }
 
 // One text through the sweep, written as it goes. The text is read 64 units
@@ -185,7 +179,7 @@ public:
                 const std::size_t x = base + std::size_t(lowestBit(starts));
                 if (x < scanned)
                     continue;
-                const std::size_t rule = overlaps::ruleAt(s + x, n - x);
+                const std::size_t rule = matching::ruleAt(s + x, n - x);
                 if (rule == overlaps::noRule)
                     continue;
                 const std::size_t end = x + changes.rule[rule].patternSize;
@@ -197,16 +191,16 @@ public:
                     join(x, end, rule);
                 } else if (alone) {
                     c = replaced(c, x, rule);
-                } else {
-                    // Alone in its piece when the island ends before the
-                    // next pattern start: decided at once.
-                    const std::uint64_t later = starts & (starts - 1);
-                    const std::size_t limit = std::min(n, later != 0 ? base + std::size_t(lowestBit(later)) : base + blockUnits);
-                    const std::size_t to = end < limit && !inPattern(s[end]) ? end : islandEnd(s, end, limit, n);
-                    if (to < limit || limit == n)
-                        c = single(c, x, end, rule, to);
+                } else if (overlaps::nothingNextTo(s, 0, n, x, end, rule)) {
+                    // Neither neighbour can help its replacement make a
+                    // pattern: replaced at once if its island ends before
+                    // any pattern start.
+                    if ((end < n && !inPattern(s[end])) || barrierBeforeStarts(s, end, n) != noBarrier)
+                        c = replaced(c, x, rule);
                     else
-                        wait(c, x, end, rule);
+                        c = decided(c, x, end, rule, base, starts & (starts - 1));
+                } else {
+                    c = decided(c, x, end, rule, base, starts & (starts - 1));
                 }
             }
             base = std::max(base + blockUnits, scanned);
@@ -260,6 +254,38 @@ private:
         m_output.grow(need);
         m_limit = m_output.limit();
         return m_output.out();
+    }
+
+    // Where the island of an occurrence that ends at `end`, in the block at
+    // `base`, ends when no other pattern start comes before that: `later`
+    // holds the block's next starts. With none, the island may go on a
+    // little past the block, holding no pattern start there. Else noEnd.
+    static constexpr std::size_t noEnd = std::size_t(-1);
+    std::size_t aloneUntil(std::size_t end, std::size_t base, std::uint64_t later) const
+    {
+        const char16_t *s = m_text.data();
+        const std::size_t n = m_text.size();
+        const std::size_t blockEnd = base + blockUnits;
+        const std::size_t limit = later != 0 ? base + std::size_t(lowestBit(later)) : std::min(n, std::max(end, blockEnd) + 16);
+        const std::size_t to = end < limit && !inPattern(s[end]) ? end : islandEnd(s, end, limit, n);
+        if (to == limit && limit != n)
+            return noEnd;
+        // Past the block, the first barrier is `to`: no start may come first.
+        if (later == 0 && to > blockEnd && barrierBeforeStarts(s, blockEnd, n) != to)
+            return noEnd;
+        return to;
+    }
+
+    // The occurrence s[x..end) of `rule`, which does not stand alone, in the
+    // block at `base`, with no occurrence waiting: alone in its piece when
+    // its island ends before the next pattern start, decided at once.
+    QUENDORAK_SWEEP_APART Cursor decided(Cursor c, std::size_t x, std::size_t end, std::size_t rule, std::size_t base, std::uint64_t later)
+    {
+        const std::size_t to = aloneUntil(end, base, later);
+        if (to != noEnd)
+            return single(c, x, end, rule, to);
+        wait(c, x, end, rule);
+        return c;
     }
 
     // The one occurrence, s[x..end) of `rule`, in a piece that ends at `to`.

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void testManyWords();
     void testHardCorpora_data();
     void testHardCorpora();
+    void testIslandsPastBlock_data();
+    void testIslandsPastBlock();
 };
 
 void TestOracle::testGenerated_data()
@@ -232,6 +234,40 @@ void TestOracle::testHardCorpora()
 {
     QFETCH(QString, text);
     check(text);
+}
+
+// An occurrence of a rule whose replacement can help make a later pattern,
+// at every place around the end of the block it starts in, its island going
+// on past that end: by a few letters or many, with a pattern start, a
+// marker that starts no keyword or another occurrence just past it, and up
+// to the end of the text; and texts ending with the marker or '['.
+void TestOracle::testIslandsPastBlock_data()
+{
+    QTest::addColumn<QString>("seed");
+    for (const char *seed : {"GEntier", "GDouble", "GRetourne", "[%entier]", "[%caractere]"})
+        QTest::newRow(seed) << QString::fromLatin1(seed);
+}
+
+void TestOracle::testIslandsPastBlock()
+{
+    QFETCH(QString, seed);
+    const QStringList befores = {QStringLiteral(" "), QStringLiteral("GF"), QStringLiteral("[%"), QStringLiteral("x")};
+    const QStringList afters = {QStringLiteral("abc"), QStringLiteral("abcdefghijklmnopqrstuv"), QStringLiteral("abGFin"),
+                                QStringLiteral("ab[si]"), QStringLiteral("aGx"), QStringLiteral("aGAffiche"), QStringLiteral("[%entier]"),
+                                QStringLiteral("ouble]"), QStringLiteral("haineCar]"), QString()};
+    for (int at = 40; at < 140; ++at) {
+        const QString space(at, QLatin1Char(' '));
+        for (const QString &before : befores) {
+            for (const QString &after : afters) {
+                const QString word = before + seed + after;
+                check(space + word + QStringLiteral(" x"));
+                check(space + word);
+                check(space + word + QStringLiteral("GAffiche(x);"));
+            }
+        }
+        for (const char *end : {"G", "[", "GE", "[%", "GEntier", "xG", "x["})
+            check(space + QLatin1String(end));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestOracle)
