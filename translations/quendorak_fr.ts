@@ -2393,10 +2393,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>trop de codes faux : attendez une minute</translation>
     </message>
     <message>
-        <source>wrong code</source>
-        <translation>code faux</translation>
-    </message>
-    <message>
         <source>a name of 1 to 60 characters, please</source>
         <translation>un nom de 1 à 60 caractères, s&apos;il vous plaît</translation>
     </message>
@@ -2654,6 +2650,14 @@ quendorak test FILE... (la vérification avec les cas du professeur), quendorak 
     <message>
         <source>no program saved yet</source>
         <translation>aucun programme enregistré pour l’instant</translation>
+    </message>
+    <message>
+        <source>wrong class code: your teacher gives it</source>
+        <translation>code de la classe faux : votre professeur le donne</translation>
+    </message>
+    <message>
+        <source>wrong teacher&apos;s code</source>
+        <translation>code du professeur faux</translation>
     </message>
 </context>
 <context>
