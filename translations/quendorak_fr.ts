@@ -1872,15 +1872,15 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     </message>
     <message>
         <source>%1 needs a FILE</source>
-        <translation>%1 demande un FICHIER</translation>
+        <translation>%1 demande un fichier (FILE)</translation>
     </message>
     <message>
         <source>%1 needs a FILE; standard input is the program&apos;s</source>
-        <translation>%1 demande un FICHIER ; l&apos;entrée standard est celle du programme</translation>
+        <translation>%1 demande un fichier (FILE) ; l&apos;entrée standard est celle du programme</translation>
     </message>
     <message>
         <source>build takes one FILE</source>
-        <translation>build prend un seul FICHIER</translation>
+        <translation>build prend un seul fichier (FILE)</translation>
     </message>
     <message>
         <source>--cc needs a compiler</source>
@@ -1990,7 +1990,7 @@ confiné, et compare sa sortie à celle attendue.</translation>
     </message>
     <message>
         <source>test needs a FILE</source>
-        <translation>test attend un FILE</translation>
+        <translation>test demande un fichier (FILE)</translation>
     </message>
     <message>
         <source>--report writes .html, .csv or .json, not &apos;%1&apos;</source>
@@ -2038,7 +2038,7 @@ confiné, et compare sa sortie à celle attendue.</translation>
     </message>
     <message>
         <source>trace needs a FILE</source>
-        <translation>trace attend un FILE</translation>
+        <translation>trace demande un fichier (FILE)</translation>
     </message>
     <message>
         <source>--format is text, csv, json or html, not &apos;%1&apos;</source>
@@ -2658,6 +2658,10 @@ quendorak test FILE... (la vérification avec les cas du professeur), quendorak 
     <message>
         <source>wrong teacher&apos;s code</source>
         <translation>code du professeur faux</translation>
+    </message>
+    <message>
+        <source>quendorak serve: %1</source>
+        <translation>quendorak serve : %1</translation>
     </message>
 </context>
 <context>
