@@ -1258,6 +1258,10 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <source>Line %1, Column %2</source>
         <translation>Ligne %1, colonne %2</translation>
     </message>
+    <message>
+        <source>quendorak-studio: no display to open a window on (DISPLAY is not set): start it from a desktop session</source>
+        <translation>quendorak-studio : aucun écran où ouvrir une fenêtre (DISPLAY n’est pas défini) : lancez-le depuis une session de bureau</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
