@@ -2,26 +2,50 @@
 
 #include "vocabulary.h"
 
+#include <array>
+#include <cstring>
 #include <string_view>
 
 namespace quendorak {
 
 namespace {
 
-bool isCallName(QStringView a, const CallName &n)
+// A call's name as it is written (a keyword's marker before its word), in
+// UTF-16: a name is compared with it in one memcmp.
+struct WrittenName {
+    char16_t c[32] {};
+    std::size_t size = 0;
+};
+
+template<std::size_t N>
+constexpr std::array<WrittenName, N> written(const CallName (&names)[N])
 {
-    if (!n.marked)
-        return spelt(a, n.word);
-    return !a.isEmpty() && a[0] == QLatin1Char(keywordMarker) && spelt(a.mid(1), n.word);
+    std::array<WrittenName, N> out {};
+    for (std::size_t i = 0; i < N; ++i) {
+        WrittenName &w = out[i];
+        if (names[i].marked)
+            w.c[w.size++] = char16_t(keywordMarker);
+        if (w.size + names[i].word.size() > std::size(w.c))
+            throw "a call's name is longer than its written form holds";
+        for (char ch : names[i].word)
+            w.c[w.size++] = char16_t(ch);
+    }
+    return out;
 }
 
-// The first name of `names` that `a` is, or nullptr.
+constexpr auto writtenOpeners = written(openers);
+constexpr auto writtenReaders = written(readers);
+constexpr auto writtenWriters = written(writers);
+constexpr auto writtenClosers = written(closers);
+
+// The first name of `names` (written as `forms`) that `a` is, or nullptr.
 template<std::size_t N>
-const CallName *namedAny(QStringView a, const CallName (&names)[N])
+const CallName *namedAny(QStringView a, const CallName (&names)[N], const std::array<WrittenName, N> &forms)
 {
-    for (const CallName &n : names)
-        if (isCallName(a, n))
-            return &n;
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::size_t(a.size()) == forms[i].size
+            && std::memcmp(a.utf16(), forms[i].c, forms[i].size * sizeof(char16_t)) == 0)
+            return &names[i];
     return nullptr;
 }
 
@@ -46,63 +70,33 @@ void HandleTracker::idleStep(const Token &t)
         step(t);
 }
 
-// Follows each handle opened with "[%fichier]" to its first read or write.
+void HandleTracker::opened()
+{
+    // Followed if its file was emptied.
+    if (m_openingHasMode)
+        m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode, m_openingHash);
+    else
+        m_watches.take(m_opening, m_openingHash, nullptr);
+    m_opening = QStringView();
+    m_openingInside = false;
+    m_openingHasMode = false;
+}
+
+// Follows each handle opened with "[%fichier]" to its first read or write:
+// the names and literals (punctuation is punct()'s).
 bool HandleTracker::follow(const Token &t)
 {
     // Nothing watched, nothing being opened and no "NAME =" pending: only an
-    // assignment can start anything, and parentheses are counted.
-    if (m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty() && t.kind != TokenKind::Punct) {
+    // assignment can start anything.
+    if (m_watches.empty() && m_opening.isEmpty() && !m_assignPending && m_calls.empty()) {
         m_pendingCall = CallKind::None;
         return false;
     }
     const QStringView s(m_text.data() + t.begin, t.end - t.begin);
-    const bool punct = t.kind == TokenKind::Punct;
-    const QChar p = punct ? s[0] : QChar();
-
-    const CallKind call = m_pendingCall;
-    const bool firstOnly = m_pendingFirstOnly;
     m_pendingCall = CallKind::None;
     const bool assign = m_assignPending;
     m_assignPending = false;
 
-    if (punct && p == QLatin1Char('(')) {
-        ++m_depth;
-        if (call != CallKind::None)
-            m_calls.push_back({call, m_depth, firstOnly});
-        if (!m_opening.isEmpty() && !m_openingInside) {
-            m_openingDepth = m_depth;
-            m_openingInside = true;
-        }
-        return false;
-    }
-    if (punct && p == QLatin1Char(')')) {
-        if (!m_calls.empty() && m_calls.back().depth == m_depth)
-            m_calls.pop_back();
-        if (m_openingInside && m_openingDepth == m_depth) {
-            // The handle now holds this file: followed if it was emptied.
-            if (m_openingHasMode)
-                m_watches.set(m_opening.data() - m_text.data(), m_opening.size(), m_openingMode, m_openingHash);
-            else
-                m_watches.take(m_opening, m_openingHash, nullptr);
-            m_opening = QStringView();
-            m_openingInside = false;
-            m_openingHasMode = false;
-        }
-        --m_depth;
-        return false;
-    }
-    // Past its first argument, a call whose handle comes first is done.
-    if (punct && p == QLatin1Char(',')) {
-        if (!m_calls.empty() && m_calls.back().firstOnly && m_calls.back().depth == m_depth)
-            m_calls.pop_back();
-        return false;
-    }
-    if (punct && p == QLatin1Char('=') && m_previousName
-        && (t.begin + 1 >= m_text.size() || m_text[t.begin + 1] != QLatin1Char('='))) {
-        m_assignPending = true;
-        m_assigned = m_text.mid(m_previousBegin, m_previousEnd - m_previousBegin);
-        return false;
-    }
     if (t.kind == TokenKind::String && m_openingInside && isEmptyingMode(s)) {
         m_openingHasMode = true;
         m_openingMode = t.begin + 1;
@@ -115,7 +109,7 @@ bool HandleTracker::follow(const Token &t)
     const char16_t first = s[0].unicode();
     const bool mayCall = first == char16_t(keywordMarker) || isCallStart(first);
 
-    if (assign && mayCall && namedAny(s, openers)) {
+    if (assign && mayCall && namedAny(s, openers, writtenOpeners)) {
         m_opening = m_assigned;
         m_openingHash = m_watches.prefetch(m_opening);
         m_openingInside = false;
@@ -128,11 +122,11 @@ bool HandleTracker::follow(const Token &t)
     const CallName *n = nullptr;
     if (!mayCall)
         m_pendingCall = CallKind::None;
-    else if ((n = namedAny(s, readers)))
+    else if ((n = namedAny(s, readers, writtenReaders)))
         m_pendingCall = CallKind::Reads;
-    else if ((n = namedAny(s, writers)))
+    else if ((n = namedAny(s, writers, writtenWriters)))
         m_pendingCall = CallKind::Writes;
-    else if ((n = namedAny(s, closers)))
+    else if ((n = namedAny(s, closers, writtenClosers)))
         m_pendingCall = CallKind::Closes; // a handle is no longer followed
     m_pendingFirstOnly = n && n->handleFirst;
     if (m_pendingCall != CallKind::None || m_calls.empty())

@@ -123,13 +123,52 @@ private:
     }
     void idleStep(const Token &t);
     // Follows the token, then notes whether that left the tracker idle.
+    // Punctuation, most of the tokens while a handle is followed, is
+    // followed inline; a name or a literal out of line.
     bool step(const Token &t)
     {
-        const bool found = follow(t);
+        bool found = false;
+        if (t.kind == TokenKind::Punct)
+            punct(t.begin);
+        else
+            found = follow(t);
         m_calm = m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == CallKind::None;
         m_idle = m_calm && m_watches.empty();
         return found;
     }
+    // The punctuation at `at`: parentheses open and close calls and opens,
+    // a comma ends a call whose handle comes first, "NAME =" (not "==")
+    // starts an assignment; any punctuation ends a pending call name.
+    void punct(qsizetype at)
+    {
+        const char16_t p = m_text[at].unicode();
+        const CallKind call = m_pendingCall;
+        m_pendingCall = CallKind::None;
+        m_assignPending = false;
+        if (p == u'(') {
+            ++m_depth;
+            if (call != CallKind::None)
+                m_calls.push_back({call, m_depth, m_pendingFirstOnly});
+            if (!m_opening.isEmpty() && !m_openingInside) {
+                m_openingDepth = m_depth;
+                m_openingInside = true;
+            }
+        } else if (p == u')') {
+            if (!m_calls.empty() && m_calls.back().depth == m_depth)
+                m_calls.pop_back();
+            if (m_openingInside && m_openingDepth == m_depth)
+                opened();
+            --m_depth;
+        } else if (p == u',') {
+            if (!m_calls.empty() && m_calls.back().firstOnly && m_calls.back().depth == m_depth)
+                m_calls.pop_back();
+        } else if (p == u'=' && m_previousName && (at + 1 >= m_text.size() || m_text[at + 1].unicode() != u'=')) {
+            m_assignPending = true;
+            m_assigned = QStringView(m_text.data() + m_previousBegin, m_previousEnd - m_previousBegin);
+        }
+    }
+    // The open call's closing parenthesis: the handle now holds its file.
+    void opened();
     bool follow(const Token &t);
 
     QStringView m_text;
