@@ -10,26 +10,36 @@ namespace quendorak {
 
 namespace {
 
-// A call's name as it is written (a keyword's marker before its word), in
-// UTF-16: a name is compared with it in one memcmp.
+// A name or a literal as it is written, in UTF-16: a token is compared
+// with it in one memcmp.
 struct WrittenName {
     char16_t c[32] {};
     std::size_t size = 0;
 };
 
+constexpr WrittenName writtenAs(std::string_view before, std::string_view word, std::string_view after)
+{
+    WrittenName w;
+    if (before.size() + word.size() + after.size() > std::size(w.c))
+        throw "a name is longer than its written form holds";
+    for (std::string_view part : {before, word, after})
+        for (char ch : part)
+            w.c[w.size++] = char16_t(ch);
+    return w;
+}
+
+bool isWritten(QStringView a, const WrittenName &w)
+{
+    return std::size_t(a.size()) == w.size && std::memcmp(a.utf16(), w.c, w.size * sizeof(char16_t)) == 0;
+}
+
+// Each call's name: a keyword's marker before its word.
 template<std::size_t N>
 constexpr std::array<WrittenName, N> written(const CallName (&names)[N])
 {
     std::array<WrittenName, N> out {};
-    for (std::size_t i = 0; i < N; ++i) {
-        WrittenName &w = out[i];
-        if (names[i].marked)
-            w.c[w.size++] = char16_t(keywordMarker);
-        if (w.size + names[i].word.size() > std::size(w.c))
-            throw "a call's name is longer than its written form holds";
-        for (char ch : names[i].word)
-            w.c[w.size++] = char16_t(ch);
-    }
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = writtenAs(names[i].marked ? std::string_view(&keywordMarker, 1) : std::string_view(), names[i].word, {});
     return out;
 }
 
@@ -43,20 +53,14 @@ template<std::size_t N>
 const CallName *namedAny(QStringView a, const CallName (&names)[N], const std::array<WrittenName, N> &forms)
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (std::size_t(a.size()) == forms[i].size
-            && std::memcmp(a.utf16(), forms[i].c, forms[i].size * sizeof(char16_t)) == 0)
+        if (isWritten(a, forms[i]))
             return &names[i];
     return nullptr;
 }
 
 constexpr const Rule &emptyingMode = ruleWith<Role::EmptyingMode>();
-
 // The mode's string literal: the marker alone between quotes.
-bool isEmptyingMode(QStringView literal)
-{
-    return literal.size() == qsizetype(emptyingMode.word.size()) + 2 && literal.front() == QLatin1Char('"')
-        && literal.back() == QLatin1Char('"') && spelt(literal.mid(1, literal.size() - 2), emptyingMode.word);
-}
+constexpr WrittenName emptyingLiteral = writtenAs("\"", emptyingMode.word, "\"");
 
 } // namespace
 
@@ -97,7 +101,7 @@ bool HandleTracker::follow(const Token &t)
     const bool assign = m_assignPending;
     m_assignPending = false;
 
-    if (t.kind == TokenKind::String && m_openingInside && isEmptyingMode(s)) {
+    if (t.kind == TokenKind::String && m_openingInside && isWritten(s, emptyingLiteral)) {
         m_openingHasMode = true;
         m_openingMode = t.begin + 1;
         return false;
