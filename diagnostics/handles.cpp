@@ -64,14 +64,19 @@ constexpr WrittenName emptyingLiteral = writtenAs("\"", emptyingMode.word, "\"")
 
 } // namespace
 
-// What step() does with a punctuation token when idle, without the rest.
-void HandleTracker::idleStep(const Token &t)
+void HandleTracker::idleAssign(const Token &t)
 {
-    const QChar p = m_text[t.begin];
-    if (p == QLatin1Char('(') || p == QLatin1Char(')'))
-        addDepth(p == QLatin1Char('(') ? 1 : -1);
-    else if (p == QLatin1Char('='))
-        step(t);
+    step(t);
+}
+
+void HandleTracker::literal(const Token &t)
+{
+    m_pendingCall = CallKind::None;
+    m_assignPending = false;
+    if (m_openingInside && t.kind == TokenKind::String && isWritten(QStringView(m_text.data() + t.begin, t.end - t.begin), emptyingLiteral)) {
+        m_openingHasMode = true;
+        m_openingMode = t.begin + 1;
+    }
 }
 
 void HandleTracker::opened()
@@ -87,7 +92,7 @@ void HandleTracker::opened()
 }
 
 // Follows each handle opened with "[%fichier]" to its first read or write:
-// the names and literals (punctuation is punct()'s).
+// the names (punctuation is punct()'s, literals literal()'s).
 bool HandleTracker::follow(const Token &t)
 {
     // Nothing watched, nothing being opened and no "NAME =" pending: only an
@@ -101,13 +106,6 @@ bool HandleTracker::follow(const Token &t)
     const bool assign = m_assignPending;
     m_assignPending = false;
 
-    if (t.kind == TokenKind::String && m_openingInside && isWritten(s, emptyingLiteral)) {
-        m_openingHasMode = true;
-        m_openingMode = t.begin + 1;
-        return false;
-    }
-    if (t.kind != TokenKind::Identifier)
-        return false;
     // The name of a call on files is a keyword or starts with one of the
     // letters of the C names.
     const char16_t first = s[0].unicode();
