@@ -87,8 +87,13 @@ public:
         if (idle()) {
             // Nothing watched or being opened: only parentheses and an
             // assignment matter, and they find nothing.
-            if (t.kind == TokenKind::Punct)
-                idleStep(t);
+            if (t.kind == TokenKind::Punct) {
+                const char16_t p = m_text[t.begin].unicode();
+                if (p == u'(' || p == u')')
+                    m_depth += p == u'(' ? 1 : -1;
+                else if (p == u'=')
+                    idleAssign(t);
+            }
             remember(t);
             return false;
         }
@@ -121,16 +126,62 @@ private:
         m_previousBegin = t.begin;
         m_previousEnd = t.end;
     }
-    void idleStep(const Token &t);
+    // An "=" met while idle, out of line: step() inlined in next() twice
+    // would slow the idle path of every text.
+    void idleAssign(const Token &t);
     // Follows the token, then notes whether that left the tracker idle.
+    // Punctuation, most of the tokens while a handle is followed, is
+    // followed inline; a name or a literal out of line.
     bool step(const Token &t)
     {
-        const bool found = follow(t);
+        bool found = false;
+        if (t.kind == TokenKind::Punct)
+            punct(t.begin);
+        else if (t.kind != TokenKind::Identifier)
+            literal(t);
+        else
+            found = follow(t);
         m_calm = m_opening.isEmpty() && !m_assignPending && m_calls.empty() && m_pendingCall == CallKind::None;
         m_idle = m_calm && m_watches.empty();
         return found;
     }
-    bool follow(const Token &t);
+    // The punctuation at `at`: parentheses open and close calls and opens,
+    // a comma ends a call whose handle comes first, "NAME =" (not "==")
+    // starts an assignment; any punctuation ends a pending call name.
+    void punct(qsizetype at)
+    {
+        const char16_t p = m_text[at].unicode();
+        const CallKind call = m_pendingCall;
+        m_pendingCall = CallKind::None;
+        m_assignPending = false;
+        if (p == u'(') {
+            ++m_depth;
+            if (call != CallKind::None)
+                m_calls.push_back({call, m_depth, m_pendingFirstOnly});
+            if (!m_opening.isEmpty() && !m_openingInside) {
+                m_openingDepth = m_depth;
+                m_openingInside = true;
+            }
+        } else if (p == u')') {
+            if (!m_calls.empty() && m_calls.back().depth == m_depth)
+                m_calls.pop_back();
+            if (m_openingInside && m_openingDepth == m_depth)
+                opened();
+            --m_depth;
+        } else if (p == u',') {
+            if (!m_calls.empty() && m_calls.back().firstOnly && m_calls.back().depth == m_depth)
+                m_calls.pop_back();
+        } else if (p == u'=' && m_previousName && (at + 1 >= m_text.size() || m_text[at + 1].unicode() != u'=')) {
+            m_assignPending = true;
+            m_assigned = QStringView(m_text.data() + m_previousBegin, m_previousEnd - m_previousBegin);
+        }
+    }
+    // A literal or a number ends a pending call name and an assignment; a
+    // string inside an open call's parentheses may be its emptying mode.
+    void literal(const Token &t);
+    // The open call's closing parenthesis: the handle now holds its file.
+    void opened();
+    bool follow(const Token &t); // a name
 
     QStringView m_text;
     // Handles opened in the emptying mode, not yet used, by name.

@@ -9,6 +9,7 @@
 #include "simd.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quendorak {
@@ -41,14 +42,18 @@ public:
     void set(qsizetype at, qsizetype length, qsizetype mode, std::uint32_t h)
     {
         const QStringView name(m_text.data() + at, length);
-        std::size_t i = slotOf(name, h);
-        if (i == none) {
-            if (2 * (m_used + 1) > m_slots.size())
-                grow();
-            for (i = h & mask(); m_slots[i].length; i = (i + 1) & mask()) {
-            }
-            ++m_used;
+        // Grown first, so that one probe finds the name or the free slot
+        // it goes to.
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        std::size_t i = h & mask();
+        for (; m_slots[i].length; i = (i + 1) & mask()) {
+            const Slot &s = m_slots[i];
+            if (s.hash == h && s.length == std::uint32_t(length) && same(s.at, name))
+                break;
         }
+        if (!m_slots[i].length)
+            ++m_used;
         m_slots[i] = {at, std::uint32_t(length), h};
         m_modes[i] = mode;
     }
@@ -147,7 +152,8 @@ private:
     void grow()
     {
         std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2);
-        std::vector<qsizetype> oldModes(old.size());
+        // The modes are read only where a slot is used: left uninitialised.
+        std::unique_ptr<qsizetype[]> oldModes(new qsizetype[old.size()]);
         old.swap(m_slots);
         oldModes.swap(m_modes);
         for (std::size_t k = 0; k < old.size(); ++k) {
@@ -163,7 +169,7 @@ private:
 
     QStringView m_text;
     std::vector<Slot> m_slots;
-    std::vector<qsizetype> m_modes; // the mode's place of each slot's name
+    std::unique_ptr<qsizetype[]> m_modes; // the mode's place of each slot's name
     std::size_t m_used = 0;
 };
 
