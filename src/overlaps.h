@@ -324,23 +324,38 @@ struct Neighbours {
             throw "pattern characters are ASCII and printable";
         set[c >> 6] |= std::uint64_t(1) << (c & 63);
     }
-    // Without a branch: every unit past 126 is taken as 127, in no set.
-    static bool in(const Set &set, char16_t c)
-    {
-        const unsigned u = c < 127 ? c : 127;
-        return (set[u >> 6] >> (u & 63) & 1) != 0;
-    }
 };
 inline constexpr Neighbours neighbours {};
+
+// The same sets turned around: for each ASCII character, the rules whose
+// occurrences it may stand just before or just after, as two masks (a rule
+// whose replacement could hold a later pattern whole is in every `before`
+// mask). Entry 127 stands for every unit past 126 and for no neighbour.
+struct NeighbourRules {
+    std::array<RuleMask, 128> before {}, after {};
+    constexpr NeighbourRules()
+    {
+        for (std::size_t j = 0; j < rules.size(); ++j)
+            for (std::size_t c = 0; c < 128; ++c) {
+                if (neighbours.within[j] || (neighbours.before[j][c >> 6] >> (c & 63) & 1) != 0)
+                    before[c] |= RuleMask(1) << j;
+                if ((neighbours.after[j][c >> 6] >> (c & 63) & 1) != 0)
+                    after[c] |= RuleMask(1) << j;
+            }
+    }
+};
+inline constexpr NeighbourRules neighbourRules {};
+static_assert(rules.size() <= 64, "a rule mask holds every rule");
 
 // A first look for makesNothing below: true when neither neighbour of the
 // occurrence s[x..end), in the piece s[from..to), can be part of a pattern
 // its replacement helps make. Most occurrences stand between a space and a
-// parenthesis.
+// parenthesis: two loads and one test, no branch on the text.
 inline bool nothingNextTo(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t end, std::size_t rule)
 {
-    return !neighbours.within[rule] && !(x > from && Neighbours::in(neighbours.before[rule], s[x - 1]))
-        && !(end < to && Neighbours::in(neighbours.after[rule], s[end]));
+    const auto index = [](char16_t c) { return c < 127 ? unsigned(c) : 127u; };
+    const unsigned left = x > from ? index(s[x - 1]) : 127u, right = end < to ? index(s[end]) : 127u;
+    return ((neighbourRules.before[left] | neighbourRules.after[right]) >> rule & 1) == 0;
 }
 
 // Whether replacing the occurrence of `rule` at s[x], in the piece
