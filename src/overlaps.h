@@ -330,32 +330,50 @@ inline constexpr Neighbours neighbours {};
 // The same sets turned around: for each ASCII character, the rules whose
 // occurrences it may stand just before or just after, as two masks (a rule
 // whose replacement could hold a later pattern whole is in every `before`
-// mask). Entry 127 stands for every unit past 126 and for no neighbour.
+// mask). Entry 127 stands for every unit past 126, entry 128 for no
+// neighbour at all (the piece's end). An `after` mask also has `barrierBit`
+// when its character is in no pattern, so that the one load says as well
+// whether the occurrence's island ends right after it.
+constexpr unsigned barrierBit = 63;
+static_assert(rules.size() <= barrierBit, "a rule mask holds every rule and the barrier bit");
 struct NeighbourRules {
-    std::array<RuleMask, 128> before {}, after {};
+    std::array<RuleMask, 129> before {}, after {};
     constexpr NeighbourRules()
     {
-        for (std::size_t j = 0; j < rules.size(); ++j)
+        for (std::size_t j = 0; j < rules.size(); ++j) {
+            if (neighbours.within[j])
+                before[128] |= RuleMask(1) << j;
             for (std::size_t c = 0; c < 128; ++c) {
                 if (neighbours.within[j] || (neighbours.before[j][c >> 6] >> (c & 63) & 1) != 0)
                     before[c] |= RuleMask(1) << j;
                 if ((neighbours.after[j][c >> 6] >> (c & 63) & 1) != 0)
                     after[c] |= RuleMask(1) << j;
             }
+        }
+        for (std::size_t c = 0; c < 128; ++c)
+            if (!alphabet.inPattern[c])
+                after[c] |= RuleMask(1) << barrierBit;
     }
 };
 inline constexpr NeighbourRules neighbourRules {};
-static_assert(rules.size() <= 64, "a rule mask holds every rule");
+
+// The rules whose occurrence s[x..end), in the piece s[from..to), has a
+// neighbour that can be part of a pattern its replacement helps make, and
+// barrierBit when s[end] is in no pattern: two loads, no branch on the text.
+inline RuleMask neighbourMask(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t end)
+{
+    const auto index = [](char16_t c) { return c < 127 ? unsigned(c) : 127u; };
+    const unsigned left = x > from ? index(s[x - 1]) : 128u, right = end < to ? index(s[end]) : 128u;
+    return neighbourRules.before[left] | neighbourRules.after[right];
+}
 
 // A first look for makesNothing below: true when neither neighbour of the
 // occurrence s[x..end), in the piece s[from..to), can be part of a pattern
 // its replacement helps make. Most occurrences stand between a space and a
-// parenthesis: two loads and one test, no branch on the text.
+// parenthesis.
 inline bool nothingNextTo(const char16_t *s, std::size_t from, std::size_t to, std::size_t x, std::size_t end, std::size_t rule)
 {
-    const auto index = [](char16_t c) { return c < 127 ? unsigned(c) : 127u; };
-    const unsigned left = x > from ? index(s[x - 1]) : 127u, right = end < to ? index(s[end]) : 127u;
-    return ((neighbourRules.before[left] | neighbourRules.after[right]) >> rule & 1) == 0;
+    return (neighbourMask(s, from, to, x, end) >> rule & 1) == 0;
 }
 
 // Whether replacing the occurrence of `rule` at s[x], in the piece

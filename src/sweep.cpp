@@ -191,11 +191,11 @@ public:
                     join(x, end, rule);
                 } else if (alone) {
                     c = replaced(c, x, rule);
-                } else if (overlaps::nothingNextTo(s, 0, n, x, end, rule)) {
+                } else if (const overlaps::RuleMask around = overlaps::neighbourMask(s, 0, n, x, end); (around >> rule & 1) == 0) {
                     // Neither neighbour can help its replacement make a
                     // pattern: replaced at once if its island ends before
                     // any pattern start.
-                    if ((end < n && !inPattern(s[end])) || barrierBeforeStarts(s, end, n) != noBarrier)
+                    if ((around >> overlaps::barrierBit & 1) != 0 || barrierBeforeStarts(s, end, n) != noBarrier)
                         c = replaced(c, x, rule);
                     else
                         c = decided(c, x, end, rule, base, starts & (starts - 1));
