@@ -226,7 +226,9 @@ private:
     {
         const char16_t *s = m_text.data();
         const std::size_t gap = from - c.written;
-        if (std::size_t(m_limit - c.out) < gap + size)
+        // The room compared in bytes, as addresses: no division of the
+        // pointers' difference on every change.
+        if (reinterpret_cast<std::uintptr_t>(c.out) + (gap + size) * sizeof(char16_t) > reinterpret_cast<std::uintptr_t>(m_limit))
             c.out = grown(c.out, gap + size);
         // Occurrences glued together leave nothing between them to copy.
         if (gap != 0)
