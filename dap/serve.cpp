@@ -1,5 +1,6 @@
 #include "serve.h"
 
+#include "interruptions.h"
 #include "session.h"
 #include "streams.h"
 #include "transport.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace dap {
@@ -31,7 +33,12 @@ void deliverMessages(lsp::FrameReader &reader, const std::function<bool(const QB
     }
 }
 
-int serveStandardStreams()
+namespace {
+
+// Until the client closes its end, the session finishes or a signal asks
+// this process to end; the session (gdb, the program, the build folder) is
+// gone when it returns.
+int serveUntilEnd()
 {
     std::signal(SIGPIPE, SIG_IGN); // a client that went away is an end of output
     bool outputBroken = false;
@@ -76,8 +83,36 @@ int serveStandardStreams()
         if (outputBroken)
             QCoreApplication::quit();
     });
+    // A signal that asks to end (an editor closing the adapter) ends the
+    // loop; the bytes that wake it are read so that it does not fire again.
+    const int wake = quendorak::run::detail::wakeDescriptor();
+    std::unique_ptr<QSocketNotifier> interrupted;
+    if (wake >= 0) {
+        interrupted = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+        QObject::connect(interrupted.get(), &QSocketNotifier::activated, [wake] {
+            char bytes[64];
+            while (::read(wake, bytes, sizeof bytes) > 0) {
+            }
+            if (quendorak::run::Interruptions::received())
+                QCoreApplication::quit();
+        });
+    }
     const int status = QCoreApplication::exec();
     ::fcntl(0, F_SETFL, inputMode);
+    return status;
+}
+
+} // namespace
+
+int serveStandardStreams()
+{
+    // While the adapter serves, the signals that would end it are noted, so
+    // that gdb and the program are stopped and the build folder removed
+    // first; then it ends as the signal would have.
+    const quendorak::run::Interruptions interruptions;
+    const int status = serveUntilEnd();
+    if (const int signal = quendorak::run::Interruptions::received())
+        quendorak::run::Interruptions::endAs(signal);
     return status;
 }
 

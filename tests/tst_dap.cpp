@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 class TestDap : public QObject {
     Q_OBJECT
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void stopOnEntry();
     void programWaitingForInput();
     void crash();
+    void endedBySignal_data();
+    void endedBySignal();
     void programOnTheClientsTerminal();
     void launchEndedWhileTheTerminalIsAwaited();
     void launchFails_data();
@@ -179,6 +183,44 @@ void TestDap::programWaitingForInput()
 }
 
 // A crash stops on its line, and the program then ends on its signal.
+void TestDap::endedBySignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// An editor that ends the adapter with a signal: gdb and the program are
+// stopped, the build folder removed, and the adapter ends by that signal.
+void TestDap::endedBySignal()
+{
+    QFETCH(int, signal);
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = english();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    DapClient client(QStringLiteral(QUENDORAK_DAP_BIN), environment);
+    initialize(client);
+    QVERIFY(launch(client, fixture(QStringLiteral("pas.qdk")), true).value(QLatin1String("success")).toBool());
+    client.request(QStringLiteral("configurationDone"));
+    QCOMPARE(stopAfter(client, QString()).first, 14);
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    // gdb: the adapter's child.
+    QStringList children;
+    const QString adapter = QString::number(client.process().processId());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly) && status.readAll().contains("\nPPid:\t" + adapter.toLatin1() + "\n"))
+            children << pid;
+    }
+    QVERIFY(!children.isEmpty());
+    ::kill(pid_t(client.process().processId()), signal);
+    QVERIFY(client.process().waitForFinished(20000));
+    QCOMPARE(client.process().exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    for (const QString &pid : qAsConst(children))
+        QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/") + pid), qPrintable(pid), 10000);
+}
+
 void TestDap::crash()
 {
     DapClient client(QStringLiteral(QUENDORAK_DAP_BIN), english());
