@@ -112,6 +112,26 @@ inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limi
     return std::min(at, limit);
 }
 
+#ifdef QUENDORAK_SSE2
+// Of the sixteen units at `s`: those outside every island, and every 'G'
+// and '['. Narrowed to bytes with signed saturation: past 0x7F a unit
+// becomes 0x7F or 0x80, a barrier either way.
+struct Sixteen {
+    unsigned outside, opening;
+};
+inline Sixteen sixteenAt(const char16_t *s)
+{
+    const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 8)));
+    const __m128i shifted = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')); // unsigned: below 'a' wraps
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(25)), shifted);
+    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('['));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('%')), _mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+    return {~unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other))) & 0xFFFFu,
+            unsigned(_mm_movemask_epi8(_mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(keywordMarker))))))};
+}
+#endif
+
 // The first barrier in s[at..at + 16), the text holding `n` units, when no
 // 'G' or '[' comes before it: the end of an island that no pattern start
 // shares. Else noBarrier, as where sixteen units cannot be read.
@@ -121,23 +141,32 @@ inline std::size_t barrierBeforeStarts(const char16_t *s, std::size_t at, std::s
 #ifdef QUENDORAK_SSE2
     if (at + 16 > n)
         return noBarrier;
-    // Narrowed to bytes with signed saturation: past 0x7F a unit becomes
-    // 0x7F or 0x80, a barrier either way.
-    const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
-    const __m128i shifted = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')); // unsigned: below 'a' wraps
-    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(25)), shifted);
-    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('['));
-    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('%')), _mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
-    const unsigned outside = ~unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other))) & 0xFFFFu;
-    const unsigned starts = unsigned(_mm_movemask_epi8(_mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(keywordMarker))))));
-    const unsigned before = (outside & (~outside + 1)) - 1; // the bits below the first barrier's; all if none
-    return outside != 0 && (starts & before) == 0 ? at + std::size_t(lowestBit(outside)) : noBarrier;
+    const Sixteen u = sixteenAt(s + at);
+    const unsigned before = (u.outside & (~u.outside + 1)) - 1; // the bits below the first barrier's; all if none
+    return u.outside != 0 && (u.opening & before) == 0 ? at + std::size_t(lowestBit(u.outside)) : noBarrier;
 #else
     (void)s;
     (void)at;
     (void)n;
     return noBarrier;
+#endif
+}
+
+// Whether barrierBeforeStarts(s, at, n) finds a barrier, with one test:
+// with no barrier, every bit is below the first's, and the opening mask's
+// bit 16, which no unit has, then takes part.
+inline bool closedBeforeStarts(const char16_t *s, std::size_t at, std::size_t n)
+{
+#ifdef QUENDORAK_SSE2
+    if (at + 16 > n)
+        return false;
+    const Sixteen u = sixteenAt(s + at);
+    return ((u.opening | 0x10000u) & ((u.outside & (~u.outside + 1)) - 1)) == 0;
+#else
+    (void)s;
+    (void)at;
+    (void)n;
+    return false;
 #endif
 }
 
@@ -195,7 +224,7 @@ public:
                     // Neither neighbour can help its replacement make a
                     // pattern: replaced at once if its island ends before
                     // any pattern start.
-                    if ((around >> overlaps::barrierBit & 1) != 0 || barrierBeforeStarts(s, end, n) != noBarrier)
+                    if ((around >> overlaps::barrierBit & 1) != 0 || closedBeforeStarts(s, end, n))
                         c = replaced(c, x, rule);
                     else
                         c = decided(c, x, end, rule, base, starts & (starts - 1));
