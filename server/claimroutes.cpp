@@ -72,7 +72,7 @@ QHttpServerResponse ClassServer::join(const QHttpServerRequest &request)
     QHttpServerResponse refusal(Status::BadRequest);
     if (!readBody(request, &body, &refusal))
         return refusal;
-    if (!options.classCode.isEmpty() && !codeAccepted(request, body, options.classCode, &refusal))
+    if (!options.classCode.isEmpty() && !codeAccepted(request, body, options.classCode, ServeText::tr("wrong class code: your teacher gives it"), &refusal))
         return refusal;
     const QString name = Store::cleanName(body.value(QLatin1String("name")).toString());
     if (name.isEmpty())

@@ -134,7 +134,7 @@ QString ClassServer::pupilOf(const QHttpServerRequest &request) const
 }
 
 bool ClassServer::codeAccepted(const QHttpServerRequest &request, const QJsonObject &body, const QString &code,
-                               QHttpServerResponse *refusal)
+                               const QString &wrong, QHttpServerResponse *refusal)
 {
     RateLimit &attempts = failedCodes[request.remoteAddress().toString()];
     if (!attempts.available()) {
@@ -143,7 +143,7 @@ bool ClassServer::codeAccepted(const QHttpServerRequest &request, const QJsonObj
     }
     if (!sameCode(body.value(QLatin1String("code")).toString(), code)) {
         attempts.take();
-        *refusal = failure(ServeText::tr("wrong code"), Status::Forbidden);
+        *refusal = failure(wrong, Status::Forbidden);
         return false;
     }
     return true;
@@ -202,7 +202,7 @@ void ClassServer::routeTeacher()
         QHttpServerResponse refusal(Status::BadRequest);
         if (!readBody(request, &body, &refusal))
             return refusal;
-        if (!codeAccepted(request, body, options.teacherCode, &refusal))
+        if (!codeAccepted(request, body, options.teacherCode, ServeText::tr("wrong teacher's code"), &refusal))
             return refusal;
         const QByteArray token = newToken();
         if (!sessions.add(token, QStringLiteral("teacher")))

@@ -61,9 +61,10 @@ private:
     bool teacherOf(const QHttpServerRequest &request) const;
     // The body of a teacher's POST; false with `*refusal` when it is not one.
     bool teacherBody(const QHttpServerRequest &request, QJsonObject *body, QHttpServerResponse *refusal) const;
-    // Whether the body's "code" is `code`; wrong codes are counted per address.
+    // Whether the body's "code" is `code`; wrong codes are counted per
+    // address, and refused with `wrong`, which says which code it was.
     bool codeAccepted(const QHttpServerRequest &request, const QJsonObject &body, const QString &code,
-                      QHttpServerResponse *refusal);
+                      const QString &wrong, QHttpServerResponse *refusal);
 
     ServeOptions options;
     Store store;

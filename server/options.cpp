@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void usage(const QString &message)
 {
-    std::fprintf(stderr, "quendorak serve: %s\n", qPrintable(message));
+    std::fprintf(stderr, "%s\n", qPrintable(ServeText::tr("quendorak serve: %1").arg(message)));
     std::exit(2);
 }
 

@@ -87,7 +87,7 @@ int serve(const QStringList &arguments)
     QString error;
     const quint16 port = server.start(&error);
     if (port == 0) {
-        say(QStringLiteral("quendorak serve: ") + error);
+        say(ServeText::tr("quendorak serve: %1").arg(error));
         return 1;
     }
     QString host = options.address.toString();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -28,11 +29,26 @@ bool asksForText(int argc, char **argv)
     return parser.isSet(QStringLiteral("h"));
 }
 
+// Whether no window system can be reached: nothing names a display or a
+// platform (as over ssh or from cron). The command line is then read without
+// one, so that a wrong option gets its usage message, not Qt's abort.
+bool noDisplay(int argc, char **argv)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return false;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0 || qstrcmp(argv[i], "-display") == 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool textOnly = asksForText(argc, argv);
+    const bool headless = noDisplay(argc, argv);
+    const bool textOnly = headless || asksForText(argc, argv);
     const std::unique_ptr<QCoreApplication> app(textOnly ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Quendorak"));
     QCoreApplication::setApplicationName(QStringLiteral("quendorak-studio"));
@@ -52,6 +68,12 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("MainWindow", "Pseudo-code files to open."),
                                  QStringLiteral("[FILE...]"));
     parser.process(*app); // prints the help, the version or an error, and exits
+    if (headless && !asksForText(argc, argv)) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("MainWindow", "quendorak-studio: no display to open a window on (DISPLAY is not set): "
+                                                                          "start it from a desktop session")));
+        return 1;
+    }
     if (textOnly)
         return 0; // no window without a QApplication
 

@@ -131,8 +131,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("acceptLanguage");
         QTest::addColumn<QString>("error");
-        QTest::newRow("fr") << QByteArray("fr") << QStringLiteral("code faux");
-        QTest::newRow("en") << QByteArray("en") << QStringLiteral("wrong code");
+        QTest::newRow("fr") << QByteArray("fr") << QStringLiteral("code de la classe faux : votre professeur le donne");
+        QTest::newRow("en") << QByteArray("en") << QStringLiteral("wrong class code: your teacher gives it");
     }
     void httpErrorsInTheRequestsLanguage()
     {

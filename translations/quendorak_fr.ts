@@ -1258,6 +1258,10 @@ vide pour le premier trouvé de cc, gcc et clang :</translation>
         <source>Line %1, Column %2</source>
         <translation>Ligne %1, colonne %2</translation>
     </message>
+    <message>
+        <source>quendorak-studio: no display to open a window on (DISPLAY is not set): start it from a desktop session</source>
+        <translation>quendorak-studio : aucun écran où ouvrir une fenêtre (DISPLAY n’est pas défini) : lancez-le depuis une session de bureau</translation>
+    </message>
 </context>
 <context>
     <name>Runner</name>
@@ -1872,15 +1876,15 @@ Le programme utilise ce terminal ; son code de sortie est celui de cette command
     </message>
     <message>
         <source>%1 needs a FILE</source>
-        <translation>%1 demande un FICHIER</translation>
+        <translation>%1 demande un fichier (FILE)</translation>
     </message>
     <message>
         <source>%1 needs a FILE; standard input is the program&apos;s</source>
-        <translation>%1 demande un FICHIER ; l&apos;entrée standard est celle du programme</translation>
+        <translation>%1 demande un fichier (FILE) ; l&apos;entrée standard est celle du programme</translation>
     </message>
     <message>
         <source>build takes one FILE</source>
-        <translation>build prend un seul FICHIER</translation>
+        <translation>build prend un seul fichier (FILE)</translation>
     </message>
     <message>
         <source>--cc needs a compiler</source>
@@ -1990,7 +1994,7 @@ confiné, et compare sa sortie à celle attendue.</translation>
     </message>
     <message>
         <source>test needs a FILE</source>
-        <translation>test attend un FILE</translation>
+        <translation>test demande un fichier (FILE)</translation>
     </message>
     <message>
         <source>--report writes .html, .csv or .json, not &apos;%1&apos;</source>
@@ -2038,7 +2042,7 @@ confiné, et compare sa sortie à celle attendue.</translation>
     </message>
     <message>
         <source>trace needs a FILE</source>
-        <translation>trace attend un FILE</translation>
+        <translation>trace demande un fichier (FILE)</translation>
     </message>
     <message>
         <source>--format is text, csv, json or html, not &apos;%1&apos;</source>
@@ -2393,10 +2397,6 @@ confiné, et compare sa sortie à celle attendue.</translation>
         <translation>trop de codes faux : attendez une minute</translation>
     </message>
     <message>
-        <source>wrong code</source>
-        <translation>code faux</translation>
-    </message>
-    <message>
         <source>a name of 1 to 60 characters, please</source>
         <translation>un nom de 1 à 60 caractères, s&apos;il vous plaît</translation>
     </message>
@@ -2654,6 +2654,18 @@ quendorak test FILE... (la vérification avec les cas du professeur), quendorak 
     <message>
         <source>no program saved yet</source>
         <translation>aucun programme enregistré pour l’instant</translation>
+    </message>
+    <message>
+        <source>wrong class code: your teacher gives it</source>
+        <translation>code de la classe faux : votre professeur le donne</translation>
+    </message>
+    <message>
+        <source>wrong teacher&apos;s code</source>
+        <translation>code du professeur faux</translation>
+    </message>
+    <message>
+        <source>quendorak serve: %1</source>
+        <translation>quendorak serve : %1</translation>
     </message>
 </context>
 <context>
