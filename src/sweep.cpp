@@ -13,7 +13,9 @@
 // inside one island and are handled by running the rules on it in order.
 #include "blockscan.h"
 #include "islands.h"
+#include "islandscan.h"
 #include "matching.h"
+#include "neighbours.h"
 #include "overlaps.h"
 #include "rewrite.h"
 #include "ruletexts.h"
@@ -63,83 +65,6 @@ struct Changes {
     }
 };
 inline constexpr Changes changes {};
-
-// The characters the vector scan below takes as island characters: ASCII
-// letters, '%', '[' and ']'. More than the patterns hold, which is fine: an
-// island cut only at characters outside it is still cut only at barriers.
-constexpr bool wideIslandChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '%' || c == '[' || c == ']';
-}
-constexpr bool wideCoversAlphabet()
-{
-    for (char c = 0; c >= 0 && c < 127; ++c)
-        if (alphabet.inPattern[std::size_t(c)] && !wideIslandChar(c))
-            return false;
-    return true;
-}
-static_assert(wideCoversAlphabet(), "the vector island scan knows every pattern character");
-
-#ifdef QUENDORAK_SSE2
-// Two bits for each of the eight units at `s` that is an island character.
-inline unsigned islandUnits(const char16_t *s)
-{
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-    const __m128i lower = _mm_or_si128(v, _mm_set1_epi16(0x20)); // signed: past 0x7FFF is below 'a'
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lower, _mm_set1_epi16('a' - 1)), _mm_cmplt_epi16(lower, _mm_set1_epi16('z' + 1)));
-    const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('%')),
-                                       _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('[')), _mm_cmpeq_epi16(v, _mm_set1_epi16(']'))));
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other)));
-}
-#endif
-
-// The first barrier in s[at..limit), or `limit`; the text holds `n` units,
-// which may all be read.
-inline std::size_t islandEnd(const char16_t *s, std::size_t at, std::size_t limit, std::size_t n)
-{
-#ifdef QUENDORAK_SSE2
-    // Sixteen at a time: most islands end within the first round.
-    for (; at < limit && at + 16 <= n; at += 16) {
-        const unsigned outside = ~(islandUnits(s + at) | islandUnits(s + at + 8) << 16);
-        if (outside != 0)
-            return std::min(limit, at + std::size_t(lowestBit(outside)) / 2);
-    }
-#else
-    (void)n;
-#endif
-    while (at < limit && inPattern(s[at]))
-        ++at;
-    return std::min(at, limit);
-}
-
-// The first barrier in s[at..at + 16), the text holding `n` units, when no
-// 'G' or '[' comes before it: the end of an island that no pattern start
-// shares. Else noBarrier, as where sixteen units cannot be read.
-constexpr std::size_t noBarrier = std::size_t(-1);
-inline std::size_t barrierBeforeStarts(const char16_t *s, std::size_t at, std::size_t n)
-{
-#ifdef QUENDORAK_SSE2
-    if (at + 16 > n)
-        return noBarrier;
-    // Narrowed to bytes with signed saturation: past 0x7F a unit becomes
-    // 0x7F or 0x80, a barrier either way.
-    const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 8)));
-    const __m128i shifted = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')); // unsigned: below 'a' wraps
-    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(25)), shifted);
-    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('['));
-    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('%')), _mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
-    const unsigned outside = ~unsigned(_mm_movemask_epi8(_mm_or_si128(letter, other))) & 0xFFFFu;
-    const unsigned starts = unsigned(_mm_movemask_epi8(_mm_or_si128(open, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(keywordMarker))))));
-    const unsigned before = (outside & (~outside + 1)) - 1; // the bits below the first barrier's; all if none
-    return outside != 0 && (starts & before) == 0 ? at + std::size_t(lowestBit(outside)) : noBarrier;
-#else
-    (void)s;
-    (void)at;
-    (void)n;
-    return noBarrier;
-#endif
-}
 
 // One text through the sweep, written as it goes. The text is read 64 units
 // at a time for the characters that start a pattern; where a pattern
@@ -191,11 +116,11 @@ public:
                     join(x, end, rule);
                 } else if (alone) {
                     c = replaced(c, x, rule);
-                } else if (overlaps::nothingNextTo(s, 0, n, x, end, rule)) {
+                } else if (const overlaps::RuleMask around = overlaps::neighbourMask(s, 0, n, x, end); (around >> rule & 1) == 0) {
                     // Neither neighbour can help its replacement make a
                     // pattern: replaced at once if its island ends before
                     // any pattern start.
-                    if ((end < n && !inPattern(s[end])) || barrierBeforeStarts(s, end, n) != noBarrier)
+                    if ((around >> overlaps::barrierBit & 1) != 0 || closedBeforeStarts(s, end, n))
                         c = replaced(c, x, rule);
                     else
                         c = decided(c, x, end, rule, base, starts & (starts - 1));
@@ -226,7 +151,9 @@ private:
     {
         const char16_t *s = m_text.data();
         const std::size_t gap = from - c.written;
-        if (std::size_t(m_limit - c.out) < gap + size)
+        // The room compared in bytes, as addresses: no division of the
+        // pointers' difference on every change.
+        if (reinterpret_cast<std::uintptr_t>(c.out) + (gap + size) * sizeof(char16_t) > reinterpret_cast<std::uintptr_t>(m_limit))
             c.out = grown(c.out, gap + size);
         // Occurrences glued together leave nothing between them to copy.
         if (gap != 0)
