@@ -50,9 +50,16 @@ if [ "$mode" = mingw ]; then
     done
     for pid in "${builds[@]}"; do wait "$pid" || true; done
     if ! wait "$boot"; then
-        echo "FAIL: Wine could not make its prefix" >&2
-        cat "$work/wineboot.log" >&2
-        exit 1
+        # A fresh prefix is sometimes left half made when the machine is
+        # loaded ("could not load kernel32.dll"): made again from nothing, once.
+        "$wineserver" -k >/dev/null 2>&1 || true
+        rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
+        "$wineserver" -p60 </dev/null >/dev/null 2>&1
+        if ! "$wine" wineboot --init </dev/null >>"$work/wineboot.log" 2>&1; then
+            echo "FAIL: Wine could not make its prefix" >&2
+            cat "$work/wineboot.log" >&2
+            exit 1
+        fi
     fi
 fi
 
