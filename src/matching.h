@@ -5,34 +5,12 @@
 #pragma once
 
 #include "overlaps.h"
-#include "simd.h"
 
 #include <cstdint>
 #include <cstring>
 
 namespace quendorak {
 namespace matching {
-
-// Where the text at `s` differs from `tail` after its first four units: 0
-// when it goes on as `tail` does; prefixUnits + tailUnits units may be
-// read. The one branch is on the slot's first rule being longer than
-// twenty units, which one rule is.
-inline std::uint64_t tailDifference(const overlaps::Tails::Tail &tail, const char16_t *s)
-{
-#ifdef QUENDORAK_SSE2
-    const auto equal = [&](std::size_t at) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(tail.units + at));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + overlaps::prefixUnits + at));
-        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))));
-    };
-    std::uint64_t same = equal(0) | equal(8) << 16;
-    if ((tail.wanted >> 32) != 0) // longer than twenty units: one pattern, seldom met
-        same |= equal(16) << 32;
-    return (same & tail.wanted) ^ tail.wanted;
-#else
-    return overlaps::tailAt(tail, s) ? 0 : 1;
-#endif
-}
 
 // The rule whose pattern begins at `s[0]`, or noRule, as overlaps::ruleAt
 // finds it; `readable` units may be read from `s`. Where a whole pattern
@@ -51,7 +29,7 @@ inline std::size_t ruleAt(const char16_t *s, std::size_t readable)
     const std::size_t at = slotOf(key, starts.seed);
     const Starts::Slot &slot = starts.slot[at];
     const std::uint64_t keyDifference = slot.key ^ key;
-    if ((keyDifference | tailDifference(firstTails.tail[at], s)) == 0)
+    if ((keyDifference | overlaps::tailDifference(firstTails.tail[at], s)) == 0)
         return slot.rule[0];
     if ((keyDifference | std::uint64_t(slot.count <= 1)) == 0)
         return overlaps::ruleAt(s, readable);

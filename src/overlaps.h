@@ -178,9 +178,11 @@ struct FirstTails {
 };
 inline constexpr FirstTails firstTails {};
 
-// Whether the text at `s`, from which prefixUnits + tailUnits units may be
-// read, goes on after its first four units as `tail` does.
-inline bool tailAt(const Tails::Tail &tail, const char16_t *s)
+// Where the text at `s`, from which prefixUnits + tailUnits units may be
+// read, differs from `tail` after its first four units: 0 when it goes on
+// as `tail` does. The one branch is on the pattern being longer than twenty
+// units, which one is.
+inline std::uint64_t tailDifference(const Tails::Tail &tail, const char16_t *s)
 {
 #ifdef QUENDORAK_SSE2
     const auto equal = [&](std::size_t at) {
@@ -191,13 +193,18 @@ inline bool tailAt(const Tails::Tail &tail, const char16_t *s)
     std::uint64_t same = equal(0) | equal(8) << 16;
     if ((tail.wanted >> 32) != 0) // longer than twenty units: one pattern
         same |= equal(16) << 32;
-    return (same & tail.wanted) == tail.wanted;
+    return (same & tail.wanted) ^ tail.wanted;
 #else
     for (std::size_t t = prefixUnits; t < tail.size; ++t)
         if (s[t] != tail.units[t - prefixUnits])
-            return false;
-    return true;
+            return 1;
+    return 0;
 #endif
+}
+
+inline bool tailAt(const Tails::Tail &tail, const char16_t *s)
+{
+    return tailDifference(tail, s) == 0;
 }
 
 // The rule whose pattern begins at `s[0]`, or noRule; `readable` units may
@@ -223,20 +230,6 @@ inline std::size_t ruleAt(const char16_t *s, std::size_t readable)
             return rule;
     }
     return noRule;
-}
-
-// The rules whose pattern occurs in `s[0..n)` as it stands.
-inline RuleMask rulesIn(const char16_t *s, std::size_t n)
-{
-    RuleMask found = 0;
-    for (std::size_t at = 0; at < n; ++at) {
-        if (s[at] != u'G' && s[at] != u'[')
-            continue;
-        const std::size_t rule = ruleAt(s + at, n - at);
-        if (rule != noRule)
-            found |= RuleMask(1) << rule;
-    }
-    return found;
 }
 
 constexpr std::size_t longest = [] {

@@ -47,8 +47,8 @@ bool noDisplay(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const bool headless = noDisplay(argc, argv);
-    const bool textOnly = headless || asksForText(argc, argv);
+    const bool headless = noDisplay(argc, argv), asksText = asksForText(argc, argv);
+    const bool textOnly = headless || asksText;
     const std::unique_ptr<QCoreApplication> app(textOnly ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Quendorak"));
     QCoreApplication::setApplicationName(QStringLiteral("quendorak-studio"));
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("MainWindow", "Pseudo-code files to open."),
                                  QStringLiteral("[FILE...]"));
     parser.process(*app); // prints the help, the version or an error, and exits
-    if (headless && !asksForText(argc, argv)) {
+    if (headless && !asksText) {
         std::fprintf(stderr, "%s\n",
                      qPrintable(QCoreApplication::translate("MainWindow", "quendorak-studio: no display to open a window on (DISPLAY is not set): "
                                                                           "start it from a desktop session")));

@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "files.h"
 #include "language.h"
+#include "process.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,27 +15,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QByteArray out, err;
-};
-
-// The program run in `cwd`, with nothing on its standard input.
-Run runQuendorak(const QStringList &args, const QString &cwd)
-{
-    QProcess p;
-    p.setWorkingDirectory(cwd);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(QUENDORAK_BIN), args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-} // namespace
 
 class TestBatch : public QObject
 {
@@ -67,7 +47,7 @@ void TestBatch::testLargeStreamed()
     writeFile(dir.filePath(QStringLiteral("p.txt")), bytes);
     const QByteArray whole = convertBytes(bytes, *Codec::forName(QStringLiteral("utf-8"))).output;
     for (const char *jobs : {"-j1", "-j4"}) {
-        const Run run = runQuendorak({QStringLiteral("-q"), QLatin1String(jobs), QStringLiteral("-o"), QStringLiteral("p.c"), QStringLiteral("p.txt")},
+        const Run run = runQuendorak({QStringLiteral("-q"), QLatin1String(jobs), QStringLiteral("-o"), QStringLiteral("p.c"), QStringLiteral("p.txt")}, {},
                                   dir.path());
         QCOMPARE(run.code, 0);
         QVERIFY(readAll(dir.filePath(QStringLiteral("p.c"))) == whole);
@@ -83,7 +63,7 @@ void TestBatch::testLargeStrictLeavesNothing()
     writeFile(dir.filePath(QStringLiteral("p.txt")), QByteArray("GAfiche(1);\n").repeated(300000));
     writeFile(dir.filePath(QStringLiteral("p.c")), "before\n");
     const Run run = runQuendorak({QStringLiteral("-q"), QStringLiteral("--strict"), QStringLiteral("-o"), QStringLiteral("p.c"),
-                               QStringLiteral("p.txt")}, dir.path());
+                               QStringLiteral("p.txt")}, {}, dir.path());
     QCOMPARE(run.code, 1);
     QVERIFY(run.err.contains("with --strict; nothing written"));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("p.c"))), QByteArray("before\n"));
@@ -114,7 +94,7 @@ void TestBatch::testOutputsThatAreInputsAt40k()
                         + ".c' is the input 'i/" + QByteArray::number(k) + ".txt'; nothing written\n";
         }
     }
-    const Run run = runQuendorak(args, dir.path());
+    const Run run = runQuendorak(args, {}, dir.path());
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err == expected, run.err.left(400).constData());
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("i/1.txt"))).size(), 0);
